@@ -1,0 +1,69 @@
+// Shared pieces of the headless tests: a fixture that starts from the state
+// before start-up, and helpers to look at the screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+extern "C" {
+#include "tavolux.h"
+#include "tavolux_headless.h"
+}
+
+// Every test starts with headless selected and everything as before start-up.
+class Headless : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tvx_headless_enable();
+        tvx_headless_reset();
+    }
+    void TearDown() override { tvx_headless_reset(); }
+};
+
+// A started toolkit with the tour's sizes (4 slots, 3 pages, 2000 cells).
+class Started : public Headless {
+protected:
+    void SetUp() override {
+        Headless::SetUp();
+        ASSERT_EQ(Tvx_init(4, 3, 2000), TVX_OK);
+    }
+};
+
+inline unsigned char ch_at(int col, int row) { return tvx_headless_cell(col, row) & 0xFF; }
+inline unsigned char attr_at(int col, int row) { return tvx_headless_cell(col, row) >> 8; }
+
+inline std::string row_text(int row) {
+    char out[81];
+    tvx_headless_row_text(row, out);
+    return out;
+}
+
+// The characters of columns [col, col + n) of a row.
+inline std::string text_at(int col, int row, int n) { return row_text(row).substr(col, n); }
+
+// The whole screen, cell by cell.
+inline std::vector<unsigned short> screen_cells() {
+    std::vector<unsigned short> s;
+    s.reserve(2000);
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c) s.push_back(tvx_headless_cell(c, r));
+    return s;
+}
+
+// Records the screen after every effect pause.
+struct PauseFilm {
+    std::vector<std::vector<unsigned short>> frames;
+    std::vector<unsigned> ms;
+    void start() { tvx_headless_on_pause(&PauseFilm::record, this); }
+    static void record(unsigned pause_ms, void *ctx) {
+        auto *film = static_cast<PauseFilm *>(ctx);
+        film->frames.push_back(screen_cells());
+        film->ms.push_back(pause_ms);
+    }
+};
+
+inline unsigned short cell_of(const std::vector<unsigned short> &s, int col, int row) {
+    return s[row * 80 + col];
+}

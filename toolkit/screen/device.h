@@ -1,0 +1,34 @@
+// The device table: the one seam between the screen layer and whatever shows
+// the shadow screen to a person, supplies keys, keeps time and plays tones.
+// One device is chosen before start-up; nothing else in the toolkit reaches
+// a terminal, a clock, a tone generator or a key source.
+#pragma once
+
+struct tvx_device {
+    // Takes hold of the display. 0, or a non-zero reason it cannot run.
+    int (*open)();
+    // Gives back everything open changed. Safe to call when not open.
+    void (*close)();
+    // Makes the person see the shadow screen and the cursor as they are now.
+    void (*present)();
+    // Waits for and returns the next PC key code 0..255 (an extended key is
+    // two codes: prefix 0 or 224, then the scan code).
+    int (*read_key)();
+    // True when read_key would return at once. Never blocks.
+    bool (*key_waiting)();
+    // Presents, then lets ms milliseconds pass counted from the start of the
+    // present, so the present is part of the pause.
+    void (*pause)(unsigned ms);
+    // Plays a tone of freq Hz for dur ms and returns when it has ended.
+    void (*tone)(unsigned freq, unsigned dur);
+    // The adapter type in the OS/2 numbering (0 MDA, 1 CGA, 2 EGA, 3 VGA).
+    int (*adapter_type)();
+    // Asks that Ctrl+C and Ctrl+Break not end the program. False if refused.
+    bool (*ignore_interrupt)();
+};
+
+// The device in use: the terminal unless the headless one was selected.
+const tvx_device &tvx_dev();
+
+extern const tvx_device tvx_terminal_device;
+extern const tvx_device tvx_headless_device;

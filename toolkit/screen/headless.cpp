@@ -1,0 +1,148 @@
+// The headless device: the shadow screen is the display, keys come from a
+// scripted queue, pauses and tones are recorded. Also the public control API
+// of tavolux_headless.h.
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#include "../tavolux_headless.h"
+#include "device.h"
+#include "screen.h"
+
+namespace {
+
+struct recorder {
+    std::deque<unsigned char> keys;
+    void (*on_starve)() = nullptr;
+    void (*on_pause)(unsigned, void *) = nullptr;
+    void *pause_ctx = nullptr;
+    unsigned long pauses = 0, paused_ms = 0;
+    unsigned long tones = 0;
+    unsigned last_freq = 0, last_dur = 0;
+    int adapter = 3;
+    int fail_alloc_in = 0;  // the request that is to fail, counted from 1
+    bool refuse_signal = false;
+};
+recorder rec;
+
+bool on_screen(int col, int row) {
+    return col >= 0 && col < tvx_screen_cols && row >= 0 && row < tvx_screen_rows;
+}
+
+void starve() {
+    if (rec.on_starve) rec.on_starve();
+    if (!rec.keys.empty()) return;
+    std::fputs("headless: no key left to read\n", stderr);
+    std::abort();
+}
+
+// ---- the device ------------------------------------------------------------------
+int open_headless() { return 0; }
+void close_headless() {}
+void present_headless() {}
+
+int read_key() {
+    if (rec.keys.empty()) starve();
+    const int code = rec.keys.front();
+    rec.keys.pop_front();
+    return code;
+}
+
+bool key_waiting() { return !rec.keys.empty(); }
+
+void pause_headless(unsigned ms) {
+    ++rec.pauses;
+    rec.paused_ms += ms;
+    if (rec.on_pause) rec.on_pause(ms, rec.pause_ctx);
+}
+
+void tone_headless(unsigned freq, unsigned dur) {
+    ++rec.tones;
+    rec.last_freq = freq;
+    rec.last_dur = dur;
+}
+
+int adapter_type() { return rec.adapter; }
+bool ignore_interrupt() { return !rec.refuse_signal; }
+
+void reset_recorder() { rec = recorder{}; }
+[[maybe_unused]] const bool registered = tvx_on_reset(reset_recorder);
+
+}  // namespace
+
+const tvx_device tvx_headless_device = {
+    open_headless, close_headless, present_headless, read_key, key_waiting,
+    pause_headless, tone_headless, adapter_type, ignore_interrupt,
+};
+
+bool tvx_headless_alloc_fails() {
+    if (!tvx_headless_selected() || rec.fail_alloc_in == 0) return false;
+    return --rec.fail_alloc_in == 0;
+}
+
+// ==== public control API ============================================================
+
+extern "C" {
+
+void tvx_headless_enable(void) { tvx_select_headless(); }
+
+void tvx_headless_reset(void) { tvx_reset_all(); }
+
+unsigned short tvx_headless_cell(int col, int row) {
+    return on_screen(col, row) ? tvx_shadow()[row * tvx_screen_cols + col] : 0;
+}
+
+void tvx_headless_set_cell(int col, int row, unsigned short cell) {
+    if (on_screen(col, row)) tvx_shadow()[row * tvx_screen_cols + col] = cell;
+}
+
+void tvx_headless_row_text(int row, char out[81]) {
+    int n = 0;
+    if (row >= 0 && row < tvx_screen_rows)
+        for (; n < tvx_screen_cols; ++n) {
+            const uint8_t ch = tvx_cell_char(tvx_shadow()[row * tvx_screen_cols + n]);
+            out[n] = static_cast<char>(ch ? ch : ' ');
+        }
+    out[n] = '\0';
+}
+
+void tvx_headless_key(int code) { rec.keys.push_back(static_cast<unsigned char>(code)); }
+
+void tvx_headless_keys(const char *text) {
+    for (; *text; ++text) rec.keys.push_back(static_cast<unsigned char>(*text));
+}
+
+int tvx_headless_keys_left(void) { return static_cast<int>(rec.keys.size()); }
+
+void tvx_headless_on_starve(void (*fn)(void)) { rec.on_starve = fn; }
+
+void tvx_headless_on_pause(void (*fn)(unsigned ms, void *ctx), void *ctx) {
+    rec.on_pause = fn;
+    rec.pause_ctx = ctx;
+}
+
+unsigned long tvx_headless_pause_count(void) { return rec.pauses; }
+unsigned long tvx_headless_paused_ms(void) { return rec.paused_ms; }
+unsigned long tvx_headless_tone_count(void) { return rec.tones; }
+
+void tvx_headless_last_tone(unsigned *freq, unsigned *dur) {
+    if (freq) *freq = rec.last_freq;
+    if (dur) *dur = rec.last_dur;
+}
+
+void tvx_headless_cursor(int *col, int *row, int *visible, int *first_line, int *last_line) {
+    const tvx_cursor_state &c = tvx_cursor();
+    if (col) *col = c.col;
+    if (row) *row = c.row;
+    if (visible) *visible = c.visible ? 1 : 0;
+    if (first_line) *first_line = c.first_line;
+    if (last_line) *last_line = c.last_line;
+}
+
+void tvx_headless_set_adapter(int os2_type) { rec.adapter = os2_type; }
+
+void tvx_headless_fail_alloc(int n) { rec.fail_alloc_in = n > 0 ? n : 0; }
+
+void tvx_headless_refuse_signal(int on) { rec.refuse_signal = on != 0; }
+
+}  // extern "C"

@@ -1,0 +1,36 @@
+// Console key input over the device's key source, with one pushed-back code
+// held ahead of everything the device supplies.
+#include "device.h"
+#include "screen.h"
+
+namespace {
+
+constexpr int no_key = -1;
+int pushed_back = no_key;
+
+void reset_keys() { pushed_back = no_key; }
+[[maybe_unused]] const bool registered = tvx_on_reset(reset_keys);
+
+}  // namespace
+
+int Tvx_getch(void) {
+    if (pushed_back != no_key) {
+        const int code = pushed_back;
+        pushed_back = no_key;
+        return code;
+    }
+    tvx_present();
+    return tvx_dev().read_key();
+}
+
+int Tvx_kbhit(void) {
+    if (pushed_back != no_key) return 1;
+    tvx_present();
+    return tvx_dev().key_waiting() ? 1 : 0;
+}
+
+int Tvx_ungetch(int code) {
+    if (pushed_back != no_key || code < 0 || code > 255) return -1;
+    pushed_back = code;
+    return code;
+}

@@ -1,0 +1,88 @@
+/*
+ * tavolux_headless.h - the headless device: Tavolux without a terminal.
+ *
+ * For tests, the toolkit's own and an application's: the whole toolkit runs
+ * on an 80 x 25 screen in memory, keys come from a scripted queue, pauses are
+ * recorded instead of slept and tones are recorded instead of played. Every
+ * cell, the cursor, each pause and each tone can be looked at.
+ *
+ * Call tvx_headless_enable() before Tvx_init(); the choice holds for the
+ * process. Columns and rows count from (0, 0) at the top-left as everywhere.
+ * Compiles as C99 and as C++.
+ */
+#ifndef TAVOLUX_HEADLESS_H
+#define TAVOLUX_HEADLESS_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Selects the headless device. Without it Tvx_init opens the terminal. */
+void tvx_headless_enable(void);
+
+/* Puts everything back to before start-up: every block given back, every
+ * toolkit variable, the menus and the input settings at their values before
+ * Tvx_init; the screen all blanks of attribute 7; the key queue, the
+ * recorders and the failure switches cleared. Headless stays selected, so a
+ * test may start the toolkit again. */
+void tvx_headless_reset(void);
+
+/* The cell shown at (col, row): character in the low byte, attribute in the
+ * high byte; 0 for a place off the screen. */
+unsigned short tvx_headless_cell(int col, int row);
+
+/* Puts one cell on the screen; a place off the screen is ignored. */
+void tvx_headless_set_cell(int col, int row, unsigned short cell);
+
+/* The 80 characters of a row, zero-ended (an empty string for a row off the
+ * screen). Characters are code page 437 bytes; a 0 byte shows as a blank. */
+void tvx_headless_row_text(int row, char out[81]);
+
+/* Queues one code (0..255) for Tvx_getch; an extended key is two codes, for
+ * example tvx_headless_key(0); tvx_headless_key(59) for F1. */
+void tvx_headless_key(int code);
+
+/* Queues each byte of text, in order. */
+void tvx_headless_keys(const char *text);
+
+/* Codes still queued. */
+int tvx_headless_keys_left(void);
+
+/* Called when a key is read from an empty queue. It may queue keys and
+ * return; if the queue is still empty the read aborts. The default prints
+ * "headless: no key left to read" to stderr and aborts, so a test that reads
+ * more keys than it queued fails instead of hanging. A null fn restores it. */
+void tvx_headless_on_starve(void (*fn)(void));
+
+/* Called at every effect pause, after the step is drawn, with the
+ * milliseconds the pause stands for (0 at NOSYNC) and ctx. Null: none. */
+void tvx_headless_on_pause(void (*fn)(unsigned ms, void *ctx), void *ctx);
+
+/* Pauses since the last reset, and their milliseconds added up. */
+unsigned long tvx_headless_pause_count(void);
+unsigned long tvx_headless_paused_ms(void);
+
+/* Tones played since the last reset, and the frequency (Hz) and duration
+ * (ms) of the last one (both 0 when none was played). */
+unsigned long tvx_headless_tone_count(void);
+void tvx_headless_last_tone(unsigned *freq, unsigned *dur);
+
+/* The cursor: place, visibility (0/1) and shape as first and last scan line
+ * of the cell. Any pointer may be null. */
+void tvx_headless_cursor(int *col, int *row, int *visible, int *first_line, int *last_line);
+
+/* The adapter type the device reports, in the OS/2 numbering (0 MDA, 1 CGA,
+ * 2 EGA, 3 VGA; default 3). Read at Tvx_init. */
+void tvx_headless_set_adapter(int os2_type);
+
+/* Makes the n-th block request from now fail (1: the next one); 0: none. */
+void tvx_headless_fail_alloc(int n);
+
+/* With on non-zero, start-up's request to ignore Ctrl+C is refused. */
+void tvx_headless_refuse_signal(int on);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TAVOLUX_HEADLESS_H */

@@ -1,0 +1,140 @@
+// Frame glyph sets, the edges and sides of a frame, the title block and the
+// redraw of a whole window. Everything draws tvx_current.
+#include <cstring>
+
+#include "window.h"
+
+int16_t tvx_glyph_style = 1;
+uint8_t tvx_glyphs[6] = {};
+
+namespace {
+
+// Indexed by tvx_glyph: corners top-left, top-right, bottom-left,
+// bottom-right, then horizontal and vertical.
+constexpr uint8_t single_set[6] = {218, 191, 192, 217, 196, 179};
+constexpr uint8_t double_set[6] = {201, 187, 200, 188, 205, 186};
+
+bool framed() { return tvx_current->flags & FL_FRAMED; }
+
+void put_horizontals(int col, int row, int count) {
+    if (count > 0)
+        tvx_put_run(static_cast<uint16_t>(col), static_cast<uint16_t>(row),
+                    tvx_glyphs[TVX_HORIZONTAL], tvx_current->frame_attr, static_cast<uint16_t>(count));
+}
+
+uint8_t delimiter(uint8_t option) { return option ? option : tvx_glyphs[TVX_HORIZONTAL]; }
+
+// The block at col: delimiter, blank, the first len characters of the title,
+// blank, delimiter.
+void put_title_block(int col, int row, std::size_t len) {
+    const WINDOW_DESC &w = *tvx_current;
+    const auto r = static_cast<uint16_t>(row);
+    char text[sizeof w.title];
+    std::memcpy(text, w.title, len);
+    text[len] = '\0';
+    tvx_put_run(static_cast<uint16_t>(col), r, delimiter(tvx_left_title), w.frame_attr, 1);
+    tvx_put_run(static_cast<uint16_t>(col + 1), r, ' ', w.title_attr, 1);
+    tvx_put_text(static_cast<uint16_t>(col + 2), r, text, w.title_attr);
+    tvx_put_run(static_cast<uint16_t>(col + 2 + len), r, ' ', w.title_attr, 1);
+    tvx_put_run(static_cast<uint16_t>(col + 3 + len), r, delimiter(tvx_right_title), w.frame_attr, 1);
+}
+
+void reset_glyphs() {
+    tvx_glyph_style = 1;
+    std::memset(tvx_glyphs, 0, sizeof tvx_glyphs);
+}
+[[maybe_unused]] const bool registered = tvx_on_reset(reset_glyphs);
+
+}  // namespace
+
+void tvx_set_glyphs(int style) {
+    if (style == 2 || style == tvx_glyph_style) return;
+    const bool twin = style == 1;
+    std::memcpy(tvx_glyphs, twin ? double_set : single_set, sizeof tvx_glyphs);
+    tvx_glyph_style = twin ? 1 : 0;
+}
+
+void tvx_put_glyph(int col, int row, tvx_glyph g) {
+    tvx_put_run(static_cast<uint16_t>(col), static_cast<uint16_t>(row), tvx_glyphs[g],
+                tvx_current->frame_attr, 1);
+}
+
+// ==== edges and sides ====================================================================
+
+void tvx_top_edge(int col, int row, int width) {
+    if (!framed()) return;
+    tvx_put_glyph(col, row, TVX_TOP_LEFT);
+    put_horizontals(col + 1, row, width);
+    tvx_put_glyph(col + width + 1, row, TVX_TOP_RIGHT);
+    tvx_draw_title(col, row, width);
+}
+
+void tvx_bottom_edge(int col, int row, int width) {
+    if (!framed()) return;
+    tvx_put_glyph(col, row, TVX_BOTTOM_LEFT);
+    put_horizontals(col + 1, row, width);
+    tvx_put_glyph(col + width + 1, row, TVX_BOTTOM_RIGHT);
+}
+
+namespace {
+void side(int col, int row, int height, tvx_glyph top, tvx_glyph bottom) {
+    if (!framed()) return;
+    tvx_put_glyph(col, row, top);
+    for (int i = 1; i <= height; ++i) tvx_put_glyph(col, row + i, TVX_VERTICAL);
+    tvx_put_glyph(col, row + height + 1, bottom);
+}
+}  // namespace
+
+void tvx_left_side(int col, int row, int height) {
+    side(col, row, height, TVX_TOP_LEFT, TVX_BOTTOM_LEFT);
+}
+
+void tvx_right_side(int col, int row, int height) {
+    side(col, row, height, TVX_TOP_RIGHT, TVX_BOTTOM_RIGHT);
+}
+
+/*
+** The title block centred in the width interior columns col + 1 .. col + width.
+** With F = (width - L - 2) / 2 the block starts at col + F; the horizontals
+** on both sides are redrawn first, so the title may go over any top edge, and
+** an odd spare column (d) goes to the right. A title too long for the edge is
+** cut to width - 4 characters and the block fills the interior. An edge
+** narrower than 4 columns has no room for the block and keeps no title.
+*/
+void tvx_draw_title(int col, int row, int width) {
+    const WINDOW_DESC &w = *tvx_current;
+    if (!(w.flags & FL_FRAMED) || !(w.flags & FL_TITLE) || width < 4) return;
+    const int len = static_cast<int>(std::strlen(w.title));
+    if (width >= len + 4) {
+        const int f = (width - len - 2) / 2;
+        const int d = (width - len) % 2;
+        put_horizontals(col + 1, row, f);
+        put_horizontals(col + f + len + 3, row, f + d);
+        put_title_block(col + f, row, static_cast<std::size_t>(len));
+    } else {
+        put_title_block(col + 1, row, static_cast<std::size_t>(width - 4));
+    }
+}
+
+// ==== whole window ============================================================================
+
+void tvx_put_view_row(int i, int col, int row) {
+    const WINDOW_DESC &w = *tvx_current;
+    tvx_put_cells(static_cast<uint16_t>(col), static_cast<uint16_t>(row), tvx_view_row(w, i),
+                  static_cast<uint16_t>(w.width));
+}
+
+void tvx_redraw() {
+    const WINDOW_DESC &w = *tvx_current;
+    const int f = tvx_frame_of(w);
+    tvx_top_edge(w.col, w.row, w.width);
+    for (int i = 0; i < w.height; ++i) {
+        const int r = w.row + f + i;
+        if (f) {
+            tvx_put_glyph(w.col, r, TVX_VERTICAL);
+            tvx_put_glyph(w.col + w.width + 1, r, TVX_VERTICAL);
+        }
+        tvx_put_view_row(i, w.col + f, r);
+    }
+    tvx_bottom_edge(w.col, w.row + f + w.height, w.width);
+}

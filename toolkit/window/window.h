@@ -1,0 +1,98 @@
+// Window manager: the toolkit state, window slots, frames and titles, and
+// the window operations other subsystems call.
+#pragma once
+
+#include <cstdint>
+
+#include "../screen/screen.h"
+#include "../tavolux.h"
+
+// ==== toolkit state ==============================================================
+// All of it has its value from before start-up until Tvx_init succeeds.
+
+extern uint8_t tvx_window_count;    // slots; 0: the toolkit is not started
+extern uint8_t tvx_max_open;        // save pages: the most windows open at once
+extern uint16_t tvx_buffer_cells;   // cells of every slot's text buffer
+extern WINDOW_DESC *tvx_windows;    // the window table
+extern uint16_t *tvx_text_pool;     // tvx_window_count * tvx_buffer_cells cells
+extern uint16_t *tvx_save_pages;    // tvx_max_open screens of 2000 cells
+extern uint8_t *tvx_open_stack;     // tvx_max_open + 1 window numbers
+extern uint8_t tvx_open_count;      // windows open now
+extern uint8_t tvx_top;             // topmost open window, or TVX_NO_WINDOW
+extern WINDOW_DESC *tvx_current;    // the slot most recently taken hold of
+extern int16_t tvx_cpu_code;        // processor model written in hex digits
+
+// Option values (defaults set at the end of start-up; the beep switch lives in
+// the screen layer, which plays the beep).
+extern uint8_t tvx_left_title;      // before the title; 0: horizontal glyph
+extern uint8_t tvx_right_title;     // after the title; 0: horizontal glyph
+extern char tvx_decimal_sep;        // decimal separator shown in number fields
+extern char tvx_group_sep;          // shown where a stored number has ","
+extern uint8_t tvx_enable_char;     // mark beside enabled menu items
+extern uint8_t tvx_pad_field;       // 1: input results padded with blanks
+
+// ==== window geometry ===============================================================
+
+// Frame thickness: 1 for a framed window, 0 for a frameless one.
+inline int tvx_frame_of(const WINDOW_DESC &w) { return (w.flags & FL_FRAMED) ? 1 : 0; }
+
+// Screen columns and rows the whole window covers, frame included.
+inline int tvx_outer_width(const WINDOW_DESC &w) { return w.width + 2 * tvx_frame_of(w); }
+inline int tvx_outer_height(const WINDOW_DESC &w) { return w.height + 2 * tvx_frame_of(w); }
+
+// The buffer cell of virtual (x, y).
+inline uint16_t *tvx_virtual_cell(const WINDOW_DESC &w, int x, int y) {
+    return w.buffer + y * w.vwidth + x;
+}
+
+// The first cell of view row i (virtual row view_row + i, from view_col).
+inline uint16_t *tvx_view_row(const WINDOW_DESC &w, int i) {
+    return tvx_virtual_cell(w, w.view_col, w.view_row + i);
+}
+
+// Turns a place given to opening or moving into a screen column (column true)
+// or row: 0..80 / 0..25 as they are, 100..105 computed for window w.
+// TVX_OK with *out set, or TVX_BAD_ARG (out untouched). The result may still
+// be negative; whether the window fits is tvx_fits_screen's question.
+int16_t tvx_resolve_place(const WINDOW_DESC &w, int16_t value, bool column, int *out);
+
+// True when window w with its corner at (col, row) lies wholly on the screen.
+bool tvx_fits_screen(const WINDOW_DESC &w, int col, int row);
+
+// ==== slots =========================================================================
+
+// Makes slot n current and reports TVX_BAD_ARG (current unchanged),
+// TVX_NOT_DEFINED, TVX_IS_OPEN (open under another window) or TVX_OK.
+int16_t tvx_set_current(int16_t n);
+
+// Stores value into count cells from buffer.
+void tvx_fill_cells(uint16_t *buffer, uint16_t value, uint32_t count);
+
+// Answers 9 (an 80386 or later) or 7 (an 80286).
+int tvx_cpu_test();
+
+// ==== frames ==========================================================================
+// Everything below draws tvx_current with its attributes and the glyph set
+// loaded now; nothing is drawn for a frameless window.
+
+enum tvx_glyph { TVX_TOP_LEFT, TVX_TOP_RIGHT, TVX_BOTTOM_LEFT, TVX_BOTTOM_RIGHT,
+                 TVX_HORIZONTAL, TVX_VERTICAL };
+extern int16_t tvx_glyph_style;     // 0 single, 1 double
+extern uint8_t tvx_glyphs[6];       // indexed by tvx_glyph
+
+// Loads the glyph set of a frame style (callers pass the FL_DOUBLE bit); 2 or
+// the style already loaded changes nothing.
+void tvx_set_glyphs(int style);
+
+// One frame glyph of the current window at (col, row).
+void tvx_put_glyph(int col, int row, tvx_glyph g);
+
+void tvx_top_edge(int col, int row, int width);     // corners, horizontals, title
+void tvx_bottom_edge(int col, int row, int width);
+void tvx_left_side(int col, int row, int height);   // corner, verticals, corner
+void tvx_right_side(int col, int row, int height);
+void tvx_draw_title(int col, int row, int width);
+void tvx_redraw();                                  // the whole window in place
+
+// Text row i of the view (width cells) to the screen at (col, row).
+void tvx_put_view_row(int i, int col, int row);
