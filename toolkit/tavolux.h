@@ -280,9 +280,51 @@ int16_t Tvx_first_free(void);
 /* Opening and closing                                                    */
 /* ===================================================================== */
 
+/* Opens window n over the screen with its corner (the frame corner of a
+ * framed window) at (col, row): a column 0..80 and a row 0..25, or a
+ * position code POS_CENTER..POS_END_VIEW. The screen beneath is saved, the
+ * window drawn with the effect (ISTANT, FADEUP .. FADEVERT; gradual effects
+ * pause one step at the speed in force after each step) and made topmost.
+ * TVX_OK; TVX_NO_ROOM when max_open windows are open (tested first);
+ * TVX_BAD_ARG for a number, place or effect out of range or a window that
+ * would not lie wholly on the screen; TVX_IS_OPEN; TVX_NOT_DEFINED. */
+int16_t Tvx_open(int16_t n, int16_t effect, int16_t col, int16_t row);
+
+/* Opens window n where it was last opened or moved to ((0, 0) if never).
+ * Results as Tvx_open. */
+int16_t Tvx_reopen(int16_t n, int16_t effect);
+
+/* Closes the topmost window with an effect, playing its opening picture
+ * backwards, and gives back exactly the screen it covered; the window below
+ * becomes topmost. The window stays defined, with its place and text.
+ * TVX_OK; TVX_NONE when no window is open; TVX_BAD_ARG for an effect that is
+ * not 0 or 2..7 (the window stays open). */
+int16_t Tvx_close(int16_t effect);
+
 /* ===================================================================== */
 /* Writing into windows                                                   */
 /* ===================================================================== */
+
+/* Text places inside a window: col is a virtual column 0..80 or a position
+ * code, row a virtual row 0..25 or a position code; POS_CENTER, POS_BEGIN and
+ * POS_END place the run in the virtual area, the _VIEW codes in the view. A
+ * run passing the right edge of the virtual area goes on at column 0 of the
+ * next virtual row and stops at the end of the window's buffer. The buffer
+ * is always updated; an open window shows each stored cell that is in its
+ * view, where no window above hides it (what a covered window gets shows when
+ * the windows above close). Control characters are stored like any other.
+ * Any defined window is accepted, open, covered or closed.
+ * Results: TVX_OK; TVX_BAD_ARG for a number or place out of range;
+ * TVX_NOT_DEFINED. */
+
+/* Stores the characters of text in attr from (col, row) of window n. */
+int16_t Tvx_write(int16_t n, int16_t col, int16_t row, const char *text, int16_t attr);
+
+/* Stores count cells of character ch in attr from (col, row) of window n. */
+int16_t Tvx_fill(int16_t n, int16_t col, int16_t row, int16_t ch, int16_t attr, uint16_t count);
+
+/* Blanks the whole virtual area of window n in attr. */
+int16_t Tvx_clear(int16_t n, int16_t attr);
 
 /* ===================================================================== */
 /* Moving, scrolling, view, resizing                                      */
