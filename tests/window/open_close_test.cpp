@@ -253,23 +253,22 @@ struct Film : Started {
         ASSERT_EQ(Tvx_close(ISTANT), TVX_OK);
         film.start();
     }
-    // Columns from x0 of row y in a frame, as 'w' (window's final cell), 'b'
-    // (background) or '?' (something else).
-    std::string line(const std::vector<unsigned short> &frame, int x0, int y, int n) const {
+    // n cells from (x, y) of a frame, one step of (dx, dy) apart, each as 'w'
+    // (the window's final cell), 'b' (background) or '?' (something else).
+    std::string trace(const std::vector<unsigned short> &frame, int x, int y, int n, int dx,
+                      int dy) const {
         std::string s;
-        for (int x = x0; x < x0 + n; ++x) {
+        for (int i = 0; i < n; ++i, x += dx, y += dy) {
             const auto cell = cell_of(frame, x, y);
             s += cell == cell_of(whole, x, y) ? 'w' : cell == cell_of(background, x, y) ? 'b' : '?';
         }
         return s;
     }
+    std::string line(const std::vector<unsigned short> &frame, int x0, int y, int n) const {
+        return trace(frame, x0, y, n, 1, 0);
+    }
     std::string column(const std::vector<unsigned short> &frame, int x, int y0, int n) const {
-        std::string s;
-        for (int y = y0; y < y0 + n; ++y) {
-            const auto cell = cell_of(frame, x, y);
-            s += cell == cell_of(whole, x, y) ? 'w' : cell == cell_of(background, x, y) ? 'b' : '?';
-        }
-        return s;
+        return trace(frame, x, y0, n, 0, 1);
     }
 };
 
