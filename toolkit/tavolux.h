@@ -330,6 +330,46 @@ int16_t Tvx_clear(int16_t n, int16_t attr);
 /* Moving, scrolling, view, resizing                                      */
 /* ===================================================================== */
 
+/* Moves the topmost window so that its corner lands at (col, row): a column
+ * 0..80 and a row 0..25, or position codes computed as for Tvx_open. mode
+ * ISTANT moves at once; FADEHORIZ moves one cell per step along the row
+ * first, then along the column; FADEVERT rows first. What the window leaves
+ * is put back from the screen saved when it opened.
+ * TVX_OK; TVX_NONE when no window is open; TVX_BAD_ARG for a place or mode
+ * out of range or a window that would leave the screen. */
+int16_t Tvx_move(int16_t col, int16_t row, int16_t mode);
+
+/* Moves the topmost window distance cells toward DIR_UP, DIR_DOWN, DIR_LEFT
+ * or DIR_RIGHT, MODE_INSTANT or MODE_GRADUAL (one pass of a column step and a
+ * row step per pause). Results as Tvx_move. */
+int16_t Tvx_move_rel(int16_t direction, int16_t distance, int16_t mode);
+
+/* Moves the view of window n amount cells: DIR_UP lowers view_row (the text
+ * slides down), DIR_DOWN raises it, DIR_LEFT / DIR_RIGHT likewise view_col;
+ * MODE_INSTANT or MODE_GRADUAL (one cell per step). A closed window only
+ * stores the view.
+ * TVX_OK; TVX_BAD_ARG for a number, direction or mode out of range or a view
+ * that would leave the virtual area; TVX_NOT_DEFINED; TVX_IS_OPEN for a
+ * window open under another. */
+int16_t Tvx_scroll(int16_t n, int16_t direction, int16_t amount, int16_t mode);
+
+/* Sets the view of window n to virtual (col, row): plain values, or
+ * POS_CENTER, POS_BEGIN, POS_END (the other codes are refused). Results as
+ * Tvx_scroll. */
+int16_t Tvx_view(int16_t n, int16_t col, int16_t row);
+
+/* Grows (SIZE_GROW) or shrinks (SIZE_SHRINK) window n by amount cells on
+ * SIDE_TOP, SIDE_BOTTOM, SIDE_LEFT, SIDE_RIGHT, SIDE_LEFT_RIGHT,
+ * SIDE_TOP_BOTTOM or SIDE_ALL (each moving edge moves amount cells), in
+ * MODE_INSTANT or MODE_GRADUAL (one cell per edge per step). A moving top or
+ * left edge moves the view with it, so visible text stands still. A closed
+ * window only stores the new geometry.
+ * TVX_OK; TVX_BAD_ARG for a number, code, side, amount (< 1) or mode out of
+ * range, or a new size that would leave the screen, exceed the virtual area,
+ * move the view out of it or leave no text cell; TVX_NOT_DEFINED;
+ * TVX_IS_OPEN for a window open under another. */
+int16_t Tvx_size(int16_t n, int16_t shrink, int16_t side, int16_t amount, int16_t mode);
+
 /* ===================================================================== */
 /* Input fields                                                           */
 /* ===================================================================== */
