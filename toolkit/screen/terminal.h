@@ -82,7 +82,6 @@ enum class tvx_colour_mode : uint8_t {
 struct tvx_front {
     uint16_t cells[tvx_screen_cells];
     bool valid = false;  // false: nothing is known, the next render repaints all
-    tvx_cursor_state cursor{};
     int pen = -1;             // the attribute the terminal draws with; -1 unknown
     int at_col = -1, at_row = -1;  // the terminal cursor; -1 unknown
     int shape = -1;           // 0 block, 1 underline; -1 unknown
