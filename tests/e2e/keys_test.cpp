@@ -172,7 +172,7 @@ protected:
         ASSERT_TRUE(term.start(TVX_E2E_APP, {"echo", log_path, std::to_string(codes)}));
         ASSERT_TRUE(term.wait_text(24, "echo ready"));
     }
-    bool wait_codes(std::size_t n, int timeout_ms = 3000) {
+    bool wait_codes(std::size_t n, int timeout_ms = pty_patience_ms) {
         return term.wait_until([&] { return read_log(log_path).size() >= n; }, timeout_ms);
     }
     void expect_clean_exit() {

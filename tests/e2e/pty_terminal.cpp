@@ -156,6 +156,9 @@ bool pty_terminal::start(const std::string &path, const std::vector<std::string>
         const pid_t program = fork();
         if (program == 0) exec_program(path, argv.data(), envp.data());
         setpgid(program, program);
+        // The leader outlives a hang-up, so the program's process group is
+        // never orphaned while it runs (as under a shell).
+        ::signal(SIGHUP, SIG_IGN);
         if (write(pid_pipe[1], &program, sizeof program) != sizeof program) _exit(126);
         close(pid_pipe[1]);
         int status = 0;
@@ -220,7 +223,10 @@ void pty_terminal::feed(const char *data, std::size_t n) {
 }
 
 void pty_terminal::pump(int timeout_ms) {
-    if (master_ < 0) return;
+    if (master_ < 0) {  // hung up: nothing to read, only time to pass
+        usleep(static_cast<useconds_t>(timeout_ms) * 1000);
+        return;
+    }
     pollfd p{master_, POLLIN, 0};
     if (poll(&p, 1, timeout_ms) <= 0) return;
     char buf[65536];
@@ -336,12 +342,3 @@ void pty_terminal::hang_up() {
     master_ = -1;
 }
 
-bool pty_terminal::wait_gone(int timeout_ms) {
-    const auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        const char state = process_state(pid_);
-        if (state == 0 || state == 'Z') return true;
-        if (ms_left(deadline) == 0) return false;
-        usleep(10000);
-    }
-}

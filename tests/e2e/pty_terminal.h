@@ -14,6 +14,10 @@
 #include <string_view>
 #include <vector>
 
+// How long a wait lasts before it fails. Generous: a wait ends as soon as its
+// condition holds, and a loaded machine running sanitized programs is slow.
+inline constexpr int pty_patience_ms = 15000;
+
 // One cell as the emulator shows it.
 struct pty_cell {
     char32_t ch;  // ' ' for an empty cell
@@ -47,9 +51,9 @@ public:
     // Shows bytes as if a program had written them (no program needed).
     void show(std::string_view bytes) { feed(bytes.data(), bytes.size()); }
     // Reads output until cond holds (true) or timeout_ms pass (false).
-    bool wait_until(const std::function<bool()> &cond, int timeout_ms = 5000);
+    bool wait_until(const std::function<bool()> &cond, int timeout_ms = pty_patience_ms);
     // Row text contains needle (UTF-8).
-    bool wait_text(int row, std::string_view needle, int timeout_ms = 5000);
+    bool wait_text(int row, std::string_view needle, int timeout_ms = pty_patience_ms);
     // Reads what output there is, waiting at most timeout_ms for the first.
     void pump(int timeout_ms = 0);
 
@@ -69,13 +73,11 @@ public:
     const termios &original_modes() const { return original_; }
     void signal(int sig);
     // The wait status once the program has ended, reading its output to the end.
-    std::optional<int> wait_exit(int timeout_ms = 5000);
+    std::optional<int> wait_exit(int timeout_ms = pty_patience_ms);
     // True once the program is stopped (job control).
-    bool wait_stopped(int timeout_ms = 5000);
+    bool wait_stopped(int timeout_ms = pty_patience_ms);
     // Closes the terminal as a terminal window closing does.
     void hang_up();
-    // True once the program has ended, whoever waits for it.
-    bool wait_gone(int timeout_ms = 5000);
     pid_t pid() const { return pid_; }
 
 private:

@@ -81,13 +81,16 @@ TEST(Restore, StopGivesTheTerminalBackAndContinueTakesItAgain) {
 }
 
 // A program that ignores hang-ups and waits for a key when its terminal goes
-// away ends, rather than waiting for ever or spinning.
+// away ends as a hang-up would end it, rather than waiting for ever or
+// spinning.
 TEST(Restore, HangUpEndsAProgramWaitingForAKey) {
     pty_terminal t;
     ASSERT_TRUE(t.start(TVX_E2E_APP, {"picture", "nohup"}));
     ASSERT_TRUE(t.wait_text(24, "end-to-end"));
     t.hang_up();
-    EXPECT_TRUE(t.wait_gone());
+    const auto status = t.wait_exit();
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGHUP);
 }
 
 // Without a controlling terminal the toolkit refuses to start and writes

@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(term.start(TVX_E2E_APP, {"picture"}, env));
         ASSERT_TRUE(shows_picture()) << picture_faults(term, picture, mode_);
     }
-    bool shows_picture(int timeout_ms = 5000) {
+    bool shows_picture(int timeout_ms = pty_patience_ms) {
         return term.wait_until([&] { return picture_faults(term, picture, mode_, 1).empty(); }, timeout_ms);
     }
     void quit() {
@@ -177,7 +177,7 @@ TEST_F(Screen, PrintedOutputLandsAtTheCursor) {
 TEST_F(Screen, PrintingMoreThanAPipeHoldsNeitherBlocksNorLoses) {
     start();
     term.send("f");
-    ASSERT_TRUE(term.wait_text(24, "flood done", 30000)) << term.row_text(24);
+    ASSERT_TRUE(term.wait_text(24, "flood done", 4 * pty_patience_ms)) << term.row_text(24);
     EXPECT_EQ(term.row_text(23).substr(0, 13), "flood 0179999");
     EXPECT_EQ(term.row_text(0).substr(0, 13), "flood 0179976");
     quit();
