@@ -81,7 +81,8 @@ TEST_F(OptionString, OnlyTheFirstEightyCharactersAreRead) {
     const OptionCase cases[] = {
         {std::string(67, ';') + "PAD_FIELD=YES", TVX_OK, {0, 1, '.', 7, 17, 16}},  // 80 exactly
         {std::string(68, ';') + "PAD_FIELD=YES", TVX_BAD_ARG, defaults},           // "PAD_FIELD=YE"
-        {std::string(69, ';') + "LEFT_TITLE=1234", TVX_OK, {0, 0, '.', 7, 1, 16}},  // "LEFT_TITLE=1"
+        {std::string(68, ';') + "LEFT_TITLE=1234", TVX_OK, {0, 0, '.', 7, 1, 16}},  // "LEFT_TITLE=1"
+        {std::string(69, ';') + "LEFT_TITLE=1234", TVX_BAD_ARG, defaults},          // "LEFT_TITLE="
         {std::string(80, ';') + "PAD_FIELD=YES", TVX_OK, defaults},
     };
     for (const auto &c : cases) {

@@ -123,7 +123,9 @@ void tvx_to_stored(std::span<char> s);
 
 // ==== the editor ===============================================================================
 
-// Writes the final value v of a field of type into the window tvx_top, at
-// virtual column x, row y, over len cells, in the show attribute: numbers
-// right-aligned, everything else left-aligned, blanks in the rest.
-void tvx_show_value(int16_t type, int x, int y, int len, const tvx_value &v);
+// Writes the final value v of a field of type into the window tvx_top over len
+// cells in the show attribute: numbers right-aligned, everything else
+// left-aligned, blanks in the rest. x and y are the field's place as
+// Tvx_input takes it: a virtual column and row, or position codes reckoned for
+// a run of len cells.
+void tvx_show_value(int16_t type, int16_t x, int16_t y, int len, const tvx_value &v);

@@ -334,7 +334,8 @@ void tvx_finish_value(int16_t type, tvx_value &v, int len) {
 /*
 ** Copies the value and its zero; with blank filling on, text is padded with
 ** blanks after it and numbers with blanks before it, to exactly len; last,
-** the decimal forms turn back to ".".
+** the decimal forms turn back to ".". Only the value's own characters are
+** turned: with the blank chosen as decimal separator the padding stays blank.
 */
 void tvx_store_value(int16_t type, const tvx_value &v, int len, char *buffer) {
     const tvx_type_rule *rule = tvx_find_type(type);
@@ -345,7 +346,7 @@ void tvx_store_value(int16_t type, const tvx_value &v, int len, char *buffer) {
     std::memset(buffer, ' ', static_cast<std::size_t>(n + blanks));
     std::memcpy(buffer + at, v.text, static_cast<std::size_t>(n));
     buffer[n + blanks] = '\0';
-    if (rule->decimal_form) tvx_to_stored({buffer, static_cast<std::size_t>(n + blanks)});
+    if (rule->decimal_form) tvx_to_stored({buffer + at, static_cast<std::size_t>(n)});
 }
 
 bool tvx_is_zero(std::string_view s) {

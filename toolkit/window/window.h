@@ -56,6 +56,13 @@ inline uint16_t *tvx_view_row(const WINDOW_DESC &w, int i) {
 // be negative; whether the window fits is tvx_fits_screen's question.
 int16_t tvx_resolve_place(const WINDOW_DESC &w, int16_t value, bool column, int *out);
 
+// Turns a text place inside window w into a virtual column (column true) or
+// row: 0..80 / 0..25 as they are; a position code centres, begins or ends a run
+// of n cells in the virtual area (even codes) or in the view (odd codes); a row
+// is a run of 1. TVX_OK with *out set, or TVX_BAD_ARG (out untouched).
+int16_t tvx_resolve_text_place(const WINDOW_DESC &w, int16_t value, bool column, uint32_t n,
+                               int *out);
+
 // True when window w with its corner at (col, row) lies wholly on the screen.
 bool tvx_fits_screen(const WINDOW_DESC &w, int col, int row);
 
