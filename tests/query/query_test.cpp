@@ -4,6 +4,7 @@
 #include <string>
 
 #include "headless_fixture.h"
+#include "query/query.h"
 #include "window/window.h"
 
 namespace {
@@ -32,6 +33,33 @@ TEST_F(Queries, DateAndTimeAreTheLocalClockNow) {
         EXPECT_EQ(std::strlen(date), 8u);
         EXPECT_EQ(std::strlen(time), 5u);
         tvx_headless_reset();  // the same before start-up
+    }
+}
+
+TEST_F(Queries, DateAndTimeForms) {
+    struct MomentCase {
+        int year, month, day, hour, minute;
+        const char *date, *time;
+    };
+    const MomentCase cases[] = {
+        {1989, 4, 7, 9, 5, "07/04/89", "09:05"},
+        {2024, 3, 5, 0, 0, "05/03/24", "00:00"},
+        {2000, 12, 31, 23, 59, "31/12/00", "23:59"},
+        {1999, 1, 1, 12, 30, "01/01/99", "12:30"},
+        {2105, 10, 10, 0, 1, "10/10/05", "00:01"},
+    };
+    for (const MomentCase &c : cases) {
+        std::tm t{};
+        t.tm_year = c.year - 1900;
+        t.tm_mon = c.month - 1;
+        t.tm_mday = c.day;
+        t.tm_hour = c.hour;
+        t.tm_min = c.minute;
+        char date[9], time[6];
+        tvx_format_date(t, date);
+        tvx_format_time(t, time);
+        EXPECT_STREQ(date, c.date) << c.year;
+        EXPECT_STREQ(time, c.time) << c.year;
     }
 }
 
@@ -113,7 +141,22 @@ TEST_F(Queries, BannerLines) {
     EXPECT_EQ(row_text(3), std::string(80, 'x'));
 }
 
-TEST_F(Queries, BannerRowsBelowTwentyTwoAreRefused) {
+TEST_F(Queries, BannerVersionHasTwoDigitsAfterThePoint) {
+    struct VersionCase {
+        int version;
+        const char *ending;
+    };
+    for (const VersionCase &c : {VersionCase{131, " version 1.31"}, VersionCase{105, " version 1.05"},
+                                 VersionCase{200, " version 2.00"}, VersionCase{1010, " version 10.10"}}) {
+        char line[81];
+        tvx_banner_title(c.version, line);
+        const std::string s = line;
+        ASSERT_GE(s.size(), std::strlen(c.ending)) << c.version;
+        EXPECT_EQ(s.substr(s.size() - std::strlen(c.ending)), c.ending) << c.version;
+    }
+}
+
+TEST_F(Queries, BannerRowsAboveTwentyTwoAreRefused) {
     fill_screen_with_x();
     const auto before = screen_cells();
     for (int16_t row : {23, 24, 25, -1, -32768}) {

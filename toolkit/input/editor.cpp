@@ -169,9 +169,9 @@ void place_char(field &f, char c) {
         draw_cells(f, f.p, v.n);
     } else {
         v.text[f.p] = c;
+        if (f.p == v.n) v.text[++v.n] = '\0';  // added at the end
         draw_cells(f, f.p, f.p + 1);
         if (is_separator(f, f.p + 1)) ++f.p;
-        if (f.p == v.n) v.text[++v.n] = '\0';
     }
     if (f.p < last_position(f)) ++f.p;
 }
