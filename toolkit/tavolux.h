@@ -398,6 +398,7 @@ int16_t Tvx_input_mode(int16_t mode);
  * whatever separator the field shows; they may be the same buffer. A date
  * starts from dd/mm/yy or blanks, an hour from hh:mm or blanks, a logical
  * value from S, N or a blank in either case.
+ * Typed characters outside 32..126 are refused by every type, with Tvx_beep.
  * While the field runs it is drawn on the screen in the edit attribute; when
  * it is left, its final value is written into the window's text in the show
  * attribute. Enter leaves with 0; the other keys of the exit-key set leave
@@ -429,6 +430,7 @@ int16_t Tvx_input(int16_t type, int16_t x, int16_t y, int16_t len, const char *i
  * read. Keys and YES / NO are matched in any case:
  *   BEEP_ON_ERROR=YES|NO  whether Tvx_beep sounds (start: NO)
  *   PAD_FIELD=YES|NO      input results filled with blanks to the field length
+ *                         (start: NO)
  *   DECIMAL_SEP=n         decimal separator of number fields (start: 46, ".")
  *   ENABLE_CHAR=n         mark beside enabled menu items (start: 7)
  *   LEFT_TITLE=n          character before a window title (start: 17)

@@ -304,6 +304,11 @@ TEST_F(TypeRules, BlankFilling) {
         {IT_LOGICAL, 1, "S", "S", "S"},
     };
     for (const auto &c : cases) expect_left(c);
+
+    // With the blank as decimal separator the padding stays blank.
+    ASSERT_EQ(Tvx_option("DECIMAL_SEP=32"), TVX_OK);
+    expect_left({IT_REAL, 6, "1 5", "1 5", "   1.5"});
+    expect_left({IT_FIXED1, 6, "2", "2 0", "   2.0"});
 }
 
 TEST_F(TypeRules, CommaShownWhilePointIsStored) {
