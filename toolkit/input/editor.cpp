@@ -10,21 +10,17 @@ namespace {
 // ==== settings =================================================================================
 // Toolkit-wide, kept from one field to the next; start-up does not touch them.
 
-uint8_t input_fill = ' ';          // shown in the empty cells of a field being edited
-uint8_t input_edit_attr = 112;     // a field being edited
-uint8_t input_show_attr = 7;       // the final value in the window
-uint16_t input_exit_keys = EXIT_ENTER;
-uint16_t input_mode = INPUT_EDIT;
-uint16_t input_insert = 0;         // 1: insert mode; cleared at the start of every field
+struct input_settings {
+    uint8_t fill = ' ';               // shown in the empty cells of a field being edited
+    uint8_t edit_attr = 112;          // a field being edited
+    uint8_t show_attr = 7;            // the final value in the window
+    uint16_t exit_keys = EXIT_ENTER;  // which keys end a field
+    uint16_t mode = INPUT_EDIT;
+    uint16_t insert = 0;              // 1: insert mode; cleared at the start of every field
+};
+input_settings input;
 
-void reset_settings() {
-    input_fill = ' ';
-    input_edit_attr = 112;
-    input_show_attr = 7;
-    input_exit_keys = EXIT_ENTER;
-    input_mode = INPUT_EDIT;
-    input_insert = 0;
-}
+void reset_settings() { input = {}; }
 [[maybe_unused]] const bool registered = tvx_on_reset(reset_settings);
 
 // ==== one field ================================================================================
@@ -48,12 +44,12 @@ bool is_separator(const field &f, int i) {
 
 int last_position(const field &f) { return f.len - 1; }
 
-// Draws cells [from, to) of the field: the value's characters, then input_fill.
+// Draws cells [from, to) of the field: the value's characters, then input.fill.
 void draw_cells(const field &f, int from, int to) {
     for (int i = from; i < to; ++i) {
-        const uint8_t ch = i < f.value.n ? static_cast<uint8_t>(f.value.text[i]) : input_fill;
+        const uint8_t ch = i < f.value.n ? static_cast<uint8_t>(f.value.text[i]) : input.fill;
         tvx_put_run(static_cast<uint16_t>(f.sx + i), static_cast<uint16_t>(f.sy), ch,
-                    input_edit_attr, 1);
+                    input.edit_attr, 1);
     }
 }
 
@@ -126,8 +122,8 @@ void cut_to_start(field &f) {
 }
 
 void toggle_insert(field &) {
-    input_insert = !input_insert;
-    Tvx_cursor_shape(static_cast<int16_t>(input_insert));
+    input.insert = input.insert ? 0 : 1;
+    Tvx_cursor_shape(static_cast<int16_t>(input.insert));
 }
 
 bool is_blank_at(const tvx_value &v, int i) { return v.text[i] == ' '; }
@@ -161,7 +157,7 @@ void word_right(field &f) {
 */
 void place_char(field &f, char c) {
     tvx_value &v = f.value;
-    if (input_insert) {
+    if (input.insert) {
         if (v.n == f.len) cut_at(v, v.n - 1);
         std::memmove(v.text + f.p + 1, v.text + f.p, static_cast<std::size_t>(v.n - f.p + 1));
         v.text[f.p] = c;
@@ -290,7 +286,7 @@ int16_t edit(field &f) {
             act_on(f, k);
             continue;
         }
-        if (!(exit->sets & (1u << input_exit_keys))) continue;
+        if (!(exit->sets & (1u << input.exit_keys))) continue;
         if (tvx_check_value(f.type, f.value, f.len))
             return static_cast<int16_t>(exit->result + (k.code - exit->first));
         Tvx_beep();
@@ -310,16 +306,16 @@ bool lies_in_view(const WINDOW_DESC &w, int x, int y, int len) {
 
 int16_t Tvx_input_setup(int16_t fill, int16_t edit_attr, int16_t show_attr, int16_t exit_keys) {
     if (exit_keys < EXIT_ENTER || exit_keys > EXIT_MOVE) return TVX_BAD_ARG;
-    input_fill = static_cast<uint8_t>(fill);
-    input_edit_attr = static_cast<uint8_t>(edit_attr);
-    input_show_attr = static_cast<uint8_t>(show_attr);
-    input_exit_keys = static_cast<uint16_t>(exit_keys);
+    input.fill = static_cast<uint8_t>(fill);
+    input.edit_attr = static_cast<uint8_t>(edit_attr);
+    input.show_attr = static_cast<uint8_t>(show_attr);
+    input.exit_keys = static_cast<uint16_t>(exit_keys);
     return TVX_OK;
 }
 
 int16_t Tvx_input_mode(int16_t mode) {
     if (mode != INPUT_EDIT && mode != INPUT_SHOW) return TVX_BAD_ARG;
-    input_mode = static_cast<uint16_t>(mode);
+    input.mode = static_cast<uint16_t>(mode);
     return TVX_OK;
 }
 
@@ -340,7 +336,7 @@ void tvx_show_value(int16_t type, int16_t x, int16_t y, int len, const tvx_value
     std::memset(run, ' ', static_cast<std::size_t>(len));
     std::memcpy(run + at, v.text, static_cast<std::size_t>(n));
     run[len] = '\0';
-    Tvx_write(tvx_top, x, y, run, input_show_attr);
+    Tvx_write(tvx_top, x, y, run, input.show_attr);
 }
 
 /*
@@ -365,7 +361,7 @@ int16_t Tvx_input(int16_t type, int16_t x, int16_t y, int16_t len, const char *i
         !lies_in_view(w, vx, vy, n))
         return TVX_BAD_ARG;
     if (n < tvx_shortest_field(*rule)) return TVX_BAD_ARG;
-    const bool editing = input_mode == INPUT_EDIT;
+    const bool editing = input.mode == INPUT_EDIT;
     if (editing && !result) return TVX_BAD_ARG;
     const auto prepared = tvx_prepare_value(type, initial, n, editing);
     if (!prepared) return TVX_BAD_ARG;
@@ -380,7 +376,7 @@ int16_t Tvx_input(int16_t type, int16_t x, int16_t y, int16_t len, const char *i
     field fd{type, rule, n, w.col + f + vx - w.view_col, w.row + f + vy - w.view_row,
              prepared->value, prepared->cursor};
     draw_cells(fd, 0, n);
-    input_insert = 0;
+    input.insert = 0;
     Tvx_cursor_on();
     Tvx_cursor_shape(0);
 
