@@ -35,12 +35,9 @@ Geometry grown(Geometry g, int side, int c) {
 }
 
 WINDOW_DESC with(WINDOW_DESC w, const Geometry &g) {
-    w.width = static_cast<int8_t>(g.width);
-    w.height = static_cast<int8_t>(g.height);
-    w.col = static_cast<int8_t>(g.col);
-    w.row = static_cast<int8_t>(g.row);
-    w.view_col = static_cast<int8_t>(g.view_col);
-    w.view_row = static_cast<int8_t>(g.view_row);
+    auto narrow = [](int v) { return static_cast<int8_t>(v); };
+    w.width = narrow(g.width), w.height = narrow(g.height), w.col = narrow(g.col), w.row = narrow(g.row);
+    w.view_col = narrow(g.view_col), w.view_row = narrow(g.view_row);
     return w;
 }
 
