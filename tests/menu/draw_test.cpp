@@ -414,6 +414,29 @@ TEST_F(Started, FullBoxedBarKeepsItsSide) {
     EXPECT_EQ(screen_cells(), shown);
 }
 
+// A null title needs no room when the definition is checked, yet moves the
+// titles after it on by two columns: what would pass the bar is cut.
+TEST_F(Started, TitlesAfterANullTitleStayOnTheBar) {
+    const std::string last(34, 'c');  // 4 + 0 + 36 = 40 cells: accepted
+    const char *const table[] = {"Aa", "Uno", nullptr, "", last.c_str(), "Tre"};
+    ASSERT_EQ(Tvx_menu_init(1), TVX_OK);
+    ASSERT_EQ(Tvx_menu_define(0, 40, 3, 1, 1, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x13, table, 1, 0, 0, 0),
+              TVX_OK);
+    fill_pattern();
+    const auto before = screen_cells();
+    ASSERT_EQ(Tvx_menu_show(0), TVX_OK);
+    EXPECT_EQ(text_at(8, 0, 32), last.substr(0, 32));
+    for (int c = 40; c < 80; ++c) ASSERT_EQ(tvx_headless_cell(c, 0), before[c]) << c;
+    const auto shown = screen_cells();
+    menu_open_submenu(2);
+    EXPECT_EQ(attr_at(39, 0), 0x5E);
+    EXPECT_EQ(tvx_headless_cell(40, 0), before[40]);
+    menu_close_submenu(2);
+    EXPECT_EQ(screen_cells(), shown);
+    ASSERT_EQ(Tvx_menu_hide(), TVX_OK);
+    EXPECT_EQ(screen_cells(), before);
+}
+
 TEST_F(Started, SubmenuWithoutItems) {
     const char *const table[] = {"Pieno", "Uno", "Vuoto", ""};
     ASSERT_EQ(Tvx_menu_init(1), TVX_OK);

@@ -23,7 +23,8 @@ void reset_geometry() { menu_geo = {0, 0, 0, 0, 0, -1}; }
 // ==== writing cut at the right edge of the screen ========================================
 // A submenu under a title near the right end of the bar may reach past column
 // 79; the screen layer would carry such a run on to the next row, so every
-// submenu write is cut at the edge instead.
+// menu write is cut at an end column: the screen's edge, or the bar's for the
+// titles.
 
 int room_from(int col) { return tvx_screen_cols - col; }
 
@@ -34,14 +35,19 @@ void put_run_cut(int col, int row, uint8_t ch, uint8_t attr, int count) {
                     static_cast<uint16_t>(n));
 }
 
-void put_text_cut(int col, int row, const char *text, uint8_t attr) {
-    const int room = room_from(col);
+// text from (col, row), its characters from column end on left out.
+void put_text_until(int col, int row, const char *text, uint8_t attr, int end) {
+    const int room = std::min(end, tvx_screen_cols) - col;
     if (room <= 0 || !text) return;
     char cut[tvx_screen_cols + 1];
     const std::size_t n = strnlen(text, static_cast<std::size_t>(room));
     std::memcpy(cut, text, n);
     cut[n] = '\0';
     tvx_put_text(static_cast<uint16_t>(col), static_cast<uint16_t>(row), cut, attr);
+}
+
+void put_text_cut(int col, int row, const char *text, uint8_t attr) {
+    put_text_until(col, row, text, attr, tvx_screen_cols);
 }
 
 // The part of rectangle r on the screen: its columns cut at the right edge.
@@ -76,12 +82,20 @@ void put_horizontals(int col, int row, int count, uint8_t attr) {
     put_run_cut(col, row, tvx_glyphs[TVX_HORIZONTAL], attr, count);
 }
 
+// First column after the bar's text row.
+int bar_end(const MENU_DESC &m) { return menu_bar_origin(m) + m.width; }
+
+/*
+** A null title takes no room when a definition is checked but still moves the
+** titles after it two columns on; such titles are cut at the bar's end, so
+** nothing is drawn where the bar keeps no copy of the screen.
+*/
 void draw_titles(const MENU_DESC &m) {
     const int b = menu_bar_origin(m);
     put_run_cut(b, b, ' ', m.bar_attr, m.width);
     if (m.options & MENU_CORNER_MARK) put_run_cut(b, b, corner_mark_char, m.bar_attr, 1);
     for (int k = 0; k < m.titles; ++k)
-        put_text_cut(menu_title_left(m, k) + 1, b, menu_title(m, k), m.bar_attr);
+        put_text_until(menu_title_left(m, k) + 1, b, menu_title(m, k), m.bar_attr, bar_end(m));
 }
 
 // The line under a style 1 bar, or the box around a style 2 bar.
@@ -108,15 +122,14 @@ void draw_bar_line(const MENU_DESC &m) {
 ** Title k of the active menu in attr: a blank on each side of its text. The
 ** blank after the last title of a bar the titles fill completely would fall
 ** one cell past the bar (on a boxed bar's side, or beyond what the bar keeps),
-** so the block is cut at the bar's end.
+** so the block is cut at the bar's end, like the titles.
 */
 void draw_title_block(int k, uint8_t attr) {
     const MENU_DESC &m = menu_active_desc();
     const int b = menu_bar_origin(m);
     const int left = menu_geo.left;
-    const int bar_end = b + m.width;  // first column after the bar's text row
-    put_run_cut(left, b, ' ', attr, std::min(menu_length(menu_title(m, k)) + 2, bar_end - left));
-    put_text_cut(left + 1, b, menu_title(m, k), attr);
+    put_run_cut(left, b, ' ', attr, std::min(menu_length(menu_title(m, k)) + 2, bar_end(m) - left));
+    put_text_until(left + 1, b, menu_title(m, k), attr, bar_end(m));
 }
 
 // ==== the submenu window =========================================================================
