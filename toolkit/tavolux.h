@@ -378,6 +378,46 @@ int16_t Tvx_size(int16_t n, int16_t shrink, int16_t side, int16_t amount, int16_
 /* Selection list                                                         */
 /* ===================================================================== */
 
+/* Lets the user choose one of count strings (list[0] .. list[count - 1],
+ * read during the call only; a null entry reads as empty) in a window of its
+ * own: the first free slot is defined as a window of rows rows (its width
+ * that of the longest element), with frame FRAME_SINGLE / FRAME_DOUBLE /
+ * FRAME_NONE in frame_attr, elements and blank area in text_attr and the
+ * highlighted element in hi_attr, and opened with effect at (col, row), a
+ * screen place or a position code as for Tvx_open. When row is below 23,
+ * rows is lowered to 23 - row at most; when col is below 78, the width to
+ * 78 - col at most (a longer element is cut). Element initial is highlighted
+ * first, on the first row unless the list would end before the window.
+ * Keys: Up / Down move the highlight, scrolling the list one row when it
+ * leaves the window, and beep at the first / last element; other extended
+ * keys beep; Enter chooses; Esc gives up; characters 128..255 are ignored;
+ * any other key jumps to the first element it answers: an element's key
+ * character is its first character, or, when that is a lower-case letter,
+ * its first capital A..Z ("il Monitore": M), else that letter in upper case;
+ * typed letters count in either case; no element answering changes nothing.
+ * The window is closed with effect and its slot released before returning.
+ * Returns the chosen index; initial after Esc; TVX_BAD_ARG for count above
+ * 100, rows above count, a bad frame, initial not below count (all compared
+ * unsigned), a null list, or a window that Tvx_define or Tvx_open refuses
+ * (a bad effect or place, all save pages in use ...); TVX_NONE when every
+ * slot is defined. A refused call draws nothing and leaves every slot as it
+ * was. */
+int16_t Tvx_select(int16_t col, int16_t row, int16_t rows, int16_t initial, int16_t count,
+                   const char *const *list, int16_t frame, int16_t frame_attr, int16_t text_attr,
+                   int16_t hi_attr, int16_t effect);
+
+/* Tvx_select for a list whose length is found while the program runs:
+ * element(i, context) gives element i, or a null pointer past the last one.
+ * It is called with indexes from 0 to count the elements (at most 101 calls:
+ * more than 100 elements are refused) and again whenever an element is drawn
+ * or searched, so it must give the same strings throughout the call and must
+ * not call the toolkit. The other arguments, the keys and the results are
+ * those of Tvx_select; a null element function is TVX_BAD_ARG. */
+int16_t Tvx_ext_sel(int16_t col, int16_t row, int16_t rows, int16_t initial,
+                    const char *(*element)(int16_t index, void *context), void *context,
+                    int16_t frame, int16_t frame_attr, int16_t text_attr, int16_t hi_attr,
+                    int16_t effect);
+
 /* ===================================================================== */
 /* Menus                                                                  */
 /* ===================================================================== */
