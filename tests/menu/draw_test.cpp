@@ -257,11 +257,13 @@ TEST_F(TourSubmenu, DescriptionTooLongLeavesTheLine) {
     const std::string long_text(81, 'L');
     const char *descs[5 * 7] = {};
     for (auto &d : descs) d = "";
-    descs[1] = long_text.c_str();
+    descs[0] = descs[1] = long_text.c_str();
     ASSERT_EQ(Tvx_menu_descriptions(0, 0x17, descs), TVX_OK);
     show();
+    Tvx_message("prompt", 0x21);
     menu_open_submenu(0);
-    EXPECT_EQ(row_text(24), std::string(80, ' '));
+    EXPECT_EQ(row_text(24), std::string(80, ' ')) << "opening blanks the line first";
+    EXPECT_EQ(attr_at(0, 24), 0x17);
     Tvx_message("kept", 0x21);
     menu_next_item();
     EXPECT_EQ(text_at(0, 24, 5), "kept ");

@@ -206,6 +206,19 @@ TEST_F(Started, NoTitledSubmenuMeansNoCycling) {
     EXPECT_EQ(menu_titled_count, 0);
 }
 
+// A title without capitals whose first character is the no-letter mark is
+// reached by no scan code that has no letter.
+TEST_F(Started, ScanCodesWithoutALetterOpenNothing) {
+    const char *const table[] = {"|barra", "Uno"};
+    ASSERT_EQ(Tvx_menu_init(1), TVX_OK);
+    ASSERT_EQ(Tvx_menu_define(0, 80, 1, 1, 1, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x13, table, 1, 0, 0, 0),
+              TVX_OK);
+    ASSERT_EQ(Tvx_menu_show(0), TVX_OK);
+    press({0, 26, k_return, 0, 29, k_return, 0, 39, k_return, k_esc});
+    EXPECT_EQ(Tvx_menu_run(0, 1), 0);
+    EXPECT_EQ(tvx_headless_keys_left(), 0);
+}
+
 TEST_F(Started, EmptySubmenuChoosesNothing) {
     const char *const table[] = {"Pieno", "Uno", "Vuoto", ""};
     ASSERT_EQ(Tvx_menu_init(1), TVX_OK);
