@@ -101,13 +101,25 @@ View tour_view(int first, int n, int high, int width = 23) {
 }
 
 // Feeds one group of keys each time the list waits for a key, after noting
-// what it shows then.
+// what look() says it shows then and how many tones were played, for as long
+// as it lives.
 struct Session {
     std::vector<std::vector<int>> groups;
     std::function<View()> look;
     std::vector<View> views;
     std::vector<unsigned long> tones;
     std::size_t next = 0;
+
+    Session(std::vector<std::vector<int>> keys, std::function<View()> looker)
+        : groups(std::move(keys)), look(std::move(looker)) {
+        current = this;
+        tvx_headless_on_starve(&Session::on_starve);
+    }
+    ~Session() {
+        current = nullptr;
+    }
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
 
     static Session *current;
     static void on_starve() {
@@ -116,10 +128,6 @@ struct Session {
         s.tones.push_back(tvx_headless_tone_count());
         if (s.next < s.groups.size())
             for (int c : s.groups[s.next++]) tvx_headless_key(c);
-    }
-    void start() {
-        current = this;
-        tvx_headless_on_starve(&Session::on_starve);
     }
 };
 Session *Session::current = nullptr;
@@ -182,10 +190,7 @@ TEST_F(SelectList, KeysScrollingAndResults) {
     };
     for (bool ext : {false, true}) {
         for (const KeyCase &c : cases) {
-            Session s;
-            s.groups = c.groups;
-            s.look = [&] { return view_at(10, 13, 23, c.rows); };
-            s.start();
+            Session s(c.groups, [&] { return view_at(10, 13, 23, c.rows); });
             Args a;
             a.rows = c.rows;
             a.initial = c.initial;
@@ -193,17 +198,15 @@ TEST_F(SelectList, KeysScrollingAndResults) {
             EXPECT_EQ(s.views, c.views) << entry(ext) << ": " << c.what;
             EXPECT_EQ(tvx_headless_tone_count(), 0u) << entry(ext) << ": " << c.what;
             EXPECT_EQ(tvx_headless_keys_left(), 0) << entry(ext) << ": " << c.what;
-            tvx_headless_on_starve(nullptr);
         }
     }
 }
 
 TEST_F(SelectList, RefusedKeysBeepAndChangeNothing) {
     for (bool ext : {false, true}) {
-        Session s;
-        s.groups = {k_up, {224, 75}, {0, 59}, k_down, k_down, {k_enter}};
-        s.look = [] { return view_at(10, 13, 14, 2); };  // "la Stampatrice" is the widest
-        s.start();
+        // Two elements: "la Stampatrice" is the widest.
+        Session s({k_up, {224, 75}, {0, 59}, k_down, k_down, {k_enter}},
+                  [] { return view_at(10, 13, 14, 2); });
         Args a;
         a.rows = 2;
         a.count = 2;  // the last element is 1
@@ -215,7 +218,6 @@ TEST_F(SelectList, RefusedKeysBeepAndChangeNothing) {
         const std::vector<unsigned long> tones{before, before + 1, before + 2, before + 3,
                                                before + 3, before + 4};
         EXPECT_EQ(s.tones, tones) << entry(ext) << ": Up at 0, Left, F1, Down at the last";
-        tvx_headless_on_starve(nullptr);
     }
 }
 
@@ -250,10 +252,8 @@ TEST_F(SelectList, WindowAndScreenAfterwards) {
     paint_background();
     const auto before = screen_cells();
     for (bool ext : {false, true}) {
-        Session s;
-        s.groups = {{k_enter}};
         // The frame around 23 x 5 text cells at (10, 13), without a title.
-        s.look = [&before] {
+        Session s({{k_enter}}, [&before] {
             EXPECT_EQ(ch_at(10, 13), 218);
             EXPECT_EQ(ch_at(34, 13), 191);
             EXPECT_EQ(ch_at(10, 19), 192);
@@ -265,15 +265,13 @@ TEST_F(SelectList, WindowAndScreenAfterwards) {
             EXPECT_EQ(tvx_headless_cell(10, 20), cell_of(before, 10, 20)) << "nothing below it";
             EXPECT_EQ(Tvx_first_free(), 1) << "slot 0 borrowed";
             return view_at(10, 13, 23, 5);
-        };
-        s.start();
+        });
         EXPECT_EQ(run(Args{}, ext), 0) << entry(ext);
         EXPECT_EQ(s.views, std::vector<View>{tour_view(0, 5, 0)}) << entry(ext);
         EXPECT_EQ(screen_cells(), before) << entry(ext);
         EXPECT_EQ(Tvx_first_free(), 0) << entry(ext);
         EXPECT_EQ(Tvx_delete(0), TVX_NOT_DEFINED) << entry(ext) << ": the slot released";
         EXPECT_EQ(Tvx_close(ISTANT), TVX_NONE) << entry(ext) << ": nothing left open";
-        tvx_headless_on_starve(nullptr);
     }
 }
 
@@ -294,10 +292,8 @@ TEST_F(SelectList, RowsAndWidthFitTheScreen) {
     const auto before = screen_cells();
     for (bool ext : {false, true}) {
         for (const Case &c : cases) {
-            Session s;
-            s.groups = {k_down, {k_enter}};
-            s.look = [&c] { return view_at(c.col, c.row, c.width, c.shown_rows); };
-            s.start();
+            Session s({k_down, {k_enter}},
+                      [&c] { return view_at(c.col, c.row, c.width, c.shown_rows); });
             Args a;
             a.col = c.col;
             a.row = c.row;
@@ -308,7 +304,6 @@ TEST_F(SelectList, RowsAndWidthFitTheScreen) {
                                                  : tour_view(1, 1, 0, c.width);
             EXPECT_EQ(s.views, (std::vector<View>{first, second})) << entry(ext) << ": " << c.what;
             EXPECT_EQ(screen_cells(), before) << entry(ext) << ": " << c.what;
-            tvx_headless_on_starve(nullptr);
         }
     }
 }
@@ -317,15 +312,12 @@ TEST_F(SelectList, FramelessListAndPositionCode) {
     paint_background();
     const auto before = screen_cells();
     for (bool ext : {false, true}) {
-        Session s;
-        s.groups = {{k_enter}};
         // Centred: 23 x 4 cells from column 40 - 23 / 2 = 29, row (25 - 4) / 2 = 10.
-        s.look = [&before] {
+        Session s({{k_enter}}, [&before] {
             EXPECT_EQ(tvx_headless_cell(28, 10), cell_of(before, 28, 10)) << "no frame";
             EXPECT_EQ(tvx_headless_cell(29, 9), cell_of(before, 29, 9)) << "no frame";
             return view_at(28, 9, 23, 4);
-        };
-        s.start();
+        });
         Args a;
         a.col = POS_CENTER;
         a.row = POS_CENTER;
@@ -335,7 +327,6 @@ TEST_F(SelectList, FramelessListAndPositionCode) {
         EXPECT_EQ(run(a, ext), 2) << entry(ext);
         EXPECT_EQ(s.views, std::vector<View>{tour_view(0, 4, 2)}) << entry(ext);
         EXPECT_EQ(screen_cells(), before) << entry(ext);
-        tvx_headless_on_starve(nullptr);
     }
 }
 
@@ -351,18 +342,14 @@ TEST_F(SelectList, OpensAndClosesWithTheEffect) {
 
     for (bool ext : {false, true}) {
         const unsigned long start = tvx_headless_pause_count();
-        Session s;
-        s.groups = {{k_enter}};
-        s.look = [&] {
+        Session s({{k_enter}}, [&] {
             EXPECT_EQ(tvx_headless_pause_count() - start, opening) << entry(ext);
             return view_at(10, 13, 23, 5);
-        };
-        s.start();
+        });
         Args a;
         a.effect = FADEDOWN;
         EXPECT_EQ(run(a, ext), 0) << entry(ext);
         EXPECT_EQ(tvx_headless_pause_count() - start, both) << entry(ext);
-        tvx_headless_on_starve(nullptr);
     }
 }
 

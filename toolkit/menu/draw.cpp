@@ -53,6 +53,21 @@ void put_text_cut(int col, int row, const char *text, uint8_t attr) {
 // The part of rectangle r on the screen: its columns cut at the right edge.
 int cut_width(const menu_rect &r) { return std::clamp(room_from(r.col), 0, r.width); }
 
+// Which way a rectangle of cells goes between the screen and a save area.
+enum class keep { save, restore };
+
+// The on-screen part of rectangle r, row y of it at area + y * stride.
+void keep_rect(keep way, const menu_rect &r, uint16_t *area, int stride) {
+    const auto w = static_cast<uint16_t>(cut_width(r));
+    for (int y = 0; y < r.height; ++y) {
+        const auto col = static_cast<uint16_t>(r.col), row = static_cast<uint16_t>(r.row + y);
+        if (way == keep::save)
+            tvx_read_cells(col, row, area + y * stride, w);
+        else
+            tvx_put_cells(col, row, area + y * stride, w);
+    }
+}
+
 // ==== the bar =================================================================================
 
 // The cells the bar of m covers: R rows of W columns from (0, 0).
@@ -60,18 +75,9 @@ menu_rect bar_rect(const MENU_DESC &m) {
     return {0, 0, m.width + (m.style == MENU_BOXED ? 2 : 0), menu_bar_rows(m)};
 }
 
-void save_bar(const MENU_DESC &m) {
-    const menu_rect r = bar_rect(m);
-    for (int y = 0; y < r.height; ++y)
-        tvx_read_cells(0, static_cast<uint16_t>(y), menu_bar_save + y * tvx_screen_cols,
-                       static_cast<uint16_t>(r.width));
-}
-
-void restore_bar(const MENU_DESC &m) {
-    const menu_rect r = bar_rect(m);
-    for (int y = 0; y < r.height; ++y)
-        tvx_put_cells(0, static_cast<uint16_t>(y), menu_bar_save + y * tvx_screen_cols,
-                      static_cast<uint16_t>(r.width));
+// The bar's rows keep their place in the bar save area: row r from cell 80 * r.
+void keep_bar(keep way, const MENU_DESC &m) {
+    keep_rect(way, bar_rect(m), menu_bar_save, tvx_screen_cols);
 }
 
 void put_glyph(int col, int row, tvx_glyph g, uint8_t attr) {
@@ -170,20 +176,10 @@ void highlight(int r, int i) {
     if (m.descriptions) show_description(m.descriptions[m.open_submenu * m.items + i]);
 }
 
-void save_window() {
+// The open submenu's window, its rows packed in the submenu save area.
+void keep_window(keep way) {
     const menu_rect r = menu_window_rect(open_menu(), menu_geo);
-    const int w = cut_width(r);
-    for (int y = 0; y < r.height; ++y)
-        tvx_read_cells(static_cast<uint16_t>(r.col), static_cast<uint16_t>(r.row + y),
-                       menu_sub_save + y * w, static_cast<uint16_t>(w));
-}
-
-void restore_window() {
-    const menu_rect r = menu_window_rect(open_menu(), menu_geo);
-    const int w = cut_width(r);
-    for (int y = 0; y < r.height; ++y)
-        tvx_put_cells(static_cast<uint16_t>(r.col), static_cast<uint16_t>(r.row + y),
-                      menu_sub_save + y * w, static_cast<uint16_t>(w));
+    keep_rect(way, r, menu_sub_save, cut_width(r));
 }
 
 /*
@@ -227,7 +223,7 @@ int16_t Tvx_menu_show(int16_t menu) {
     if (!(m.options & MENU_DEFINED)) return TVX_NOT_DEFINED;
 
     menu_active = static_cast<uint8_t>(menu);
-    save_bar(m);
+    keep_bar(keep::save, m);
     draw_titles(m);
     draw_bar_line(m);
     std::memset(m.disabled, 0, sizeof m.disabled);
@@ -236,7 +232,7 @@ int16_t Tvx_menu_show(int16_t menu) {
 
 int16_t Tvx_menu_hide(void) {
     if (menu_active == menu_none) return TVX_NOT_DEFINED;
-    restore_bar(menu_active_desc());
+    keep_bar(keep::restore, menu_active_desc());
     menu_active = menu_none;
     return TVX_OK;
 }
@@ -253,7 +249,7 @@ void menu_open_submenu(int k) {
     MENU_DESC &m = menu_active_desc();
     m.open_submenu = static_cast<uint8_t>(k);
     menu_geo = menu_layout_of(m, k);
-    save_window();
+    keep_window(keep::save);
     if (menu_frame_flag(m)) draw_frame();
     draw_title_block(k, m.bar_high_attr);
     draw_rows_from(0);
@@ -266,7 +262,7 @@ void menu_open_submenu(int k) {
 void menu_close_submenu(int k) {
     MENU_DESC &m = menu_active_desc();
     draw_title_block(k, m.bar_attr);
-    restore_window();
+    keep_window(keep::restore);
     m.high_item = menu_none;
     show_description("");
 }
