@@ -102,7 +102,7 @@ TEST_F(MenuRun, RefusalsReadNoKey) {
 }
 
 TEST_F(MenuRun, DisabledItemRefusesReturnWithABeep) {
-    tvx_beep_on_error = 1;
+    ASSERT_EQ(Tvx_option("BEEP_ON_ERROR=YES"), TVX_OK);
     ASSERT_EQ(Tvx_menu_enable(0, 1, 0, 0), TVX_OK);
     alt(scan_w);
     press({k_return});

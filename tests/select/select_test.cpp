@@ -140,7 +140,7 @@ class SelectList : public Started {
 protected:
     void SetUp() override {
         Started::SetUp();
-        tvx_beep_on_error = 1;
+        ASSERT_EQ(Tvx_option("BEEP_ON_ERROR=YES"), TVX_OK);
     }
 };
 
