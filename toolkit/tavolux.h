@@ -374,17 +374,270 @@ int16_t Tvx_size(int16_t n, int16_t shrink, int16_t side, int16_t amount, int16_
 /* Input fields                                                           */
 /* ===================================================================== */
 
+/* Sets how fields look and end: fill is the character shown in the empty
+ * cells of a field while it is edited (start: 32, the blank), edit_attr the
+ * attribute of a field being edited (start: 112), show_attr that of the final
+ * value written into the window (start: 7); only their low bytes are kept.
+ * exit_keys is the set of keys that end a field, EXIT_ENTER (the start),
+ * EXIT_FUNCTION, EXIT_ALL or EXIT_MOVE. The settings are not touched by
+ * Tvx_init. TVX_OK, or TVX_BAD_ARG for another exit_keys (nothing changes). */
+int16_t Tvx_input_setup(int16_t fill, int16_t edit_attr, int16_t show_attr, int16_t exit_keys);
+
+/* INPUT_EDIT (the start): fields are edited; INPUT_SHOW: Tvx_input only shows
+ * a field's value. TVX_OK, or TVX_BAD_ARG for another mode (nothing changes). */
+int16_t Tvx_input_mode(int16_t mode);
+
+/* Takes one value of an IT_ type from the keyboard in a field of the topmost
+ * open window and returns when the user leaves it. x and y are the virtual
+ * column 0..80 and row 0..25 of the field's first cell, or position codes
+ * reckoned as Tvx_write reckons them for a run of len cells; the field must
+ * lie wholly inside the window's view. len is the field length, 1 or more
+ * (at least 3, 4 and 5 for IT_FIXED1..3; IT_DATE, IT_HOUR and IT_LOGICAL
+ * impose 8, 5 and 1). initial is the starting value and result receives the
+ * final one (len + 1 bytes), both in stored form: "." is the decimal point
+ * whatever separator the field shows; they may be the same buffer. A date
+ * starts from dd/mm/yy or blanks, an hour from hh:mm or blanks, a logical
+ * value from S, N or a blank in either case.
+ * Typed characters outside 32..126 are refused by every type, with Tvx_beep.
+ * While the field runs it is drawn on the screen in the edit attribute; when
+ * it is left, its final value is written into the window's text in the show
+ * attribute. Enter leaves with 0; the other keys of the exit-key set leave
+ * with INPUT_UP .. INPUT_CTRL_PGDN or 1..40 (F1..F10, Shift+, Ctrl+, Alt+),
+ * once the value passes its type's test (a failed test beeps and goes on).
+ * In INPUT_SHOW mode the value is only shown, no key is read and result is
+ * not written: TVX_OK.
+ * TVX_NONE when no window is open; TVX_BAD_ARG for an unknown type, a place
+ * out of range or outside the view, a field too short, a null initial (or a
+ * null result while editing) or an initial value that breaks its type's form.
+ * A refused field draws nothing and writes nothing. */
+int16_t Tvx_input(int16_t type, int16_t x, int16_t y, int16_t len, const char *initial,
+                  char *result);
+
 /* ===================================================================== */
 /* Selection list                                                         */
 /* ===================================================================== */
+
+/* Lets the user choose one of count strings (list[0] .. list[count - 1],
+ * read during the call only; a null entry reads as empty) in a window of its
+ * own: the first free slot is defined as a window of rows rows (its width
+ * that of the longest element), with frame FRAME_SINGLE / FRAME_DOUBLE /
+ * FRAME_NONE in frame_attr, elements and blank area in text_attr and the
+ * highlighted element in hi_attr, and opened with effect at (col, row), a
+ * screen place or a position code as for Tvx_open. When row is below 23,
+ * rows is lowered to 23 - row at most; when col is below 78, the width to
+ * 78 - col at most (a longer element is cut). Element initial is highlighted
+ * first, on the first row unless the list would end before the window.
+ * Keys: Up / Down move the highlight, scrolling the list one row when it
+ * leaves the window, and beep at the first / last element; other extended
+ * keys beep; Enter chooses; Esc gives up; characters 128..255 are ignored;
+ * any other key jumps to the first element it answers: an element's key
+ * character is its first character, or, when that is a lower-case letter,
+ * its first capital A..Z ("il Monitore": M), else that letter in upper case;
+ * typed letters count in either case; no element answering changes nothing.
+ * The window is closed with effect and its slot released before returning.
+ * Returns the chosen index; initial after Esc; TVX_BAD_ARG for count above
+ * 100, rows above count, a bad frame, initial not below count (all compared
+ * unsigned), a null list, or a window that Tvx_define or Tvx_open refuses
+ * (a bad effect or place, all save pages in use ...); TVX_NONE when every
+ * slot is defined. A refused call draws nothing and leaves every slot as it
+ * was. */
+int16_t Tvx_select(int16_t col, int16_t row, int16_t rows, int16_t initial, int16_t count,
+                   const char *const *list, int16_t frame, int16_t frame_attr, int16_t text_attr,
+                   int16_t hi_attr, int16_t effect);
+
+/* Tvx_select for a list whose length is found while the program runs:
+ * element(i, context) gives element i, or a null pointer past the last one.
+ * It is called with indexes from 0 to count the elements (at most 101 calls:
+ * more than 100 elements are refused) and again whenever an element is drawn
+ * or searched, so it must give the same strings throughout the call and must
+ * not call the toolkit. The other arguments, the keys and the results are
+ * those of Tvx_select; a null element function is TVX_BAD_ARG. */
+int16_t Tvx_ext_sel(int16_t col, int16_t row, int16_t rows, int16_t initial,
+                    const char *(*element)(int16_t index, void *context), void *context,
+                    int16_t frame, int16_t frame_attr, int16_t text_attr, int16_t hi_attr,
+                    int16_t effect);
 
 /* ===================================================================== */
 /* Menus                                                                  */
 /* ===================================================================== */
 
+/* A menu is a bar of titles on the top screen rows with a submenu under each
+ * title: a column of items in a window that opens when the user picks the
+ * title. The menus draw straight into the screen cells; they use no window
+ * slot. Menus are numbered from 0, submenus (titles) and items from 0.
+ *
+ * The item table, the application's, kept by address (it and its strings must
+ * stay valid and unchanged while the menu is in use): (items + 1) string
+ * pointers per submenu, submenu after submenu in bar order; entry
+ * k * (items + 1) is the title of submenu k and the items entries after it
+ * its items, top to bottom. The first empty string ends a submenu's items. A
+ * null title ends the titles that Left and Right cycle through.
+ *
+ * The description table, also the application's and kept by address: items
+ * string pointers per submenu and no title entry; entry k * items + i is
+ * shown on the message line (row 24) while item i of submenu k is highlighted.
+ *
+ * Selection letters: a title or item is reached with the first capital A..Z
+ * of its text, or, when it has none, its first character. Titles are reached
+ * with ALT and their letter, items with their letter alone (either case). */
+
+/* Limits of one menu. */
+#define MENU_MAX_TITLES 26 /* titles on a bar */
+#define MENU_MAX_ITEMS  23 /* item slots per submenu */
+#define MENU_MAX_ROWS   20 /* item rows of a submenu window */
+
+/* Bar styles. */
+#define MENU_PLAIN 0 /* the titles alone: one row */
+#define MENU_LINE  1 /* the titles and a line beneath: two rows */
+#define MENU_BOXED 2 /* the titles in a box: three rows */
+
+/* MENU_DESC option bits. */
+#define MENU_DEFINED      0x0001 /* the slot holds a defined menu */
+#define MENU_LINE_DOUBLE  0x0002 /* the bar's line or box is double-line */
+#define MENU_FRAME_DOUBLE 0x0004 /* submenu frames are double-line */
+#define MENU_CORNER_MARK  0x0008 /* the bar's first cell shows character 177 */
+
+/* One menu slot. Attributes are PC text attributes. */
+typedef struct MENU_DESC {
+    uint8_t width;            /* cells of the bar's text row, 5..80 (78 boxed) */
+    uint8_t titles;           /* submenus, 1..26 */
+    uint8_t items;            /* item slots per submenu, 1..23 */
+    uint8_t rows;             /* most item rows a submenu window shows */
+    uint8_t bar_attr;         /* the bar and its titles */
+    uint8_t bar_high_attr;    /* the title whose submenu is open */
+    uint8_t item_attr;        /* item rows */
+    uint8_t item_high_attr;   /* the highlighted item row */
+    uint8_t line_attr;        /* the bar's line or box, and the junctions */
+    uint8_t frame_attr;       /* sides and bottom of a submenu window */
+    uint8_t desc_attr;        /* the message line while descriptions show */
+    uint8_t style;            /* MENU_PLAIN, MENU_LINE or MENU_BOXED */
+    uint8_t open_submenu;     /* the open submenu, 255 for none */
+    uint8_t high_item;        /* the highlighted item, 255 for none */
+    uint8_t disabled[MENU_MAX_TITLES][MENU_MAX_ITEMS]; /* non-zero: disabled */
+    const char *const *table;        /* the item table */
+    const char *const *descriptions; /* the description table, or null */
+    uint16_t options;         /* MENU_ bits above */
+} MENU_DESC;
+
+/* Prepares count menu slots, numbered 0..count - 1, with their save areas.
+ * Once per program, after Tvx_init. TVX_OK (count 0 sets nothing up, so a
+ * later call may still prepare slots); TVX_NOT_DEFINED before Tvx_init;
+ * TVX_ALREADY after a successful call; TVX_BAD_ARG for count above 255 or
+ * negative; TVX_NO_ROOM when memory cannot be had (nothing set up). */
+int16_t Tvx_menu_init(int16_t count);
+
+/* Defines menu slot menu: a bar width cells wide with titles titles, items
+ * item slots per submenu, submenu windows of at most rows rows, the six
+ * attributes, the item table, style (MENU_PLAIN, MENU_LINE, MENU_BOXED),
+ * line_double and frame_double (0 single-line, 1 double-line glyphs) and
+ * corner_mark (1: character 177 in the bar's first cell; its low byte counts).
+ * Refuses, in this order: TVX_NOT_DEFINED when the menus are not set up;
+ * TVX_BAD_ARG for menu out of range; TVX_ALREADY when the slot is defined;
+ * TVX_BAD_ARG for a width below 5 or above 80 (78 when boxed), titles outside
+ * 1..26, items outside 1..23, rows outside 1..20, a bad style or glyph
+ * switch, rows above items, a null table, titles that need more than width
+ * cells (each takes its length + 2; a null title 0), or a submenu window that
+ * would cover more than 1760 cells with its frame. */
+int16_t Tvx_menu_define(int16_t menu, int16_t width, int16_t titles, int16_t items,
+                        int16_t rows, int16_t bar_attr, int16_t bar_high_attr,
+                        int16_t item_attr, int16_t item_high_attr, int16_t line_attr,
+                        int16_t frame_attr, const char *const *table, int16_t style,
+                        int16_t line_double, int16_t frame_double, int16_t corner_mark);
+
+/* Attaches a description table to a defined menu (null detaches it) and sets
+ * the message-line attribute used for it. Allowed at any time after the
+ * definition. TVX_OK; TVX_NOT_DEFINED when the menus are not set up or the
+ * menu is not defined; TVX_BAD_ARG for menu out of range. */
+int16_t Tvx_menu_descriptions(int16_t menu, int16_t attr, const char *const *table);
+
+/* Enables (enabled 1) or disables (0) item item of submenu submenu. A
+ * disabled item shows no enable mark and cannot be chosen. Tvx_menu_show
+ * enables every item, so disable items after showing the bar. TVX_OK;
+ * TVX_NOT_DEFINED when the menus are not set up or the menu is not defined;
+ * TVX_BAD_ARG for a menu, submenu or item number out of range or enabled
+ * other than 0 and 1. */
+int16_t Tvx_menu_enable(int16_t menu, int16_t submenu, int16_t item, int16_t enabled);
+
+/* Puts menu's bar on the top-left of the screen, keeping what it covers, and
+ * enables all its items. A plain bar covers row 0, a bar with a line rows 0
+ * and 1, a boxed bar rows 0 to 2 and two more columns. TVX_OK; TVX_NOT_DEFINED
+ * when the menus are not set up or menu is not defined; TVX_BAD_ARG for menu
+ * out of range or when a bar is already shown. */
+int16_t Tvx_menu_show(int16_t menu);
+
+/* Takes the shown bar off and puts back what it covered. TVX_OK, or
+ * TVX_NOT_DEFINED when no bar is shown. */
+int16_t Tvx_menu_hide(void);
+
+/* Hands the keyboard to the shown bar until the user chooses, cancels or
+ * presses a function key the mode allows; the bar stays. ALT + a title's
+ * letter opens its submenu; there Up and Down move the highlight (scrolling a
+ * submenu longer than its window), Left and Right go to the neighbouring
+ * submenu, a letter highlights the item it selects, RETURN chooses (a
+ * disabled item beeps) and ESC cancels. key: 0, or the scan code of an
+ * extended key to act on first, as if just typed (its low byte counts).
+ * mode: 0 ignores function keys, 1 returns F1..F10, 2 also their Shift, Ctrl
+ * and Alt combinations.
+ * Returns (submenu + 1) * 256 + item for a choice; 0 for ESC; -1..-10 for
+ * F1..F10, -11..-20 Shift+F1..F10, -21..-30 Ctrl+F1..F10, -31..-40
+ * Alt+F1..F10; TVX_NOT_DEFINED (-2) when no bar is shown; TVX_BAD_ARG (-1,
+ * the same value as F1) for a mode other than 0, 1 and 2, reading no key. */
+int16_t Tvx_menu_run(int16_t key, int16_t mode);
+
+/* text padded with blanks to length characters, in a static buffer of 80
+ * bytes that the next call overwrites. A text of length characters or more
+ * comes back unchanged; text and padding are cut at 79 characters. A null
+ * text counts as empty. */
+char *Tvx_pad(const char *text, int16_t length);
+
 /* ===================================================================== */
 /* Options and queries                                                    */
 /* ===================================================================== */
+
+/* Applies an option string: items KEY=VALUE separated by ";" (empty items
+ * skipped, no blanks around "="), of which only the first 80 characters are
+ * read. Keys and YES / NO are matched in any case:
+ *   BEEP_ON_ERROR=YES|NO  whether Tvx_beep sounds (start: NO)
+ *   PAD_FIELD=YES|NO      input results filled with blanks to the field length
+ *                         (start: NO)
+ *   DECIMAL_SEP=n         decimal separator of number fields (start: 46, ".")
+ *   ENABLE_CHAR=n         mark beside enabled menu items (start: 7)
+ *   LEFT_TITLE=n          character before a window title (start: 17)
+ *   RIGHT_TITLE=n         character after a window title (start: 16)
+ * n is a character code in decimal, of which the low 8 bits are taken; 0 is
+ * refused, and so are 256, 512 ... for DECIMAL_SEP and ENABLE_CHAR (for the
+ * title characters they mean the horizontal frame glyph). Items are applied
+ * in order; a refused item stops the string and the ones before it stay.
+ * TVX_OK when every item was applied; TVX_BAD_ARG before Tvx_init, for a null
+ * or empty string, an unknown key, a key without "=" or a refused value. */
+int16_t Tvx_option(const char *options);
+
+/* The processor found at start-up, its model number in hex digits: 0x286,
+ * 0x386 (every 32- or 64-bit processor); also 0x88, 0x86, 0x20 (V20), 0x30
+ * (V30), 0x188, 0x186, and 0 for one not recognised. */
+int16_t Tvx_cpu(void);
+
+/* The display adapter found at start-up: 1 MDA, 2 Hercules, 3 CGA, 4 EGA,
+ * 5 MCGA, 6 VGA (a terminal), 0 not recognised. */
+int16_t Tvx_video(void);
+
+/* Today's local date as dd/mm/yy (8 characters and a zero) into buffer, which
+ * holds at least 9 bytes; returns buffer. The form of an IT_DATE value. */
+char *Tvx_date(char *buffer);
+
+/* The local time of day as hh:mm on a 24-hour clock (5 characters and a zero)
+ * into buffer, which holds at least 6 bytes; returns buffer. The form of an
+ * IT_HOUR value. */
+char *Tvx_time(char *buffer);
+
+/* Does nothing, started or not: TVX_OK. */
+int16_t Tvx_nop(void);
+
+/* Writes the toolkit's three banner lines (its name and version, a notice,
+ * its release date) straight on the screen from column 0 of rows row, row + 1
+ * and row + 2, in attribute 7 and only as long as their texts. TVX_OK, or
+ * TVX_BAD_ARG for a row outside 0..22 (nothing is written). */
+int16_t Tvx_banner(int16_t row);
 
 #ifdef __cplusplus
 }
