@@ -280,13 +280,95 @@ int16_t Tvx_first_free(void);
 /* Opening and closing                                                    */
 /* ===================================================================== */
 
+/* Opens window n over the screen with its corner (the frame corner of a
+ * framed window) at (col, row): a column 0..80 and a row 0..25, or a
+ * position code POS_CENTER..POS_END_VIEW. The screen beneath is saved, the
+ * window drawn with the effect (ISTANT, FADEUP .. FADEVERT; gradual effects
+ * pause one step at the speed in force after each step) and made topmost.
+ * TVX_OK; TVX_NO_ROOM when max_open windows are open (tested first);
+ * TVX_BAD_ARG for a number, place or effect out of range or a window that
+ * would not lie wholly on the screen; TVX_IS_OPEN; TVX_NOT_DEFINED. */
+int16_t Tvx_open(int16_t n, int16_t effect, int16_t col, int16_t row);
+
+/* Opens window n where it was last opened or moved to ((0, 0) if never).
+ * Results as Tvx_open. */
+int16_t Tvx_reopen(int16_t n, int16_t effect);
+
+/* Closes the topmost window with an effect, playing its opening picture
+ * backwards, and gives back exactly the screen it covered; the window below
+ * becomes topmost. The window stays defined, with its place and text.
+ * TVX_OK; TVX_NONE when no window is open; TVX_BAD_ARG for an effect that is
+ * not 0 or 2..7 (the window stays open). */
+int16_t Tvx_close(int16_t effect);
+
 /* ===================================================================== */
 /* Writing into windows                                                   */
 /* ===================================================================== */
 
+/* Text places inside a window: col is a virtual column 0..80 or a position
+ * code, row a virtual row 0..25 or a position code; POS_CENTER, POS_BEGIN and
+ * POS_END place the run in the virtual area, the _VIEW codes in the view. A
+ * run passing the right edge of the virtual area goes on at column 0 of the
+ * next virtual row and stops at the end of the window's buffer. The buffer
+ * is always updated; an open window shows each stored cell that is in its
+ * view, where no window above hides it (what a covered window gets shows when
+ * the windows above close). Control characters are stored like any other.
+ * Any defined window is accepted, open, covered or closed.
+ * Results: TVX_OK; TVX_BAD_ARG for a number or place out of range;
+ * TVX_NOT_DEFINED. */
+
+/* Stores the characters of text in attr from (col, row) of window n. */
+int16_t Tvx_write(int16_t n, int16_t col, int16_t row, const char *text, int16_t attr);
+
+/* Stores count cells of character ch in attr from (col, row) of window n. */
+int16_t Tvx_fill(int16_t n, int16_t col, int16_t row, int16_t ch, int16_t attr, uint16_t count);
+
+/* Blanks the whole virtual area of window n in attr. */
+int16_t Tvx_clear(int16_t n, int16_t attr);
+
 /* ===================================================================== */
 /* Moving, scrolling, view, resizing                                      */
 /* ===================================================================== */
+
+/* Moves the topmost window so that its corner lands at (col, row): a column
+ * 0..80 and a row 0..25, or position codes computed as for Tvx_open. mode
+ * ISTANT moves at once; FADEHORIZ moves one cell per step along the row
+ * first, then along the column; FADEVERT rows first. What the window leaves
+ * is put back from the screen saved when it opened.
+ * TVX_OK; TVX_NONE when no window is open; TVX_BAD_ARG for a place or mode
+ * out of range or a window that would leave the screen. */
+int16_t Tvx_move(int16_t col, int16_t row, int16_t mode);
+
+/* Moves the topmost window distance cells toward DIR_UP, DIR_DOWN, DIR_LEFT
+ * or DIR_RIGHT, MODE_INSTANT or MODE_GRADUAL (one pass of a column step and a
+ * row step per pause). Results as Tvx_move. */
+int16_t Tvx_move_rel(int16_t direction, int16_t distance, int16_t mode);
+
+/* Moves the view of window n amount cells: DIR_UP lowers view_row (the text
+ * slides down), DIR_DOWN raises it, DIR_LEFT / DIR_RIGHT likewise view_col;
+ * MODE_INSTANT or MODE_GRADUAL (one cell per step). A closed window only
+ * stores the view.
+ * TVX_OK; TVX_BAD_ARG for a number, direction or mode out of range or a view
+ * that would leave the virtual area; TVX_NOT_DEFINED; TVX_IS_OPEN for a
+ * window open under another. */
+int16_t Tvx_scroll(int16_t n, int16_t direction, int16_t amount, int16_t mode);
+
+/* Sets the view of window n to virtual (col, row): plain values, or
+ * POS_CENTER, POS_BEGIN, POS_END (the other codes are refused). Results as
+ * Tvx_scroll. */
+int16_t Tvx_view(int16_t n, int16_t col, int16_t row);
+
+/* Grows (SIZE_GROW) or shrinks (SIZE_SHRINK) window n by amount cells on
+ * SIDE_TOP, SIDE_BOTTOM, SIDE_LEFT, SIDE_RIGHT, SIDE_LEFT_RIGHT,
+ * SIDE_TOP_BOTTOM or SIDE_ALL (each moving edge moves amount cells), in
+ * MODE_INSTANT or MODE_GRADUAL (one cell per edge per step). A moving top or
+ * left edge moves the view with it, so visible text stands still. A closed
+ * window only stores the new geometry.
+ * TVX_OK; TVX_BAD_ARG for a number, code, side, amount (< 1) or mode out of
+ * range, or a new size that would leave the screen, exceed the virtual area,
+ * move the view out of it or leave no text cell; TVX_NOT_DEFINED;
+ * TVX_IS_OPEN for a window open under another. */
+int16_t Tvx_size(int16_t n, int16_t shrink, int16_t side, int16_t amount, int16_t mode);
 
 /* ===================================================================== */
 /* Input fields                                                           */

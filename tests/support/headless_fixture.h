@@ -67,3 +67,24 @@ struct PauseFilm {
 inline unsigned short cell_of(const std::vector<unsigned short> &s, int col, int row) {
     return s[row * 80 + col];
 }
+
+// Fills the screen with a pattern no window draws, so that anything put
+// back wrong shows.
+inline void paint_background() {
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c)
+            tvx_headless_set_cell(c, r, static_cast<unsigned short>(
+                                            ('a' + (c * 7 + r * 3) % 26) | ((0x02 + r % 5) << 8)));
+}
+
+// Fills window n's virtual area with cells unlike the background: digits and
+// capitals in attribute attr, each virtual row different.
+inline void fill_window_text(int n, int vwidth, int vheight, int attr) {
+    static const char glyphs[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (int y = 0; y < vheight; ++y) {
+        std::string row;
+        for (int x = 0; x < vwidth; ++x) row += glyphs[(x + 3 * y) % 36];
+        Tvx_write(static_cast<int16_t>(n), 0, static_cast<int16_t>(y), row.c_str(),
+                  static_cast<int16_t>(attr));
+    }
+}

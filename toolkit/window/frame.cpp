@@ -128,13 +128,54 @@ void tvx_redraw() {
     const WINDOW_DESC &w = *tvx_current;
     const int f = tvx_frame_of(w);
     tvx_top_edge(w.col, w.row, w.width);
-    for (int i = 0; i < w.height; ++i) {
-        const int r = w.row + f + i;
-        if (f) {
-            tvx_put_glyph(w.col, r, TVX_VERTICAL);
-            tvx_put_glyph(w.col + w.width + 1, r, TVX_VERTICAL);
-        }
-        tvx_put_view_row(i, w.col + f, r);
-    }
+    for (int i = 0; i < w.height; ++i) tvx_body_line(true, w.row + f + i, i);
     tvx_bottom_edge(w.col, w.row + f + w.height, w.width);
+}
+
+// ==== lines =======================================================================================
+
+void tvx_near_edge(bool rows, int pos) {
+    const WINDOW_DESC &w = *tvx_current;
+    if (rows)
+        tvx_top_edge(w.col, pos, w.width);
+    else
+        tvx_left_side(pos, w.row, w.height);
+}
+
+void tvx_far_edge(bool rows, int pos) {
+    const WINDOW_DESC &w = *tvx_current;
+    if (rows)
+        tvx_bottom_edge(w.col, pos, w.width);
+    else
+        tvx_right_side(pos, w.row, w.height);
+}
+
+namespace {
+
+// Text column j of the view at screen column col, one cell per text row.
+void put_view_col(int j, int col, int top_row) {
+    const WINDOW_DESC &w = *tvx_current;
+    for (int i = 0; i < w.height; ++i)
+        tvx_put_cells(static_cast<uint16_t>(col), static_cast<uint16_t>(top_row + i),
+                      tvx_view_row(w, i) + j, 1);
+}
+
+}  // namespace
+
+/*
+** A row: vertical, the text row, vertical. A column: horizontal on the top
+** edge, the text column, horizontal on the bottom edge. Frameless: the text.
+*/
+void tvx_body_line(bool rows, int pos, int index) {
+    const WINDOW_DESC &w = *tvx_current;
+    const int f = tvx_frame_of(w);
+    if (rows) {
+        if (f) tvx_put_glyph(w.col, pos, TVX_VERTICAL);
+        tvx_put_view_row(index, w.col + f, pos);
+        if (f) tvx_put_glyph(w.col + w.width + 1, pos, TVX_VERTICAL);
+    } else {
+        if (f) tvx_put_glyph(pos, w.row, TVX_HORIZONTAL);
+        put_view_col(index, pos, w.row + f);
+        if (f) tvx_put_glyph(pos, w.row + w.height + 1, TVX_HORIZONTAL);
+    }
 }

@@ -96,3 +96,51 @@ void tvx_redraw();                                  // the whole window in place
 
 // Text row i of the view (width cells) to the screen at (col, row).
 void tvx_put_view_row(int i, int col, int row);
+
+// ==== lines of a window ===================================================================
+// The pictures of opening and closing are built from whole lines across the
+// current window at its stored place: along rows (edges top and bottom) or
+// along columns (sides left and right). `rows` picks the axis; pos is a
+// screen row or column.
+
+// Where the lines of the current window lie along one axis: the first screen
+// line of its outer rectangle, the number of text lines, the frame thickness.
+struct tvx_line_span {
+    int start, n, f;
+};
+inline tvx_line_span tvx_lines_of(bool rows) {
+    const WINDOW_DESC &w = *tvx_current;
+    return {rows ? w.row : w.col, rows ? w.height : w.width, tvx_frame_of(w)};
+}
+
+// The line that starts the window: top edge (with the title) or left side.
+void tvx_near_edge(bool rows, int pos);
+// The line that ends it: bottom edge or right side.
+void tvx_far_edge(bool rows, int pos);
+// Text line `index` of the view at pos, with the frame's glyphs at both of its
+// ends when framed: verticals for a row, horizontals for a column.
+void tvx_body_line(bool rows, int pos, int index);
+// Puts back from the topmost save page the whole line at pos across the
+// window's outer rectangle.
+void tvx_restore_line(bool rows, int pos);
+
+// ==== effects ====================================================================================
+
+// The picture an effect code builds or takes away, on which axis.
+enum class tvx_effect_shape { instant, toward_start, toward_end, from_middle };
+struct tvx_effect_rule {
+    bool rows;               // lines are rows (FADEUP, FADEDOWN, FADEVERT)
+    tvx_effect_shape shape;  // toward_start: FADEUP / FADELEFT, toward_end:
+                             // FADEDOWN / FADERIGHT, from_middle: FADEVERT / FADEHORIZ
+};
+// The rule of an opening or closing effect, or null for a code that is none.
+const tvx_effect_rule *tvx_effect(int16_t code);
+
+// ==== the open stack ===========================================================================
+
+// Copies a rectangle of the topmost save page back to the same place on the
+// screen, one row at a time. Needs at least one window open.
+void tvx_restore_rect(int col, int row, int width, int rows);
+
+// The topmost save page: the screen as it was before the topmost window opened.
+uint16_t *tvx_top_page();

@@ -1,0 +1,143 @@
+// Writing into windows: runs of cells stored in the text buffer and shown
+// wherever the window is visible, in open, covered and closed windows alike.
+#include <cstring>
+
+#include "window.h"
+
+namespace {
+
+// The level of an open window in the stack: 0 for the first opened. Page k
+// holds the screen from before the window at level k opened.
+int level_of(const WINDOW_DESC &w) {
+    const auto n = static_cast<uint8_t>(&w - tvx_windows);
+    for (int k = 1; k < tvx_open_count; ++k)
+        if (tvx_open_stack[k] == n) return k - 1;
+    return tvx_open_count - 1;  // the topmost
+}
+
+const WINDOW_DESC &window_at_level(int k) {
+    return tvx_windows[k + 1 < tvx_open_count ? tvx_open_stack[k + 1] : tvx_top];
+}
+
+bool covers(const WINDOW_DESC &w, int x, int y) {
+    return x >= w.col && x < w.col + tvx_outer_width(w) && y >= w.row &&
+           y < w.row + tvx_outer_height(w);
+}
+
+/*
+** A cell of a covered window at screen (x, y). Every save page that shows this
+** window there gets it: the page taken when the window directly above opened,
+** and each page above that until a window covers the place, so closing the
+** windows above in stack order brings the new cell back. When no window
+** above covers the place the cell also goes on the screen.
+*/
+void put_covered(int level, int x, int y, uint16_t cell) {
+    for (int k = level + 1; k < tvx_open_count; ++k) {
+        tvx_save_pages[k * tvx_screen_cells + y * tvx_screen_cols + x] = cell;
+        if (covers(window_at_level(k), x, y)) return;
+    }
+    tvx_put_cells(static_cast<uint16_t>(x), static_cast<uint16_t>(y), &cell, 1);
+}
+
+// The screen place of virtual cell index idx of open window w, if in view.
+bool screen_place(const WINDOW_DESC &w, uint32_t idx, int *x, int *y) {
+    const int vx = static_cast<int>(idx % static_cast<uint32_t>(w.vwidth));
+    const int vy = static_cast<int>(idx / static_cast<uint32_t>(w.vwidth));
+    if (vx < w.view_col || vx >= w.view_col + w.width || vy < w.view_row ||
+        vy >= w.view_row + w.height)
+        return false;
+    const int f = tvx_frame_of(w);
+    *x = w.col + f + vx - w.view_col;
+    *y = w.row + f + vy - w.view_row;
+    return true;
+}
+
+/*
+** A text place inside a window: a plain column 0..80 / row 0..25 as it is, or a
+** position code that centres, begins or ends a run of n cells in the virtual
+** area (even codes) or in the view (odd codes). A row is a run of 1.
+*/
+int16_t resolve_text_place(const WINDOW_DESC &w, int16_t value, bool column, uint32_t n, int *out) {
+    const int limit = column ? tvx_screen_cols : tvx_screen_rows;
+    if (value >= 0 && value <= limit) {
+        *out = value;
+        return TVX_OK;
+    }
+    if (value < POS_CENTER || value > POS_END_VIEW) return TVX_BAD_ARG;
+    const bool by_view = (value - POS_CENTER) % 2 == 1;
+    const uint32_t len = column ? n : 1;
+    const int origin = by_view ? (column ? w.view_col : w.view_row) : 0;
+    const uint32_t size = static_cast<uint32_t>(column ? (by_view ? w.width : w.vwidth)
+                                                       : (by_view ? w.height : w.vheight));
+    const auto fit = [&](uint32_t room) { return room - (len < room ? len : room); };
+    switch (value - (by_view ? 1 : 0)) {
+        case POS_CENTER: *out = origin + static_cast<int>(fit(size) / 2); break;
+        case POS_BEGIN: *out = origin; break;
+        default: *out = static_cast<int>(fit(static_cast<uint32_t>(origin) + size)); break;
+    }
+    return TVX_OK;
+}
+
+// The source of a run: a string (text) or count copies of one character.
+struct run_source {
+    const char *text;
+    uint8_t ch;
+    uint32_t count;
+};
+
+/*
+** Stores a run into window n from virtual (col, row): cell i goes to buffer
+** index row * vwidth + col + i, so a run past the right edge of the virtual
+** area goes on at the next virtual row, and it stops at the end of the buffer.
+** Each stored cell in the view of an open window is shown where nothing hides
+** it. The caller's current window is current again afterwards.
+*/
+int16_t write_run(int16_t n, int16_t col, int16_t row, const run_source &src, uint8_t attr) {
+    WINDOW_DESC *caller = tvx_current;
+    const int16_t state = tvx_set_current(n);
+    WINDOW_DESC *w = tvx_current;
+    tvx_current = caller;
+    if (state == TVX_BAD_ARG || state == TVX_NOT_DEFINED) return state;
+
+    int c = 0, r = 0;
+    if (resolve_text_place(*w, col, true, src.count, &c) != TVX_OK ||
+        resolve_text_place(*w, row, false, src.count, &r) != TVX_OK)
+        return TVX_BAD_ARG;
+
+    const bool open = w->flags & FL_OPEN;
+    const bool top = w->flags & FL_TOP;
+    const int level = open && !top ? level_of(*w) : 0;
+    const uint32_t first = static_cast<uint32_t>(r) * static_cast<uint32_t>(w->vwidth) +
+                           static_cast<uint32_t>(c);
+    for (uint32_t i = 0; i < src.count && first + i < tvx_buffer_cells; ++i) {
+        const uint8_t ch = src.text ? static_cast<uint8_t>(src.text[i]) : src.ch;
+        const uint16_t cell = tvx_cell(ch, attr);
+        w->buffer[first + i] = cell;
+        int x = 0, y = 0;
+        if (!open || !screen_place(*w, first + i, &x, &y)) continue;
+        if (top)
+            tvx_put_cells(static_cast<uint16_t>(x), static_cast<uint16_t>(y), &cell, 1);
+        else
+            put_covered(level, x, y, cell);
+    }
+    return TVX_OK;
+}
+
+}  // namespace
+
+int16_t Tvx_write(int16_t n, int16_t col, int16_t row, const char *text, int16_t attr) {
+    const run_source src{text, 0, text ? static_cast<uint32_t>(std::strlen(text)) : 0u};
+    return write_run(n, col, row, src, static_cast<uint8_t>(attr));
+}
+
+int16_t Tvx_fill(int16_t n, int16_t col, int16_t row, int16_t ch, int16_t attr, uint16_t count) {
+    const run_source src{nullptr, static_cast<uint8_t>(ch), count};
+    return write_run(n, col, row, src, static_cast<uint8_t>(attr));
+}
+
+int16_t Tvx_clear(int16_t n, int16_t attr) {
+    if (static_cast<uint16_t>(n) >= tvx_window_count) return TVX_BAD_ARG;
+    const WINDOW_DESC &w = tvx_windows[n];
+    const uint32_t cells = static_cast<uint32_t>(w.vwidth) * static_cast<uint32_t>(w.vheight);
+    return Tvx_fill(n, 0, 0, ' ', attr, static_cast<uint16_t>(cells));
+}
