@@ -382,6 +382,135 @@ int16_t Tvx_size(int16_t n, int16_t shrink, int16_t side, int16_t amount, int16_
 /* Menus                                                                  */
 /* ===================================================================== */
 
+/* A menu is a bar of titles on the top screen rows with a submenu under each
+ * title: a column of items in a window that opens when the user picks the
+ * title. The menus draw straight into the screen cells; they use no window
+ * slot. Menus are numbered from 0, submenus (titles) and items from 0.
+ *
+ * The item table, the application's, kept by address (it and its strings must
+ * stay valid and unchanged while the menu is in use): (items + 1) string
+ * pointers per submenu, submenu after submenu in bar order; entry
+ * k * (items + 1) is the title of submenu k and the items entries after it
+ * its items, top to bottom. The first empty string ends a submenu's items. A
+ * null title ends the titles that Left and Right cycle through.
+ *
+ * The description table, also the application's and kept by address: items
+ * string pointers per submenu and no title entry; entry k * items + i is
+ * shown on the message line (row 24) while item i of submenu k is highlighted.
+ *
+ * Selection letters: a title or item is reached with the first capital A..Z
+ * of its text, or, when it has none, its first character. Titles are reached
+ * with ALT and their letter, items with their letter alone (either case). */
+
+/* Limits of one menu. */
+#define MENU_MAX_TITLES 26 /* titles on a bar */
+#define MENU_MAX_ITEMS  23 /* item slots per submenu */
+#define MENU_MAX_ROWS   20 /* item rows of a submenu window */
+
+/* Bar styles. */
+#define MENU_PLAIN 0 /* the titles alone: one row */
+#define MENU_LINE  1 /* the titles and a line beneath: two rows */
+#define MENU_BOXED 2 /* the titles in a box: three rows */
+
+/* MENU_DESC option bits. */
+#define MENU_DEFINED      0x0001 /* the slot holds a defined menu */
+#define MENU_LINE_DOUBLE  0x0002 /* the bar's line or box is double-line */
+#define MENU_FRAME_DOUBLE 0x0004 /* submenu frames are double-line */
+#define MENU_CORNER_MARK  0x0008 /* the bar's first cell shows character 177 */
+
+/* One menu slot. Attributes are PC text attributes. */
+typedef struct MENU_DESC {
+    uint8_t width;            /* cells of the bar's text row, 5..80 (78 boxed) */
+    uint8_t titles;           /* submenus, 1..26 */
+    uint8_t items;            /* item slots per submenu, 1..23 */
+    uint8_t rows;             /* most item rows a submenu window shows */
+    uint8_t bar_attr;         /* the bar and its titles */
+    uint8_t bar_high_attr;    /* the title whose submenu is open */
+    uint8_t item_attr;        /* item rows */
+    uint8_t item_high_attr;   /* the highlighted item row */
+    uint8_t line_attr;        /* the bar's line or box, and the junctions */
+    uint8_t frame_attr;       /* sides and bottom of a submenu window */
+    uint8_t desc_attr;        /* the message line while descriptions show */
+    uint8_t style;            /* MENU_PLAIN, MENU_LINE or MENU_BOXED */
+    uint8_t open_submenu;     /* the open submenu, 255 for none */
+    uint8_t high_item;        /* the highlighted item, 255 for none */
+    uint8_t disabled[MENU_MAX_TITLES][MENU_MAX_ITEMS]; /* non-zero: disabled */
+    const char *const *table;        /* the item table */
+    const char *const *descriptions; /* the description table, or null */
+    uint16_t options;         /* MENU_ bits above */
+} MENU_DESC;
+
+/* Prepares count menu slots, numbered 0..count - 1, with their save areas.
+ * Once per program, after Tvx_init. TVX_OK (count 0 sets nothing up, so a
+ * later call may still prepare slots); TVX_NOT_DEFINED before Tvx_init;
+ * TVX_ALREADY after a successful call; TVX_BAD_ARG for count above 255 or
+ * negative; TVX_NO_ROOM when memory cannot be had (nothing set up). */
+int16_t Tvx_menu_init(int16_t count);
+
+/* Defines menu slot menu: a bar width cells wide with titles titles, items
+ * item slots per submenu, submenu windows of at most rows rows, the six
+ * attributes, the item table, style (MENU_PLAIN, MENU_LINE, MENU_BOXED),
+ * line_double and frame_double (0 single-line, 1 double-line glyphs) and
+ * corner_mark (1: character 177 in the bar's first cell; its low byte counts).
+ * Refuses, in this order: TVX_NOT_DEFINED when the menus are not set up;
+ * TVX_BAD_ARG for menu out of range; TVX_ALREADY when the slot is defined;
+ * TVX_BAD_ARG for a width below 5 or above 80 (78 when boxed), titles outside
+ * 1..26, items outside 1..23, rows outside 1..20, a bad style or glyph
+ * switch, rows above items, a null table, titles that need more than width
+ * cells (each takes its length + 2; a null title 0), or a submenu window that
+ * would cover more than 1760 cells with its frame. */
+int16_t Tvx_menu_define(int16_t menu, int16_t width, int16_t titles, int16_t items,
+                        int16_t rows, int16_t bar_attr, int16_t bar_high_attr,
+                        int16_t item_attr, int16_t item_high_attr, int16_t line_attr,
+                        int16_t frame_attr, const char *const *table, int16_t style,
+                        int16_t line_double, int16_t frame_double, int16_t corner_mark);
+
+/* Attaches a description table to a defined menu (null detaches it) and sets
+ * the message-line attribute used for it. Allowed at any time after the
+ * definition. TVX_OK; TVX_NOT_DEFINED when the menus are not set up or the
+ * menu is not defined; TVX_BAD_ARG for menu out of range. */
+int16_t Tvx_menu_descriptions(int16_t menu, int16_t attr, const char *const *table);
+
+/* Enables (enabled 1) or disables (0) item item of submenu submenu. A
+ * disabled item shows no enable mark and cannot be chosen. Tvx_menu_show
+ * enables every item, so disable items after showing the bar. TVX_OK;
+ * TVX_NOT_DEFINED when the menus are not set up or the menu is not defined;
+ * TVX_BAD_ARG for a menu, submenu or item number out of range or enabled
+ * other than 0 and 1. */
+int16_t Tvx_menu_enable(int16_t menu, int16_t submenu, int16_t item, int16_t enabled);
+
+/* Puts menu's bar on the top-left of the screen, keeping what it covers, and
+ * enables all its items. A plain bar covers row 0, a bar with a line rows 0
+ * and 1, a boxed bar rows 0 to 2 and two more columns. TVX_OK; TVX_NOT_DEFINED
+ * when the menus are not set up or menu is not defined; TVX_BAD_ARG for menu
+ * out of range or when a bar is already shown. */
+int16_t Tvx_menu_show(int16_t menu);
+
+/* Takes the shown bar off and puts back what it covered. TVX_OK, or
+ * TVX_NOT_DEFINED when no bar is shown. */
+int16_t Tvx_menu_hide(void);
+
+/* Hands the keyboard to the shown bar until the user chooses, cancels or
+ * presses a function key the mode allows; the bar stays. ALT + a title's
+ * letter opens its submenu; there Up and Down move the highlight (scrolling a
+ * submenu longer than its window), Left and Right go to the neighbouring
+ * submenu, a letter highlights the item it selects, RETURN chooses (a
+ * disabled item beeps) and ESC cancels. key: 0, or the scan code of an
+ * extended key to act on first, as if just typed (its low byte counts).
+ * mode: 0 ignores function keys, 1 returns F1..F10, 2 also their Shift, Ctrl
+ * and Alt combinations.
+ * Returns (submenu + 1) * 256 + item for a choice; 0 for ESC; -1..-10 for
+ * F1..F10, -11..-20 Shift+F1..F10, -21..-30 Ctrl+F1..F10, -31..-40
+ * Alt+F1..F10; TVX_NOT_DEFINED (-2) when no bar is shown; TVX_BAD_ARG (-1,
+ * the same value as F1) for a mode other than 0, 1 and 2, reading no key. */
+int16_t Tvx_menu_run(int16_t key, int16_t mode);
+
+/* text padded with blanks to length characters, in a static buffer of 80
+ * bytes that the next call overwrites. A text of length characters or more
+ * comes back unchanged; text and padding are cut at 79 characters. A null
+ * text counts as empty. */
+char *Tvx_pad(const char *text, int16_t length);
+
 /* ===================================================================== */
 /* Options and queries                                                    */
 /* ===================================================================== */

@@ -1,0 +1,227 @@
+// The menu dialogue on the tour's menu: entering submenus, moving, letters,
+// choosing, cancelling, function keys, the initial key and the refusals.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tour_menu.h"
+
+namespace {
+
+constexpr int scan_g = 34, scan_w = 17, scan_i = 23, scan_m = 50, scan_v = 47, scan_q = 16;
+
+class MenuRun : public TourMenu {
+protected:
+    void SetUp() override {
+        TourMenu::SetUp();
+        show();
+    }
+};
+
+struct RunCase {
+    const char *what;
+    std::function<void()> keys;
+    int16_t mode;
+    int16_t result;
+};
+
+TEST_F(MenuRun, ChoicesAndResults) {
+    const RunCase cases[] = {
+        {"ALT+W RETURN", [] { alt(scan_w); press({k_return}); }, 1, 512},
+        {"ALT+W Down x3 RETURN",
+         [] { alt(scan_w); down(); down(); down(); press({k_return}); }, 1, 515},
+        {"ALT+G Up RETURN: the last of four", [] { alt(scan_g); up(); press({k_return}); }, 1, 259},
+        {"ALT+V Right: the first submenu", [] { alt(scan_v); right(); press({k_return}); }, 1, 256},
+        {"ALT+G Left: the last submenu", [] { alt(scan_g); left(); press({k_return}); }, 1, 1280},
+        {"ALT+I Right Right: Varie", [] { alt(scan_i); right(); right(); press({k_return}); }, 1,
+         1280},
+        {"ALT+M a RETURN", [] { alt(scan_m); press({'a', k_return}); }, 1, 1026},
+        {"ALT+M A RETURN", [] { alt(scan_m); press({'A', k_return}); }, 1, 1026},
+        {"ALT+W z RETURN: siZeing", [] { alt(scan_w); press({'z', k_return}); }, 1, 518},
+        {"a letter no item has", [] { alt(scan_w); press({'q', k_return}); }, 1, 512},
+        {"high characters ignored", [] { alt(scan_w); press({130, 200, k_return}); }, 0, 512},
+        {"grey prefix at the bar", [] { press({224, scan_w, k_return}); }, 1, 512},
+        {"ESC in a submenu", [] { alt(scan_w); down(); press({k_esc}); }, 1, 0},
+        {"ESC at the bar", [] { press({k_esc}); }, 2, 0},
+        {"F1 at the bar", [] { press({0, 59}); }, 1, -1},
+        {"F10 at the bar", [] { press({0, 68}); }, 2, -10},
+        {"F1 ignored in mode 0", [] { press({0, 59, k_esc}); }, 0, 0},
+        {"F1 ignored in a submenu, mode 1", [] { alt(scan_w); press({0, 59, k_return}); }, 1, 512},
+        {"F1 ignored in a submenu, mode 2",
+         [] { alt(scan_w); press({0, 59, 0, 84, 0, scan_g, k_return}); }, 2, 512},
+        {"Shift+F1 in mode 2", [] { press({0, 84}); }, 2, -11},
+        {"Ctrl+F1 in mode 2", [] { press({0, 94}); }, 2, -21},
+        {"Alt+F10 in mode 2", [] { press({0, 113}); }, 2, -40},
+        {"Shift+F1 ignored in mode 1", [] { press({0, 84, k_esc}); }, 1, 0},
+        {"ignored at the bar",
+         [] { press({0, scan_q, 'g', 'W', 13, 224, 72, 224, 80, 0, 27, 0, 60}); alt(scan_w); press({k_return}); },
+         0, 512},
+        {"ALT+] is not ESC", [] { press({0, 27}); alt(scan_i); press({k_return}); }, 1, 768},
+    };
+    for (const RunCase &c : cases) {
+        c.keys();
+        EXPECT_EQ(Tvx_menu_run(0, c.mode), c.result) << c.what;
+        EXPECT_EQ(tvx_headless_keys_left(), 0) << c.what;
+        while (tvx_headless_keys_left()) Tvx_getch();
+        EXPECT_EQ(menu_table[0].open_submenu, menu_none) << c.what;
+        EXPECT_EQ(menu_table[0].high_item, menu_none) << c.what;
+    }
+}
+
+TEST_F(MenuRun, InitialKeyActsAsIfTyped) {
+    press({k_return});
+    EXPECT_EQ(Tvx_menu_run(47, 1), 1280) << "as ALT+V";
+    press({k_return});
+    EXPECT_EQ(Tvx_menu_run(0x0100 | scan_w, 1), 512) << "only the low byte counts";
+    EXPECT_EQ(Tvx_menu_run(59, 1), -1) << "an initial F1";
+    press({k_esc});
+    EXPECT_EQ(Tvx_menu_run(59, 0), 0) << "ignored in mode 0, then the bar reads keys";
+    press({k_esc});
+    EXPECT_EQ(Tvx_menu_run(0x1000, 1), 0) << "low byte 0: no initial key";
+}
+
+TEST_F(MenuRun, InitialKeyBesideAHeldPushBack) {
+    ASSERT_EQ(Tvx_ungetch('A'), 'A');
+    press({k_return});
+    EXPECT_EQ(Tvx_menu_run(scan_v, 1), 1286) << "Varie opens, then the held A picks Attributi";
+    EXPECT_EQ(tvx_headless_keys_left(), 0);
+}
+
+TEST_F(MenuRun, RefusalsReadNoKey) {
+    press({k_esc});
+    EXPECT_EQ(Tvx_menu_run(0, 3), TVX_BAD_ARG);
+    EXPECT_EQ(Tvx_menu_run(0, -1), TVX_BAD_ARG);
+    EXPECT_EQ(Tvx_menu_run(47, 3), TVX_BAD_ARG);
+    EXPECT_EQ(tvx_headless_keys_left(), 1);
+    ASSERT_EQ(Tvx_menu_hide(), TVX_OK);
+    const auto screen = screen_cells();
+    EXPECT_EQ(Tvx_menu_run(0, 1), TVX_NOT_DEFINED);
+    EXPECT_EQ(tvx_headless_keys_left(), 1);
+    EXPECT_EQ(screen_cells(), screen);
+}
+
+TEST_F(MenuRun, DisabledItemRefusesReturnWithABeep) {
+    tvx_beep_on_error = 1;
+    ASSERT_EQ(Tvx_menu_enable(0, 1, 0, 0), TVX_OK);
+    alt(scan_w);
+    press({k_return});
+    down();
+    press({k_return});
+    EXPECT_EQ(Tvx_menu_run(0, 1), 513);
+    EXPECT_EQ(tvx_headless_tone_count(), 1u);
+
+    // Reached by its letter it still refuses.
+    alt(scan_w);
+    press({'n', k_return, k_esc});
+    EXPECT_EQ(Tvx_menu_run(0, 1), 0);
+    EXPECT_EQ(tvx_headless_tone_count(), 2u);
+}
+
+// Looks at the screen while the dialogue waits for its next key.
+std::function<void()> on_starve;
+void call_on_starve() { on_starve(); }
+
+TEST_F(MenuRun, ScreenWhileOpenAndAfter) {
+    Tvx_message("Premere ALT", 0x17);
+    const auto before = screen_cells();
+    std::vector<std::string> seen;
+    int step = 0;
+    on_starve = [&] {
+        switch (step++) {
+            case 0:  // after ALT+W: the Window submenu with "Note" highlighted
+                seen.push_back(text_at(12, 2, 4));
+                EXPECT_EQ(attr_at(12, 2), tour::item_high);
+                EXPECT_EQ(ch_at(10, 1), 210);
+                down();
+                break;
+            case 1:  // after Down: "Apertura" and its description
+                EXPECT_EQ(attr_at(12, 3), tour::item_high);
+                EXPECT_EQ(attr_at(12, 2), tour::item);
+                seen.push_back(row_text(24).substr(0, 26));
+                right();
+                break;
+            case 2:  // after Right: the Input submenu under its title
+                EXPECT_EQ(attr_at(19, 0), tour::bar_high);
+                EXPECT_EQ(attr_at(12, 0), tour::bar);
+                EXPECT_EQ(ch_at(10, 2), ' ') << "the Window frame is gone";
+                seen.push_back(text_at(20, 2, 4));
+                press({k_esc});
+                break;
+        }
+    };
+    tvx_headless_on_starve(call_on_starve);
+    alt(scan_w);
+    EXPECT_EQ(Tvx_menu_run(0, 1), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Note", "Modi possibili di apertura", "Note"}));
+    const auto after = screen_cells();
+    EXPECT_EQ(std::vector<unsigned short>(after.begin(), after.begin() + 24 * 80),
+              std::vector<unsigned short>(before.begin(), before.begin() + 24 * 80))
+        << "the bar unchanged and nothing of the submenus left";
+    EXPECT_EQ(row_text(24), std::string(80, ' '));
+    EXPECT_EQ(attr_at(0, 24), tour::desc);
+    tvx_headless_on_starve(nullptr);
+}
+
+// Titles "Aa", none, "Cc": one titled submenu; Cc is reached only by its letter.
+TEST_F(Started, NullTitleEndsTheCycle) {
+    const char *const table[] = {"Aa", "Uno", nullptr, "", "Cc", "Tre"};
+    ASSERT_EQ(Tvx_menu_init(1), TVX_OK);
+    ASSERT_EQ(Tvx_menu_define(0, 80, 3, 1, 1, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x13, table, 1, 0, 0, 0),
+              TVX_OK);
+    ASSERT_EQ(Tvx_menu_show(0), TVX_OK);
+    EXPECT_EQ(text_at(2, 0, 8), "Aa    Cc");
+    const auto shown = screen_cells();
+
+    alt(46);  // ALT+C
+    press({k_return});
+    EXPECT_EQ(Tvx_menu_run(0, 1), 3 * 256);
+    EXPECT_EQ(menu_titled_count, 1);
+    alt(46);
+    right();
+    press({k_return});
+    EXPECT_EQ(Tvx_menu_run(0, 1), 256) << "past the titled ones Right goes to the first";
+    alt(46);
+    left();
+    press({k_return});
+    EXPECT_EQ(Tvx_menu_run(0, 1), 256) << "and Left to the last titled one";
+    alt(30);  // ALT+A
+    left();
+    right();
+    press({k_return});
+    EXPECT_EQ(Tvx_menu_run(0, 1), 256);
+    EXPECT_EQ(screen_cells(), shown);
+}
+
+TEST_F(Started, NoTitledSubmenuMeansNoCycling) {
+    const char *const table[] = {nullptr, "", "Bb", "Due"};
+    ASSERT_EQ(Tvx_menu_init(1), TVX_OK);
+    ASSERT_EQ(Tvx_menu_define(0, 80, 2, 1, 1, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x13, table, 1, 0, 0, 0),
+              TVX_OK);
+    ASSERT_EQ(Tvx_menu_show(0), TVX_OK);
+    alt(48);  // ALT+B
+    right();
+    left();
+    press({k_return});
+    EXPECT_EQ(Tvx_menu_run(0, 1), 2 * 256);
+    EXPECT_EQ(menu_titled_count, 0);
+}
+
+TEST_F(Started, EmptySubmenuChoosesNothing) {
+    const char *const table[] = {"Pieno", "Uno", "Vuoto", ""};
+    ASSERT_EQ(Tvx_menu_init(1), TVX_OK);
+    ASSERT_EQ(Tvx_menu_define(0, 80, 2, 1, 1, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x13, table, 1, 0, 0, 0),
+              TVX_OK);
+    ASSERT_EQ(Tvx_menu_show(0), TVX_OK);
+    const auto shown = screen_cells();
+    alt(47);  // ALT+V
+    press({k_return, 'u'});
+    up();
+    down();
+    press({k_return});
+    right();
+    press({k_return});
+    EXPECT_EQ(Tvx_menu_run(0, 1), 256) << "RETURN does nothing until Right reaches Pieno";
+    EXPECT_EQ(screen_cells(), shown);
+}
+
+}  // namespace

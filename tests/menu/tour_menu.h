@@ -1,0 +1,67 @@
+// The tour's menu tree and a fixture that shows it, for the menu tests.
+#pragma once
+
+#include <initializer_list>
+
+#include "headless_fixture.h"
+#include "menu/menu.h"
+
+namespace tour {
+
+// 5 titles, 7 item slots each: (7 + 1) entries per submenu.
+inline const char *const items[5 * 8] = {
+    "Generali", "Help", "Informazioni", "Registrazione", "Uscita", "", "", "",
+    "Window", "Note", "Apertura", "Chiusura", "Movimento", "Scrolling", "Viewing", "siZeing",
+    "Input", "Note", "Tipi", "Select", "", "", "", "",
+    "Menu", "Note", "Descrizioni", "Abilitazione", "Lunghezza", "", "", "",
+    "Varie", "Note", "Interrogazioni", "Velocita'", "Suoni", "Cursore", "Opzioni", "Attributi",
+};
+
+inline const char *const descriptions[5 * 7] = {
+    "Aiuto generale", "Informazioni su Tavolux", "Come registrarsi a Tavolux",
+    "Uscita dal demo e ritorno al Dos", "", "", "",
+    "Informazioni sulla gestione delle Window", "Modi possibili di apertura",
+    "Modi possibili di chiusura", "Tipi di movimento delle finestre",
+    "Scorrimento del testo all'interno delle finestre", "Modifica del punto di vista",
+    "Modifica delle dimensioni",
+    "Informazioni sull'input controllato", "Tipi di input possibili",
+    "Selezione di elementi da una lista", "", "", "", "",
+    "Informazioni sulla gestione dei menu pull-down", "Descrizioni aggiuntive",
+    "Abilitazione e disabilitzione di elementi", "Lunghezza sub-menu", "", "", "",
+    "Informazioni sulle funzioni ausiliarie", "Funzioni di interrogazione",
+    "Tipi di velocita' possibili", "Gestione dei suoni", "Gestione del cursore",
+    "Opzioni modificabili", "Attributi Video",
+};
+
+inline constexpr int bar = 0x30, bar_high = 0x5E, item = 0x70, item_high = 0x0F, line = 0x13,
+                     frame = 0x13, desc = 0x17;
+
+inline int16_t define(int16_t menu = 0) {
+    return Tvx_menu_define(menu, 80, 5, 7, 7, bar, bar_high, item, item_high, line, frame, items,
+                           1, 0, 1, 0);
+}
+
+}  // namespace tour
+
+// Keys for the headless queue: an extended key is its prefix and scan code.
+inline void press(std::initializer_list<int> codes) {
+    for (int c : codes) tvx_headless_key(c);
+}
+inline constexpr int k_return = 13, k_esc = 27;
+inline void alt(int scan) { press({0, scan}); }
+inline void up() { press({224, 72}); }
+inline void down() { press({224, 80}); }
+inline void left() { press({224, 75}); }
+inline void right() { press({224, 77}); }
+
+// The tour's menu set up in slot 0 with its descriptions; shown by show().
+class TourMenu : public Started {
+protected:
+    void SetUp() override {
+        Started::SetUp();
+        ASSERT_EQ(Tvx_menu_init(1), TVX_OK);
+        ASSERT_EQ(tour::define(), TVX_OK);
+        ASSERT_EQ(Tvx_menu_descriptions(0, tour::desc, tour::descriptions), TVX_OK);
+    }
+    void show() { ASSERT_EQ(Tvx_menu_show(0), TVX_OK); }
+};

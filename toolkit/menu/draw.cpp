@@ -1,0 +1,321 @@
+// Drawing the menus: the bar (Tvx_menu_show, Tvx_menu_hide), the submenu
+// window with its frame, junctions, item rows, enable marks, highlight and
+// description line, and the highlight moves with their scrolling.
+#include <algorithm>
+#include <cstring>
+
+#include "../window/window.h"
+#include "menu.h"
+
+menu_layout menu_geo = {0, 0, 0, 0, 0, -1};
+
+namespace {
+
+constexpr uint8_t corner_mark_char = 177;
+
+// Junction glyphs where a submenu's frame meets the bar's line, indexed by
+// [line double][frame double].
+constexpr uint8_t junctions[2][2] = {{194, 210}, {209, 203}};
+
+void reset_geometry() { menu_geo = {0, 0, 0, 0, 0, -1}; }
+[[maybe_unused]] const bool registered = tvx_on_reset(reset_geometry);
+
+// ==== writing cut at the right edge of the screen ========================================
+// A submenu under a title near the right end of the bar may reach past column
+// 79; the screen layer would carry such a run on to the next row, so every
+// submenu write is cut at the edge instead.
+
+int room_from(int col) { return tvx_screen_cols - col; }
+
+void put_run_cut(int col, int row, uint8_t ch, uint8_t attr, int count) {
+    const int n = std::min(count, room_from(col));
+    if (n > 0)
+        tvx_put_run(static_cast<uint16_t>(col), static_cast<uint16_t>(row), ch, attr,
+                    static_cast<uint16_t>(n));
+}
+
+void put_text_cut(int col, int row, const char *text, uint8_t attr) {
+    const int room = room_from(col);
+    if (room <= 0 || !text) return;
+    char cut[tvx_screen_cols + 1];
+    const std::size_t n = strnlen(text, static_cast<std::size_t>(room));
+    std::memcpy(cut, text, n);
+    cut[n] = '\0';
+    tvx_put_text(static_cast<uint16_t>(col), static_cast<uint16_t>(row), cut, attr);
+}
+
+// The part of rectangle r on the screen: its columns cut at the right edge.
+int cut_width(const menu_rect &r) { return std::clamp(room_from(r.col), 0, r.width); }
+
+// ==== the bar =================================================================================
+
+// The cells the bar of m covers: R rows of W columns from (0, 0).
+menu_rect bar_rect(const MENU_DESC &m) {
+    return {0, 0, m.width + (m.style == MENU_BOXED ? 2 : 0), menu_bar_rows(m)};
+}
+
+void save_bar(const MENU_DESC &m) {
+    const menu_rect r = bar_rect(m);
+    for (int y = 0; y < r.height; ++y)
+        tvx_read_cells(0, static_cast<uint16_t>(y), menu_bar_save + y * tvx_screen_cols,
+                       static_cast<uint16_t>(r.width));
+}
+
+void restore_bar(const MENU_DESC &m) {
+    const menu_rect r = bar_rect(m);
+    for (int y = 0; y < r.height; ++y)
+        tvx_put_cells(0, static_cast<uint16_t>(y), menu_bar_save + y * tvx_screen_cols,
+                      static_cast<uint16_t>(r.width));
+}
+
+void put_glyph(int col, int row, tvx_glyph g, uint8_t attr) {
+    put_run_cut(col, row, tvx_glyphs[g], attr, 1);
+}
+
+void put_horizontals(int col, int row, int count, uint8_t attr) {
+    put_run_cut(col, row, tvx_glyphs[TVX_HORIZONTAL], attr, count);
+}
+
+void draw_titles(const MENU_DESC &m) {
+    const int b = menu_bar_origin(m);
+    put_run_cut(b, b, ' ', m.bar_attr, m.width);
+    if (m.options & MENU_CORNER_MARK) put_run_cut(b, b, corner_mark_char, m.bar_attr, 1);
+    for (int k = 0; k < m.titles; ++k)
+        put_text_cut(menu_title_left(m, k) + 1, b, menu_title(m, k), m.bar_attr);
+}
+
+// The line under a style 1 bar, or the box around a style 2 bar.
+void draw_bar_line(const MENU_DESC &m) {
+    if (m.style == MENU_PLAIN) return;
+    tvx_set_glyphs((m.options & MENU_LINE_DOUBLE) ? FRAME_DOUBLE : FRAME_SINGLE);
+    const uint8_t a = m.line_attr;
+    if (m.style == MENU_LINE) {
+        put_horizontals(0, 1, m.width, a);
+        return;
+    }
+    const int right = m.width + 1;
+    put_glyph(0, 0, TVX_TOP_LEFT, a);
+    put_horizontals(1, 0, m.width, a);
+    put_glyph(right, 0, TVX_TOP_RIGHT, a);
+    put_glyph(0, 1, TVX_VERTICAL, a);
+    put_glyph(right, 1, TVX_VERTICAL, a);
+    put_glyph(0, 2, TVX_BOTTOM_LEFT, a);
+    put_horizontals(1, 2, m.width, a);
+    put_glyph(right, 2, TVX_BOTTOM_RIGHT, a);
+}
+
+/*
+** Title k of the active menu in attr: a blank on each side of its text. The
+** blank after the last title of a bar the titles fill completely would fall
+** one cell past the bar (on a boxed bar's side, or beyond what the bar keeps),
+** so the block is cut at the bar's end.
+*/
+void draw_title_block(int k, uint8_t attr) {
+    const MENU_DESC &m = menu_active_desc();
+    const int b = menu_bar_origin(m);
+    const int left = menu_geo.left;
+    const int bar_end = b + m.width;  // first column after the bar's text row
+    put_run_cut(left, b, ' ', attr, std::min(menu_length(menu_title(m, k)) + 2, bar_end - left));
+    put_text_cut(left + 1, b, menu_title(m, k), attr);
+}
+
+// ==== the submenu window =========================================================================
+
+const MENU_DESC &open_menu() { return menu_active_desc(); }
+
+int open_k() { return open_menu().open_submenu; }
+
+// Item row r showing item i in attr: widest + 2 blanks, the enable mark in
+// the first of them unless the item is disabled, and the text after it.
+void draw_row(int r, int i, uint8_t attr) {
+    const MENU_DESC &m = open_menu();
+    const int k = open_k();
+    const int row = menu_geo.top + r;
+    put_run_cut(menu_geo.left, row, ' ', attr, menu_geo.widest + 2);
+    if (!m.disabled[k][i]) put_run_cut(menu_geo.left, row, tvx_enable_char, attr, 1);
+    put_text_cut(menu_geo.left + 1, row, menu_item(m, k, i), attr);
+}
+
+void draw_row_normal(int r, int i) { draw_row(r, i, open_menu().item_attr); }
+
+// Row r shows item first + r, for every row of the window.
+void draw_rows_from(int first) {
+    for (int r = 0; r < menu_geo.visible; ++r) draw_row_normal(r, first + r);
+}
+
+void show_description(const char *text) {
+    const MENU_DESC &m = open_menu();
+    if (m.descriptions) Tvx_message(text ? text : "", m.desc_attr);
+}
+
+// Highlights item i on row r and shows its description.
+void highlight(int r, int i) {
+    MENU_DESC &m = menu_active_desc();
+    menu_geo.high_row = static_cast<int16_t>(r);
+    m.high_item = static_cast<uint8_t>(i);
+    draw_row(r, i, m.item_high_attr);
+    if (m.descriptions) show_description(m.descriptions[m.open_submenu * m.items + i]);
+}
+
+void save_window() {
+    const menu_rect r = menu_window_rect(open_menu(), menu_geo);
+    const int w = cut_width(r);
+    for (int y = 0; y < r.height; ++y)
+        tvx_read_cells(static_cast<uint16_t>(r.col), static_cast<uint16_t>(r.row + y),
+                       menu_sub_save + y * w, static_cast<uint16_t>(w));
+}
+
+void restore_window() {
+    const menu_rect r = menu_window_rect(open_menu(), menu_geo);
+    const int w = cut_width(r);
+    for (int y = 0; y < r.height; ++y)
+        tvx_put_cells(static_cast<uint16_t>(r.col), static_cast<uint16_t>(r.row + y),
+                      menu_sub_save + y * w, static_cast<uint16_t>(w));
+}
+
+/*
+** The frame of a submenu: the junctions on the bar's line above each side,
+** the sides beside the item rows and the bottom edge below them. The right
+** side stands widest + 2 columns right of left, beyond the item rows'
+** blanks.
+*/
+void draw_frame() {
+    const MENU_DESC &m = open_menu();
+    const int line = (m.options & MENU_LINE_DOUBLE) ? 1 : 0;
+    const int twin = (m.options & MENU_FRAME_DOUBLE) ? 1 : 0;
+    const int lside = menu_geo.left - 1, rside = menu_geo.left + menu_geo.widest + 2;
+    const int bottom = menu_geo.top + menu_geo.visible;
+    put_run_cut(lside, menu_geo.top - 1, junctions[line][twin], m.line_attr, 1);
+    put_run_cut(rside, menu_geo.top - 1, junctions[line][twin], m.line_attr, 1);
+    tvx_set_glyphs(twin ? FRAME_DOUBLE : FRAME_SINGLE);
+    for (int row = menu_geo.top; row < bottom; ++row) {
+        put_glyph(lside, row, TVX_VERTICAL, m.frame_attr);
+        put_glyph(rside, row, TVX_VERTICAL, m.frame_attr);
+    }
+    put_glyph(lside, bottom, TVX_BOTTOM_LEFT, m.frame_attr);
+    put_horizontals(menu_geo.left, bottom, menu_geo.widest + 2, m.frame_attr);
+    put_glyph(rside, bottom, TVX_BOTTOM_RIGHT, m.frame_attr);
+}
+
+}  // namespace
+
+// ==== the bar ======================================================================================
+
+/*
+** Refuses, in order: the module not set up, a number out of range or a bar
+** already shown, an undefined menu. Then keeps what the bar covers, draws it
+** and enables every item of the menu.
+*/
+int16_t Tvx_menu_show(int16_t menu) {
+    if (menu_slot_count == 0) return TVX_NOT_DEFINED;
+    if (static_cast<uint16_t>(menu) >= menu_slot_count || menu_active != menu_none)
+        return TVX_BAD_ARG;
+    MENU_DESC &m = menu_table[menu];
+    if (!(m.options & MENU_DEFINED)) return TVX_NOT_DEFINED;
+
+    menu_active = static_cast<uint8_t>(menu);
+    save_bar(m);
+    draw_titles(m);
+    draw_bar_line(m);
+    std::memset(m.disabled, 0, sizeof m.disabled);
+    return TVX_OK;
+}
+
+int16_t Tvx_menu_hide(void) {
+    if (menu_active == menu_none) return TVX_NOT_DEFINED;
+    restore_bar(menu_active_desc());
+    menu_active = menu_none;
+    return TVX_OK;
+}
+
+// ==== opening and closing a submenu ================================================================
+
+/*
+** Needs a shown bar and no submenu open. Computes the window's geometry,
+** keeps what lies beneath, draws frame, title highlight and items, then
+** highlights item 0. A submenu without items shows its frame's bottom edge
+** alone and has nothing to highlight.
+*/
+void menu_open_submenu(int k) {
+    MENU_DESC &m = menu_active_desc();
+    m.open_submenu = static_cast<uint8_t>(k);
+    menu_geo = menu_layout_of(m, k);
+    save_window();
+    if (menu_frame_flag(m)) draw_frame();
+    draw_title_block(k, m.bar_high_attr);
+    draw_rows_from(0);
+    m.high_item = menu_none;
+    menu_geo.high_row = -1;
+    show_description("");
+    menu_next_item();
+}
+
+void menu_close_submenu(int k) {
+    MENU_DESC &m = menu_active_desc();
+    draw_title_block(k, m.bar_attr);
+    restore_window();
+    m.high_item = menu_none;
+    show_description("");
+}
+
+// ==== moving the highlight =========================================================================
+
+/*
+** Down: to the next row; on the last row the window scrolls by one item; on
+** the last item the highlight wraps to item 0, redrawing the window first
+** when it had scrolled (it holds more items than rows).
+*/
+void menu_next_item() {
+    const MENU_DESC &m = open_menu();
+    if (menu_geo.item_count == 0) return;
+    const int last_row = menu_geo.visible - 1;
+    const int row = menu_geo.high_row;
+    const int i = m.high_item;
+    if (row >= 0) draw_row_normal(row, i);
+
+    if (row < last_row) {
+        highlight(row + 1, row < 0 ? 0 : i + 1);
+    } else if (i < menu_geo.item_count - 1) {
+        draw_rows_from(i + 2 - menu_geo.visible);
+        highlight(last_row, i + 1);
+    } else {
+        if (menu_geo.item_count > menu_geo.visible) draw_rows_from(0);
+        highlight(0, 0);
+    }
+}
+
+/*
+** Up: to the previous row; on row 0 the window scrolls back by one item; at
+** item 0 the highlight goes to the window's last row, item visible - 1,
+** without scrolling to the end of a longer submenu.
+*/
+void menu_prev_item() {
+    const MENU_DESC &m = open_menu();
+    const int row = menu_geo.high_row;
+    if (row < 0) return;
+    const int i = m.high_item;
+    draw_row_normal(row, i);
+
+    if (row > 0) {
+        highlight(row - 1, i - 1);
+    } else if (i > 0) {
+        draw_rows_from(i - 1);
+        highlight(0, i - 1);
+    } else {
+        highlight(menu_geo.visible - 1, menu_geo.visible - 1);
+    }
+}
+
+/*
+** Item t, which must be one of the submenu's items: within the first window
+** of rows it is shown from item 0; further down the window ends with it.
+*/
+void menu_goto_item(int t) {
+    if (t < menu_geo.visible) {
+        draw_rows_from(0);
+        highlight(t, t);
+    } else {
+        draw_rows_from(t - menu_geo.visible + 1);
+        highlight(menu_geo.visible - 1, t);
+    }
+}

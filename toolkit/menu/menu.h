@@ -1,0 +1,89 @@
+// Pull-down menus: the menu slots and save areas, the table arithmetic shared
+// by definition and drawing, the submenu operations and the dialogue loop.
+#pragma once
+
+#include <cstdint>
+
+#include "../screen/screen.h"
+#include "../tavolux.h"
+
+inline constexpr uint8_t menu_none = 255;           // no menu, submenu or item
+inline constexpr int menu_bar_save_cells = 3 * tvx_screen_cols;
+inline constexpr int menu_sub_save_cells = 1760;
+
+// ==== module state ===================================================================
+// All of it has its value from before start-up until Tvx_menu_init succeeds.
+
+extern uint8_t menu_slot_count;   // 0: the module is not set up
+extern uint8_t menu_active;       // the menu whose bar is shown, or menu_none
+extern MENU_DESC *menu_table;     // menu_slot_count records
+extern uint16_t *menu_bar_save;   // what lies under the bar: row r from cell 80 * r
+extern uint16_t *menu_sub_save;   // what lies under the open submenu, rows packed
+
+// ==== table arithmetic ===============================================================
+
+inline MENU_DESC &menu_active_desc() { return menu_table[menu_active]; }
+
+// Bar origin b (1 for a boxed bar), frame flag f (submenus framed unless the
+// bar is plain) and the rows the bar covers, which is also the screen row of
+// a submenu's first item.
+inline int menu_bar_origin(const MENU_DESC &m) { return m.style == MENU_BOXED ? 1 : 0; }
+inline int menu_frame_flag(const MENU_DESC &m) { return m.style == MENU_PLAIN ? 0 : 1; }
+inline int menu_bar_rows(const MENU_DESC &m) { return m.style + 1; }
+
+// The title of submenu k (may be null) and its item i (may be null).
+inline const char *menu_title(const MENU_DESC &m, int k) { return m.table[k * (m.items + 1)]; }
+inline const char *menu_item(const MENU_DESC &m, int k, int i) {
+    return m.table[k * (m.items + 1) + 1 + i];
+}
+
+// Length of a table string; a null entry counts as empty.
+int menu_length(const char *entry);
+
+// Column of the cell just left of title k's first character.
+int menu_title_left(const MENU_DESC &m, int k);
+
+// The layout of submenu k's window; high_row is -1 (nothing highlighted).
+struct menu_layout {
+    int item_count;   // items up to the first empty (or null) entry
+    int widest;       // length of the longest item
+    int left;         // screen column of the item rows' first cell
+    int top;          // screen row of the first item row
+    int visible;      // item rows shown: the smaller of rows and item_count
+    int16_t high_row; // highlighted row of the window, -1 for none
+};
+menu_layout menu_layout_of(const MENU_DESC &m, int k);
+
+// The rectangle a submenu window covers with its frame, and the bar's line
+// row it meets (columns may pass the right edge of the screen).
+struct menu_rect {
+    int col, row, width, height;
+};
+menu_rect menu_window_rect(const MENU_DESC &m, const menu_layout &g);
+
+// Selection letter of a table string: its first capital A..Z, else its first
+// character; NUL for an empty or null entry.
+char menu_hot_letter(const char *entry);
+
+// The letter of an ALT+key scan code, '|' for a code without one.
+char menu_scan_letter(int scan);
+
+// ==== the open submenu (the active menu's) =====================================================
+
+extern menu_layout menu_geo;   // geometry of the open submenu
+
+// Opens submenu k: saves what lies beneath, draws frame, title highlight and
+// items, and highlights item 0 with its description.
+void menu_open_submenu(int k);
+// Takes submenu k's window off and restores what lay beneath.
+void menu_close_submenu(int k);
+// Move the highlight one item down / up, scrolling and wrapping.
+void menu_next_item();
+void menu_prev_item();
+// Highlights item t, scrolling it into the window.
+void menu_goto_item(int t);
+
+// Runs the dialogue with submenu k open: 0 for ESC, the item code for a choice.
+int menu_submenu_loop(int k);
+
+extern int16_t menu_titled_count;  // titles before the first null title

@@ -1,0 +1,255 @@
+// The menu slots and their set-up: Tvx_menu_init, definition, descriptions,
+// item enabling, the table arithmetic, selection letters and Tvx_pad.
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "../window/window.h"
+#include "menu.h"
+
+uint8_t menu_slot_count = 0;
+uint8_t menu_active = menu_none;
+MENU_DESC *menu_table = nullptr;
+uint16_t *menu_bar_save = nullptr;
+uint16_t *menu_sub_save = nullptr;
+
+namespace {
+
+// Indexed by scan code - 16: the letters of the ALT+letter keys.
+constexpr std::string_view scan_letters = "QWERTYUIOP||||ASDFGHJKL|||||ZXCVBNM";
+constexpr int first_letter_scan = 16;
+constexpr char no_letter = '|';
+
+constexpr std::size_t pad_size = 80;
+char pad_buffer[pad_size];
+
+constexpr uint16_t most_slots = 255;
+
+void reset_tables() {
+    menu_slot_count = 0;
+    menu_active = menu_none;
+    menu_table = nullptr;
+    menu_bar_save = nullptr;
+    menu_sub_save = nullptr;
+    std::memset(pad_buffer, 0, sizeof pad_buffer);
+}
+[[maybe_unused]] const bool registered = tvx_on_reset(reset_tables);
+
+// The first two refusals every slot operation shares: the module not set up,
+// then a number out of range.
+int16_t check_slot(int16_t menu) {
+    if (menu_slot_count == 0) return TVX_NOT_DEFINED;
+    if (static_cast<uint16_t>(menu) >= menu_slot_count) return TVX_BAD_ARG;
+    return TVX_OK;
+}
+
+bool defined(const MENU_DESC &m) { return m.options & MENU_DEFINED; }
+
+bool zero_or_one(uint16_t v) { return v <= 1; }
+
+// The sizes a definition takes, in the order they are tested.
+int16_t check_sizes(uint16_t width, uint16_t titles, uint16_t items, uint16_t rows,
+                    uint16_t style, uint16_t line_double, uint16_t frame_double,
+                    uint16_t corner_mark) {
+    const uint16_t widest_bar = style == MENU_BOXED ? 78 : 80;
+    if (width < 5 || width > widest_bar) return TVX_BAD_ARG;
+    if (titles < 1 || titles > MENU_MAX_TITLES || items < 1 || items > MENU_MAX_ITEMS ||
+        rows < 1 || rows > MENU_MAX_ROWS)
+        return TVX_BAD_ARG;
+    if (style > MENU_BOXED) return TVX_BAD_ARG;
+    if (!zero_or_one(line_double) || !zero_or_one(frame_double) ||
+        !zero_or_one(corner_mark & 0xFF))
+        return TVX_BAD_ARG;
+    if (rows > items) return TVX_BAD_ARG;
+    return TVX_OK;
+}
+
+// What the titles need on the bar: length + 2 each, a null title nothing.
+std::size_t bar_cells_needed(const MENU_DESC &m) {
+    std::size_t cells = 0;
+    for (int k = 0; k < m.titles; ++k)
+        if (const char *t = menu_title(m, k)) cells += std::strlen(t) + 2;
+    return cells;
+}
+
+// Every submenu that can be opened (its title is not null) must keep what
+// lies under its window, frame included, in the submenu save area.
+bool windows_fit_save_area(const MENU_DESC &m) {
+    for (int k = 0; k < m.titles; ++k) {
+        if (!menu_title(m, k)) continue;
+        const menu_rect r = menu_window_rect(m, menu_layout_of(m, k));
+        if (static_cast<long>(r.width) * r.height > menu_sub_save_cells) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ==== table arithmetic ======================================================================
+
+int menu_length(const char *entry) { return entry ? static_cast<int>(std::strlen(entry)) : 0; }
+
+int menu_title_left(const MENU_DESC &m, int k) {
+    int left = menu_bar_origin(m) + 1;
+    for (int j = 0; j < k; ++j) left += menu_length(menu_title(m, j)) + 2;
+    return left;
+}
+
+menu_layout menu_layout_of(const MENU_DESC &m, int k) {
+    menu_layout g{};
+    for (; g.item_count < m.items; ++g.item_count) {
+        const int len = menu_length(menu_item(m, k, g.item_count));
+        if (len == 0) break;
+        g.widest = std::max(g.widest, len);
+    }
+    g.left = menu_title_left(m, k);
+    g.top = menu_bar_rows(m);
+    g.visible = std::min<int>(m.rows, g.item_count);
+    g.high_row = -1;
+    return g;
+}
+
+/*
+** The frame, when there is one, takes one column on each side and the row
+** below the items; its top edge is the bar's line, one row above the items,
+** which the window covers too (the junctions are drawn there).
+*/
+menu_rect menu_window_rect(const MENU_DESC &m, const menu_layout &g) {
+    const int f = menu_frame_flag(m);
+    return {g.left - f, g.top - f, g.widest + 2 + 2 * f, g.visible + 2 * f};
+}
+
+char menu_hot_letter(const char *entry) {
+    if (!entry) return '\0';
+    for (const char *p = entry; *p; ++p)
+        if (*p >= 'A' && *p <= 'Z') return *p;
+    return entry[0];
+}
+
+char menu_scan_letter(int scan) {
+    const int i = scan - first_letter_scan;
+    if (i < 0 || i >= static_cast<int>(scan_letters.size())) return no_letter;
+    return scan_letters[static_cast<std::size_t>(i)];
+}
+
+// ==== set-up and definition ====================================================================
+
+/*
+** Refuses, in order: the toolkit not started, the module already set up, a
+** count above 255. The records and both save areas come in one block, so a
+** refused request leaves nothing behind and the call can be repeated. A count
+** of 0 obtains nothing and leaves the module as it was.
+*/
+int16_t Tvx_menu_init(int16_t count) {
+    if (tvx_window_count == 0) return TVX_NOT_DEFINED;
+    if (menu_slot_count != 0) return TVX_ALREADY;
+    const auto n = static_cast<uint16_t>(count);
+    if (n > most_slots) return TVX_BAD_ARG;
+    if (n == 0) return TVX_OK;
+
+    // The records first: their size is a multiple of their alignment, so the
+    // cell arrays after them are aligned as well.
+    const std::size_t records = std::size_t{n} * sizeof(MENU_DESC);
+    const std::size_t cells = menu_bar_save_cells + menu_sub_save_cells;
+    auto *block = static_cast<unsigned char *>(tvx_obtain_block(records + cells * sizeof(uint16_t)));
+    if (!block) return TVX_NO_ROOM;
+
+    menu_table = reinterpret_cast<MENU_DESC *>(block);
+    menu_bar_save = reinterpret_cast<uint16_t *>(block + records);
+    menu_sub_save = menu_bar_save + menu_bar_save_cells;
+    for (uint16_t i = 0; i < n; ++i) {
+        menu_table[i].options = 0;
+        menu_table[i].open_submenu = menu_table[i].high_item = menu_none;
+    }
+    menu_slot_count = static_cast<uint8_t>(n);
+    return TVX_OK;
+}
+
+/*
+** Refuses in the order of the public contract: the module, the number, a
+** defined slot, the sizes, a null table, the titles' room on the bar, then
+** each submenu window against the save area. The candidate record is built
+** apart and stored only when every test has passed; the disabled flags are
+** carried over untouched (showing the bar clears them).
+*/
+int16_t Tvx_menu_define(int16_t menu, int16_t width, int16_t titles, int16_t items,
+                        int16_t rows, int16_t bar_attr, int16_t bar_high_attr,
+                        int16_t item_attr, int16_t item_high_attr, int16_t line_attr,
+                        int16_t frame_attr, const char *const *table, int16_t style,
+                        int16_t line_double, int16_t frame_double, int16_t corner_mark) {
+    if (const int16_t slot = check_slot(menu); slot != TVX_OK) return slot;
+    MENU_DESC m = menu_table[menu];
+    if (defined(m)) return TVX_ALREADY;
+    const int16_t sizes = check_sizes(
+        static_cast<uint16_t>(width), static_cast<uint16_t>(titles), static_cast<uint16_t>(items),
+        static_cast<uint16_t>(rows), static_cast<uint16_t>(style), static_cast<uint16_t>(line_double),
+        static_cast<uint16_t>(frame_double), static_cast<uint16_t>(corner_mark));
+    if (sizes != TVX_OK) return sizes;
+    if (!table) return TVX_BAD_ARG;
+
+    m.width = static_cast<uint8_t>(width);
+    m.titles = static_cast<uint8_t>(titles);
+    m.items = static_cast<uint8_t>(items);
+    m.rows = static_cast<uint8_t>(rows);
+    m.style = static_cast<uint8_t>(style);
+    m.table = table;
+    if (bar_cells_needed(m) > m.width || !windows_fit_save_area(m)) return TVX_BAD_ARG;
+
+    m.bar_attr = static_cast<uint8_t>(bar_attr);
+    m.bar_high_attr = static_cast<uint8_t>(bar_high_attr);
+    m.item_attr = static_cast<uint8_t>(item_attr);
+    m.item_high_attr = static_cast<uint8_t>(item_high_attr);
+    m.line_attr = static_cast<uint8_t>(line_attr);
+    m.frame_attr = static_cast<uint8_t>(frame_attr);
+    m.open_submenu = m.high_item = menu_none;
+    m.descriptions = nullptr;
+    m.options = static_cast<uint16_t>(MENU_DEFINED | (line_double ? MENU_LINE_DOUBLE : 0) |
+                                      (frame_double ? MENU_FRAME_DOUBLE : 0) |
+                                      ((corner_mark & 0xFF) ? MENU_CORNER_MARK : 0));
+    menu_table[menu] = m;
+    return TVX_OK;
+}
+
+int16_t Tvx_menu_descriptions(int16_t menu, int16_t attr, const char *const *table) {
+    if (const int16_t slot = check_slot(menu); slot != TVX_OK) return slot;
+    MENU_DESC &m = menu_table[menu];
+    if (!defined(m)) return TVX_NOT_DEFINED;
+    m.descriptions = table;
+    m.desc_attr = static_cast<uint8_t>(attr);
+    return TVX_OK;
+}
+
+/*
+** Refuses, in order: the module, the menu number, an undefined menu, then the
+** submenu and item numbers (within the menu's titles and item slots) and the
+** new state. Only the flag changes; a row on the screen shows it when next
+** drawn.
+*/
+int16_t Tvx_menu_enable(int16_t menu, int16_t submenu, int16_t item, int16_t enabled) {
+    if (const int16_t slot = check_slot(menu); slot != TVX_OK) return slot;
+    MENU_DESC &m = menu_table[menu];
+    if (!defined(m)) return TVX_NOT_DEFINED;
+    const auto k = static_cast<uint16_t>(submenu), i = static_cast<uint16_t>(item);
+    if (k >= m.titles || i >= m.items || !zero_or_one(static_cast<uint16_t>(enabled)))
+        return TVX_BAD_ARG;
+    m.disabled[k][i] = enabled ? 0 : 1;
+    return TVX_OK;
+}
+
+// ==== padding ===================================================================================
+
+/*
+** Copies text and pads it with blanks to length characters. Both are cut to
+** what the buffer holds besides the closing zero; a negative length pads
+** nothing.
+*/
+char *Tvx_pad(const char *text, int16_t length) {
+    constexpr std::size_t room = pad_size - 1;
+    const std::size_t len = text ? strnlen(text, room) : 0;
+    const std::size_t want = std::min<std::size_t>(length > 0 ? static_cast<std::size_t>(length) : 0, room);
+    std::memcpy(pad_buffer, text ? text : "", len);
+    const std::size_t end = std::max(len, want);
+    std::memset(pad_buffer + len, ' ', end - len);
+    pad_buffer[end] = '\0';
+    return pad_buffer;
+}
