@@ -53,9 +53,11 @@ int tour_start() {
     if (Tvx_init(4, 3, 2000) != TVX_OK)
         return start_failure("\n\n\nErrore nell'inizializzazione toolkit !!\n\n");
     if (Tvx_version() < needed_version) {
-        std::printf("\n\n\nErrore:  E' richiesta almeno la versione %d.%02d !!\n\n",
-                    needed_version / 100, needed_version % 100);
-        return start_failure("");
+        char message[64];
+        std::snprintf(message, sizeof message,
+                      "\n\n\nErrore:  E' richiesta almeno la versione %d.%02d !!\n\n",
+                      needed_version / 100, needed_version % 100);
+        return start_failure(message);
     }
     if (Tvx_menu_init(1) != TVX_OK) return start_failure("\n\n\nErrore inizializzazione menu !!\n\n");
     Tvx_cls(screen_attr);
