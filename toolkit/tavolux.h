@@ -374,9 +374,88 @@ int16_t Tvx_size(int16_t n, int16_t shrink, int16_t side, int16_t amount, int16_
 /* Input fields                                                           */
 /* ===================================================================== */
 
+/* Sets how fields look and end: fill is the character shown in the empty
+ * cells of a field while it is edited (start: 32, the blank), edit_attr the
+ * attribute of a field being edited (start: 112), show_attr that of the final
+ * value written into the window (start: 7); only their low bytes are kept.
+ * exit_keys is the set of keys that end a field, EXIT_ENTER (the start),
+ * EXIT_FUNCTION, EXIT_ALL or EXIT_MOVE. The settings are not touched by
+ * Tvx_init. TVX_OK, or TVX_BAD_ARG for another exit_keys (nothing changes). */
+int16_t Tvx_input_setup(int16_t fill, int16_t edit_attr, int16_t show_attr, int16_t exit_keys);
+
+/* INPUT_EDIT (the start): fields are edited; INPUT_SHOW: Tvx_input only shows
+ * a field's value. TVX_OK, or TVX_BAD_ARG for another mode (nothing changes). */
+int16_t Tvx_input_mode(int16_t mode);
+
+/* Takes one value of an IT_ type from the keyboard in a field of the topmost
+ * open window and returns when the user leaves it. x and y are the virtual
+ * column 0..80 and row 0..25 of the field's first cell, or position codes
+ * reckoned as Tvx_write reckons them for a run of len cells; the field must
+ * lie wholly inside the window's view. len is the field length, 1 or more
+ * (at least 3, 4 and 5 for IT_FIXED1..3; IT_DATE, IT_HOUR and IT_LOGICAL
+ * impose 8, 5 and 1). initial is the starting value and result receives the
+ * final one (len + 1 bytes), both in stored form: "." is the decimal point
+ * whatever separator the field shows; they may be the same buffer. A date
+ * starts from dd/mm/yy or blanks, an hour from hh:mm or blanks, a logical
+ * value from S, N or a blank in either case.
+ * Typed characters outside 32..126 are refused by every type, with Tvx_beep.
+ * While the field runs it is drawn on the screen in the edit attribute; when
+ * it is left, its final value is written into the window's text in the show
+ * attribute. Enter leaves with 0; the other keys of the exit-key set leave
+ * with INPUT_UP .. INPUT_CTRL_PGDN or 1..40 (F1..F10, Shift+, Ctrl+, Alt+),
+ * once the value passes its type's test (a failed test beeps and goes on).
+ * In INPUT_SHOW mode the value is only shown, no key is read and result is
+ * not written: TVX_OK.
+ * TVX_NONE when no window is open; TVX_BAD_ARG for an unknown type, a place
+ * out of range or outside the view, a field too short, a null initial (or a
+ * null result while editing) or an initial value that breaks its type's form.
+ * A refused field draws nothing and writes nothing. */
+int16_t Tvx_input(int16_t type, int16_t x, int16_t y, int16_t len, const char *initial,
+                  char *result);
+
 /* ===================================================================== */
 /* Selection list                                                         */
 /* ===================================================================== */
+
+/* Lets the user choose one of count strings (list[0] .. list[count - 1],
+ * read during the call only; a null entry reads as empty) in a window of its
+ * own: the first free slot is defined as a window of rows rows (its width
+ * that of the longest element), with frame FRAME_SINGLE / FRAME_DOUBLE /
+ * FRAME_NONE in frame_attr, elements and blank area in text_attr and the
+ * highlighted element in hi_attr, and opened with effect at (col, row), a
+ * screen place or a position code as for Tvx_open. When row is below 23,
+ * rows is lowered to 23 - row at most; when col is below 78, the width to
+ * 78 - col at most (a longer element is cut). Element initial is highlighted
+ * first, on the first row unless the list would end before the window.
+ * Keys: Up / Down move the highlight, scrolling the list one row when it
+ * leaves the window, and beep at the first / last element; other extended
+ * keys beep; Enter chooses; Esc gives up; characters 128..255 are ignored;
+ * any other key jumps to the first element it answers: an element's key
+ * character is its first character, or, when that is a lower-case letter,
+ * its first capital A..Z ("il Monitore": M), else that letter in upper case;
+ * typed letters count in either case; no element answering changes nothing.
+ * The window is closed with effect and its slot released before returning.
+ * Returns the chosen index; initial after Esc; TVX_BAD_ARG for count above
+ * 100, rows above count, a bad frame, initial not below count (all compared
+ * unsigned), a null list, or a window that Tvx_define or Tvx_open refuses
+ * (a bad effect or place, all save pages in use ...); TVX_NONE when every
+ * slot is defined. A refused call draws nothing and leaves every slot as it
+ * was. */
+int16_t Tvx_select(int16_t col, int16_t row, int16_t rows, int16_t initial, int16_t count,
+                   const char *const *list, int16_t frame, int16_t frame_attr, int16_t text_attr,
+                   int16_t hi_attr, int16_t effect);
+
+/* Tvx_select for a list whose length is found while the program runs:
+ * element(i, context) gives element i, or a null pointer past the last one.
+ * It is called with indexes from 0 to count the elements (at most 101 calls:
+ * more than 100 elements are refused) and again whenever an element is drawn
+ * or searched, so it must give the same strings throughout the call and must
+ * not call the toolkit. The other arguments, the keys and the results are
+ * those of Tvx_select; a null element function is TVX_BAD_ARG. */
+int16_t Tvx_ext_sel(int16_t col, int16_t row, int16_t rows, int16_t initial,
+                    const char *(*element)(int16_t index, void *context), void *context,
+                    int16_t frame, int16_t frame_attr, int16_t text_attr, int16_t hi_attr,
+                    int16_t effect);
 
 /* ===================================================================== */
 /* Menus                                                                  */
@@ -514,6 +593,51 @@ char *Tvx_pad(const char *text, int16_t length);
 /* ===================================================================== */
 /* Options and queries                                                    */
 /* ===================================================================== */
+
+/* Applies an option string: items KEY=VALUE separated by ";" (empty items
+ * skipped, no blanks around "="), of which only the first 80 characters are
+ * read. Keys and YES / NO are matched in any case:
+ *   BEEP_ON_ERROR=YES|NO  whether Tvx_beep sounds (start: NO)
+ *   PAD_FIELD=YES|NO      input results filled with blanks to the field length
+ *                         (start: NO)
+ *   DECIMAL_SEP=n         decimal separator of number fields (start: 46, ".")
+ *   ENABLE_CHAR=n         mark beside enabled menu items (start: 7)
+ *   LEFT_TITLE=n          character before a window title (start: 17)
+ *   RIGHT_TITLE=n         character after a window title (start: 16)
+ * n is a character code in decimal, of which the low 8 bits are taken; 0 is
+ * refused, and so are 256, 512 ... for DECIMAL_SEP and ENABLE_CHAR (for the
+ * title characters they mean the horizontal frame glyph). Items are applied
+ * in order; a refused item stops the string and the ones before it stay.
+ * TVX_OK when every item was applied; TVX_BAD_ARG before Tvx_init, for a null
+ * or empty string, an unknown key, a key without "=" or a refused value. */
+int16_t Tvx_option(const char *options);
+
+/* The processor found at start-up, its model number in hex digits: 0x286,
+ * 0x386 (every 32- or 64-bit processor); also 0x88, 0x86, 0x20 (V20), 0x30
+ * (V30), 0x188, 0x186, and 0 for one not recognised. */
+int16_t Tvx_cpu(void);
+
+/* The display adapter found at start-up: 1 MDA, 2 Hercules, 3 CGA, 4 EGA,
+ * 5 MCGA, 6 VGA (a terminal), 0 not recognised. */
+int16_t Tvx_video(void);
+
+/* Today's local date as dd/mm/yy (8 characters and a zero) into buffer, which
+ * holds at least 9 bytes; returns buffer. The form of an IT_DATE value. */
+char *Tvx_date(char *buffer);
+
+/* The local time of day as hh:mm on a 24-hour clock (5 characters and a zero)
+ * into buffer, which holds at least 6 bytes; returns buffer. The form of an
+ * IT_HOUR value. */
+char *Tvx_time(char *buffer);
+
+/* Does nothing, started or not: TVX_OK. */
+int16_t Tvx_nop(void);
+
+/* Writes the toolkit's three banner lines (its name and version, a notice,
+ * its release date) straight on the screen from column 0 of rows row, row + 1
+ * and row + 2, in attribute 7 and only as long as their texts. TVX_OK, or
+ * TVX_BAD_ARG for a row outside 0..22 (nothing is written). */
+int16_t Tvx_banner(int16_t row);
 
 #ifdef __cplusplus
 }

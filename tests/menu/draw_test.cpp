@@ -257,11 +257,13 @@ TEST_F(TourSubmenu, DescriptionTooLongLeavesTheLine) {
     const std::string long_text(81, 'L');
     const char *descs[5 * 7] = {};
     for (auto &d : descs) d = "";
-    descs[1] = long_text.c_str();
+    descs[0] = descs[1] = long_text.c_str();
     ASSERT_EQ(Tvx_menu_descriptions(0, 0x17, descs), TVX_OK);
     show();
+    Tvx_message("prompt", 0x21);
     menu_open_submenu(0);
-    EXPECT_EQ(row_text(24), std::string(80, ' '));
+    EXPECT_EQ(row_text(24), std::string(80, ' ')) << "opening blanks the line first";
+    EXPECT_EQ(attr_at(0, 24), 0x17);
     Tvx_message("kept", 0x21);
     menu_next_item();
     EXPECT_EQ(text_at(0, 24, 5), "kept ");
@@ -278,13 +280,10 @@ protected:
     void SetUp() override {
         Started::SetUp();
         table.push_back("Lunghi");
-        for (int i = 0; i < 10; ++i) names.push_back(std::string(1, static_cast<char>('A' + i)) + "item" + std::to_string(i));
+        for (int i = 0; i < 10; ++i)
+            names.push_back(std::string(1, static_cast<char>('A' + i)) + "item" + std::to_string(i));
         for (const auto &n : names) table.push_back(n.c_str());
-        ASSERT_EQ(Tvx_menu_init(1), TVX_OK);
-        ASSERT_EQ(Tvx_menu_define(0, 80, 1, 10, 4, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x13, table.data(),
-                                  1, 0, 0, 0),
-                  TVX_OK);
-        ASSERT_EQ(Tvx_menu_show(0), TVX_OK);
+        show_menu(table.data(), 80, 1, 10, 4, MENU_LINE);
         menu_open_submenu(0);
     }
     // The items the window shows, top to bottom.
@@ -369,12 +368,9 @@ TEST_F(Started, SubmenuAtTheRightEdgeIsCut) {
     const std::string first(64, 'a'), wide(20, 'w');
     // The titles need 66 + 14 = 80 cells: they fill the bar.
     const char *const table[] = {first.c_str(), "Uno", "", "Lastitle0123", "Wide", wide.c_str()};
-    ASSERT_EQ(Tvx_menu_init(1), TVX_OK);
-    ASSERT_EQ(Tvx_menu_define(0, 80, 2, 2, 2, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x13, table, 1, 0, 0, 0),
-              TVX_OK);
     fill_pattern();
     const auto before = screen_cells();
-    ASSERT_EQ(Tvx_menu_show(0), TVX_OK);
+    show_menu(table, 80, 2, 2, 2, 1);
     EXPECT_EQ(text_at(68, 0, 12), "Lastitle0123");
     const auto shown = screen_cells();
 
@@ -402,10 +398,7 @@ TEST_F(Started, FullBoxedBarKeepsItsSide) {
     // 4 + 74 = 78 cells: the titles fill a boxed bar of 78.
     const std::string last(72, 'b');
     const char *const table[] = {"Aa", "Uno", last.c_str(), "Due"};
-    ASSERT_EQ(Tvx_menu_init(1), TVX_OK);
-    ASSERT_EQ(Tvx_menu_define(0, 78, 2, 1, 1, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x13, table, 2, 0, 0, 0),
-              TVX_OK);
-    ASSERT_EQ(Tvx_menu_show(0), TVX_OK);
+    show_menu(table, 78, 2, 1, 1, 2);
     const auto shown = screen_cells();
     menu_open_submenu(1);
     EXPECT_EQ(ch_at(79, 1), 179);
@@ -414,12 +407,29 @@ TEST_F(Started, FullBoxedBarKeepsItsSide) {
     EXPECT_EQ(screen_cells(), shown);
 }
 
+// A null title needs no room when the definition is checked, yet moves the
+// titles after it on by two columns: what would pass the bar is cut.
+TEST_F(Started, TitlesAfterANullTitleStayOnTheBar) {
+    const std::string last(34, 'c');  // 4 + 0 + 36 = 40 cells: accepted
+    const char *const table[] = {"Aa", "Uno", nullptr, "", last.c_str(), "Tre"};
+    fill_pattern();
+    const auto before = screen_cells();
+    show_menu(table, 40, 3, 1, 1, 1);
+    EXPECT_EQ(text_at(8, 0, 32), last.substr(0, 32));
+    for (int c = 40; c < 80; ++c) ASSERT_EQ(tvx_headless_cell(c, 0), before[c]) << c;
+    const auto shown = screen_cells();
+    menu_open_submenu(2);
+    EXPECT_EQ(attr_at(39, 0), 0x5E);
+    EXPECT_EQ(tvx_headless_cell(40, 0), before[40]);
+    menu_close_submenu(2);
+    EXPECT_EQ(screen_cells(), shown);
+    ASSERT_EQ(Tvx_menu_hide(), TVX_OK);
+    EXPECT_EQ(screen_cells(), before);
+}
+
 TEST_F(Started, SubmenuWithoutItems) {
     const char *const table[] = {"Pieno", "Uno", "Vuoto", ""};
-    ASSERT_EQ(Tvx_menu_init(1), TVX_OK);
-    ASSERT_EQ(Tvx_menu_define(0, 80, 2, 1, 1, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x13, table, 1, 0, 0, 0),
-              TVX_OK);
-    ASSERT_EQ(Tvx_menu_show(0), TVX_OK);
+    show_menu(table, 80, 2, 1, 1, 1);
     const auto shown = screen_cells();
     menu_open_submenu(1);
     EXPECT_EQ(menu_geo.item_count, 0);

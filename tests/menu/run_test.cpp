@@ -44,6 +44,7 @@ TEST_F(MenuRun, ChoicesAndResults) {
         {"ESC in a submenu", [] { alt(scan_w); down(); press({k_esc}); }, 1, 0},
         {"ESC at the bar", [] { press({k_esc}); }, 2, 0},
         {"F1 at the bar", [] { press({0, 59}); }, 1, -1},
+        {"F1 at the bar, mode 2", [] { press({0, 59}); }, 2, -1},
         {"F10 at the bar", [] { press({0, 68}); }, 2, -10},
         {"F1 ignored in mode 0", [] { press({0, 59, k_esc}); }, 0, 0},
         {"F1 ignored in a submenu, mode 1", [] { alt(scan_w); press({0, 59, k_return}); }, 1, 512},
@@ -101,7 +102,7 @@ TEST_F(MenuRun, RefusalsReadNoKey) {
 }
 
 TEST_F(MenuRun, DisabledItemRefusesReturnWithABeep) {
-    tvx_beep_on_error = 1;
+    ASSERT_EQ(Tvx_option("BEEP_ON_ERROR=YES"), TVX_OK);
     ASSERT_EQ(Tvx_menu_enable(0, 1, 0, 0), TVX_OK);
     alt(scan_w);
     press({k_return});
@@ -165,10 +166,7 @@ TEST_F(MenuRun, ScreenWhileOpenAndAfter) {
 // Titles "Aa", none, "Cc": one titled submenu; Cc is reached only by its letter.
 TEST_F(Started, NullTitleEndsTheCycle) {
     const char *const table[] = {"Aa", "Uno", nullptr, "", "Cc", "Tre"};
-    ASSERT_EQ(Tvx_menu_init(1), TVX_OK);
-    ASSERT_EQ(Tvx_menu_define(0, 80, 3, 1, 1, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x13, table, 1, 0, 0, 0),
-              TVX_OK);
-    ASSERT_EQ(Tvx_menu_show(0), TVX_OK);
+    show_menu(table, 80, 3, 1, 1, 1);
     EXPECT_EQ(text_at(2, 0, 8), "Aa    Cc");
     const auto shown = screen_cells();
 
@@ -194,10 +192,7 @@ TEST_F(Started, NullTitleEndsTheCycle) {
 
 TEST_F(Started, NoTitledSubmenuMeansNoCycling) {
     const char *const table[] = {nullptr, "", "Bb", "Due"};
-    ASSERT_EQ(Tvx_menu_init(1), TVX_OK);
-    ASSERT_EQ(Tvx_menu_define(0, 80, 2, 1, 1, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x13, table, 1, 0, 0, 0),
-              TVX_OK);
-    ASSERT_EQ(Tvx_menu_show(0), TVX_OK);
+    show_menu(table, 80, 2, 1, 1, 1);
     alt(48);  // ALT+B
     right();
     left();
@@ -206,12 +201,19 @@ TEST_F(Started, NoTitledSubmenuMeansNoCycling) {
     EXPECT_EQ(menu_titled_count, 0);
 }
 
+// A title without capitals whose first character is the no-letter mark is
+// reached by no scan code that has no letter.
+TEST_F(Started, ScanCodesWithoutALetterOpenNothing) {
+    const char *const table[] = {"|barra", "Uno"};
+    show_menu(table, 80, 1, 1, 1, 1);
+    press({0, 26, k_return, 0, 29, k_return, 0, 39, k_return, k_esc});
+    EXPECT_EQ(Tvx_menu_run(0, 1), 0);
+    EXPECT_EQ(tvx_headless_keys_left(), 0);
+}
+
 TEST_F(Started, EmptySubmenuChoosesNothing) {
     const char *const table[] = {"Pieno", "Uno", "Vuoto", ""};
-    ASSERT_EQ(Tvx_menu_init(1), TVX_OK);
-    ASSERT_EQ(Tvx_menu_define(0, 80, 2, 1, 1, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x13, table, 1, 0, 0, 0),
-              TVX_OK);
-    ASSERT_EQ(Tvx_menu_show(0), TVX_OK);
+    show_menu(table, 80, 2, 1, 1, 1);
     const auto shown = screen_cells();
     alt(47);  // ALT+V
     press({k_return, 'u'});

@@ -135,9 +135,10 @@ TEST_F(MenuDefine, ChecksEveryArgumentAndStoresOnlyOnSuccess) {
     };
     for (const DefineCase &c : cases) {
         EXPECT_EQ(define(c), c.result) << c.what;
-        if (c.menu >= 0 && c.menu < 40)
+        if (c.menu >= 0 && c.menu < 40) {
             EXPECT_EQ(menu_table[c.menu].options & MENU_DEFINED, c.result == TVX_OK ? 1 : 0)
                 << c.what;
+        }
     }
     const auto cells = screen_cells();
     EXPECT_EQ(cells, std::vector<unsigned short>(2000, 0x0720)) << "definition draws nothing";

@@ -54,6 +54,18 @@ inline void down() { press({224, 80}); }
 inline void left() { press({224, 75}); }
 inline void right() { press({224, 77}); }
 
+// Sets up slot 0 over table with the tests' attributes (bar 0x30, open title
+// 0x5E, items 0x70, highlighted item 0x0F, line and frame 0x13), single-line
+// glyphs and no corner mark, and shows it.
+inline void show_menu(const char *const *table, int16_t width, int16_t titles, int16_t items,
+                      int16_t rows, int16_t style) {
+    ASSERT_EQ(Tvx_menu_init(1), TVX_OK);
+    ASSERT_EQ(Tvx_menu_define(0, width, titles, items, rows, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x13,
+                              table, style, 0, 0, 0),
+              TVX_OK);
+    ASSERT_EQ(Tvx_menu_show(0), TVX_OK);
+}
+
 // The tour's menu set up in slot 0 with its descriptions; shown by show().
 class TourMenu : public Started {
 protected:

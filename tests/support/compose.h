@@ -53,3 +53,9 @@ inline void compose_window(std::vector<unsigned short> &s, const WINDOW_DESC &w)
     put_cell(s, start + 3 + shown, w.row, 16, a);
 }
 
+
+// The background with one window drawn whole over it.
+inline std::vector<unsigned short> compose_over(std::vector<unsigned short> s, const WINDOW_DESC &w) {
+    compose_window(s, w);
+    return s;
+}

@@ -88,3 +88,13 @@ inline void fill_window_text(int n, int vwidth, int vheight, int attr) {
                   static_cast<int16_t>(attr));
     }
 }
+
+// Defines window n (w x h visible, vw x vh virtual) with the attributes the
+// tests use (frame 0x1F, text 0x1E, title 0x4E) and fills its text.
+inline void define_filled(int n, int w, int h, int frame, int vw, int vh, const char *title = "") {
+    ASSERT_EQ(Tvx_define(static_cast<int16_t>(n), static_cast<int16_t>(w), static_cast<int16_t>(h),
+                         static_cast<int16_t>(frame), 0x1F, 0x1E, 0x4E, static_cast<int16_t>(vw),
+                         static_cast<int16_t>(vh), title),
+              TVX_OK);
+    fill_window_text(n, vw, vh, 0x1E);
+}

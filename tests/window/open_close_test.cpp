@@ -10,11 +10,7 @@ namespace {
 using Stack = Started;
 
 void define_plain(int n, int w, int h, int frame, const char *title = "") {
-    ASSERT_EQ(Tvx_define(static_cast<int16_t>(n), static_cast<int16_t>(w), static_cast<int16_t>(h),
-                         static_cast<int16_t>(frame), 0x1F, 0x1E, 0x4E, static_cast<int16_t>(w),
-                         static_cast<int16_t>(h), title),
-              TVX_OK);
-    fill_window_text(n, w, h, 0x1E);
+    define_filled(n, w, h, frame, w, h, title);
 }
 
 TEST_F(Stack, OpeningSavesTheScreenAndPushesTheStack) {
@@ -241,11 +237,7 @@ struct Film : Started {
     PauseFilm film;
     std::vector<unsigned short> background, whole;
     void prepare(int w, int h, int frame, const char *title = "") {
-        ASSERT_EQ(Tvx_define(0, static_cast<int16_t>(w), static_cast<int16_t>(h),
-                             static_cast<int16_t>(frame), 0x1F, 0x1E, 0x4E, static_cast<int16_t>(w),
-                             static_cast<int16_t>(h), title),
-                  TVX_OK);
-        fill_window_text(0, w, h, 0x1E);
+        define_filled(0, w, h, frame, w, h, title);
         paint_background();
         background = screen_cells();
         ASSERT_EQ(Tvx_open(0, ISTANT, 10, 5), TVX_OK);

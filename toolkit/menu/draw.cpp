@@ -23,7 +23,8 @@ void reset_geometry() { menu_geo = {0, 0, 0, 0, 0, -1}; }
 // ==== writing cut at the right edge of the screen ========================================
 // A submenu under a title near the right end of the bar may reach past column
 // 79; the screen layer would carry such a run on to the next row, so every
-// submenu write is cut at the edge instead.
+// menu write is cut at an end column: the screen's edge, or the bar's for the
+// titles.
 
 int room_from(int col) { return tvx_screen_cols - col; }
 
@@ -34,8 +35,9 @@ void put_run_cut(int col, int row, uint8_t ch, uint8_t attr, int count) {
                     static_cast<uint16_t>(n));
 }
 
-void put_text_cut(int col, int row, const char *text, uint8_t attr) {
-    const int room = room_from(col);
+// text from (col, row), its characters from column end on left out.
+void put_text_until(int col, int row, const char *text, uint8_t attr, int end) {
+    const int room = std::min(end, tvx_screen_cols) - col;
     if (room <= 0 || !text) return;
     char cut[tvx_screen_cols + 1];
     const std::size_t n = strnlen(text, static_cast<std::size_t>(room));
@@ -44,8 +46,27 @@ void put_text_cut(int col, int row, const char *text, uint8_t attr) {
     tvx_put_text(static_cast<uint16_t>(col), static_cast<uint16_t>(row), cut, attr);
 }
 
+void put_text_cut(int col, int row, const char *text, uint8_t attr) {
+    put_text_until(col, row, text, attr, tvx_screen_cols);
+}
+
 // The part of rectangle r on the screen: its columns cut at the right edge.
 int cut_width(const menu_rect &r) { return std::clamp(room_from(r.col), 0, r.width); }
+
+// Which way a rectangle of cells goes between the screen and a save area.
+enum class keep { save, restore };
+
+// The on-screen part of rectangle r, row y of it at area + y * stride.
+void keep_rect(keep way, const menu_rect &r, uint16_t *area, int stride) {
+    const auto w = static_cast<uint16_t>(cut_width(r));
+    for (int y = 0; y < r.height; ++y) {
+        const auto col = static_cast<uint16_t>(r.col), row = static_cast<uint16_t>(r.row + y);
+        if (way == keep::save)
+            tvx_read_cells(col, row, area + y * stride, w);
+        else
+            tvx_put_cells(col, row, area + y * stride, w);
+    }
+}
 
 // ==== the bar =================================================================================
 
@@ -54,18 +75,9 @@ menu_rect bar_rect(const MENU_DESC &m) {
     return {0, 0, m.width + (m.style == MENU_BOXED ? 2 : 0), menu_bar_rows(m)};
 }
 
-void save_bar(const MENU_DESC &m) {
-    const menu_rect r = bar_rect(m);
-    for (int y = 0; y < r.height; ++y)
-        tvx_read_cells(0, static_cast<uint16_t>(y), menu_bar_save + y * tvx_screen_cols,
-                       static_cast<uint16_t>(r.width));
-}
-
-void restore_bar(const MENU_DESC &m) {
-    const menu_rect r = bar_rect(m);
-    for (int y = 0; y < r.height; ++y)
-        tvx_put_cells(0, static_cast<uint16_t>(y), menu_bar_save + y * tvx_screen_cols,
-                      static_cast<uint16_t>(r.width));
+// The bar's rows keep their place in the bar save area: row r from cell 80 * r.
+void keep_bar(keep way, const MENU_DESC &m) {
+    keep_rect(way, bar_rect(m), menu_bar_save, tvx_screen_cols);
 }
 
 void put_glyph(int col, int row, tvx_glyph g, uint8_t attr) {
@@ -76,12 +88,20 @@ void put_horizontals(int col, int row, int count, uint8_t attr) {
     put_run_cut(col, row, tvx_glyphs[TVX_HORIZONTAL], attr, count);
 }
 
+// First column after the bar's text row.
+int bar_end(const MENU_DESC &m) { return menu_bar_origin(m) + m.width; }
+
+/*
+** A null title takes no room when a definition is checked but still moves the
+** titles after it two columns on; such titles are cut at the bar's end, so
+** nothing is drawn where the bar keeps no copy of the screen.
+*/
 void draw_titles(const MENU_DESC &m) {
     const int b = menu_bar_origin(m);
     put_run_cut(b, b, ' ', m.bar_attr, m.width);
     if (m.options & MENU_CORNER_MARK) put_run_cut(b, b, corner_mark_char, m.bar_attr, 1);
     for (int k = 0; k < m.titles; ++k)
-        put_text_cut(menu_title_left(m, k) + 1, b, menu_title(m, k), m.bar_attr);
+        put_text_until(menu_title_left(m, k) + 1, b, menu_title(m, k), m.bar_attr, bar_end(m));
 }
 
 // The line under a style 1 bar, or the box around a style 2 bar.
@@ -108,15 +128,14 @@ void draw_bar_line(const MENU_DESC &m) {
 ** Title k of the active menu in attr: a blank on each side of its text. The
 ** blank after the last title of a bar the titles fill completely would fall
 ** one cell past the bar (on a boxed bar's side, or beyond what the bar keeps),
-** so the block is cut at the bar's end.
+** so the block is cut at the bar's end, like the titles.
 */
 void draw_title_block(int k, uint8_t attr) {
     const MENU_DESC &m = menu_active_desc();
     const int b = menu_bar_origin(m);
     const int left = menu_geo.left;
-    const int bar_end = b + m.width;  // first column after the bar's text row
-    put_run_cut(left, b, ' ', attr, std::min(menu_length(menu_title(m, k)) + 2, bar_end - left));
-    put_text_cut(left + 1, b, menu_title(m, k), attr);
+    put_run_cut(left, b, ' ', attr, std::min(menu_length(menu_title(m, k)) + 2, bar_end(m) - left));
+    put_text_until(left + 1, b, menu_title(m, k), attr, bar_end(m));
 }
 
 // ==== the submenu window =========================================================================
@@ -157,20 +176,10 @@ void highlight(int r, int i) {
     if (m.descriptions) show_description(m.descriptions[m.open_submenu * m.items + i]);
 }
 
-void save_window() {
+// The open submenu's window, its rows packed in the submenu save area.
+void keep_window(keep way) {
     const menu_rect r = menu_window_rect(open_menu(), menu_geo);
-    const int w = cut_width(r);
-    for (int y = 0; y < r.height; ++y)
-        tvx_read_cells(static_cast<uint16_t>(r.col), static_cast<uint16_t>(r.row + y),
-                       menu_sub_save + y * w, static_cast<uint16_t>(w));
-}
-
-void restore_window() {
-    const menu_rect r = menu_window_rect(open_menu(), menu_geo);
-    const int w = cut_width(r);
-    for (int y = 0; y < r.height; ++y)
-        tvx_put_cells(static_cast<uint16_t>(r.col), static_cast<uint16_t>(r.row + y),
-                      menu_sub_save + y * w, static_cast<uint16_t>(w));
+    keep_rect(way, r, menu_sub_save, cut_width(r));
 }
 
 /*
@@ -214,7 +223,7 @@ int16_t Tvx_menu_show(int16_t menu) {
     if (!(m.options & MENU_DEFINED)) return TVX_NOT_DEFINED;
 
     menu_active = static_cast<uint8_t>(menu);
-    save_bar(m);
+    keep_bar(keep::save, m);
     draw_titles(m);
     draw_bar_line(m);
     std::memset(m.disabled, 0, sizeof m.disabled);
@@ -223,7 +232,7 @@ int16_t Tvx_menu_show(int16_t menu) {
 
 int16_t Tvx_menu_hide(void) {
     if (menu_active == menu_none) return TVX_NOT_DEFINED;
-    restore_bar(menu_active_desc());
+    keep_bar(keep::restore, menu_active_desc());
     menu_active = menu_none;
     return TVX_OK;
 }
@@ -240,7 +249,7 @@ void menu_open_submenu(int k) {
     MENU_DESC &m = menu_active_desc();
     m.open_submenu = static_cast<uint8_t>(k);
     menu_geo = menu_layout_of(m, k);
-    save_window();
+    keep_window(keep::save);
     if (menu_frame_flag(m)) draw_frame();
     draw_title_block(k, m.bar_high_attr);
     draw_rows_from(0);
@@ -253,7 +262,7 @@ void menu_open_submenu(int k) {
 void menu_close_submenu(int k) {
     MENU_DESC &m = menu_active_desc();
     draw_title_block(k, m.bar_attr);
-    restore_window();
+    keep_window(keep::restore);
     m.high_item = menu_none;
     show_description("");
 }

@@ -81,13 +81,7 @@ int16_t Tvx_move_rel(int16_t direction, int16_t distance, int16_t mode) {
     if (tvx_open_count == 0) return TVX_NONE;
     const WINDOW_DESC &top = tvx_windows[tvx_top];
     int c = top.col, r = top.row;
-    switch (direction) {
-        case DIR_UP: r -= distance; break;
-        case DIR_DOWN: r += distance; break;
-        case DIR_LEFT: c -= distance; break;
-        case DIR_RIGHT: c += distance; break;
-        default: return TVX_BAD_ARG;
-    }
+    if (!tvx_shift(direction, distance, c, r)) return TVX_BAD_ARG;
     if (!tvx_fits_screen(top, c, r)) return TVX_BAD_ARG;
     if (mode != MODE_INSTANT && mode != MODE_GRADUAL) return TVX_BAD_ARG;
 

@@ -49,13 +49,7 @@ int16_t Tvx_scroll(int16_t n, int16_t direction, int16_t amount, int16_t mode) {
     if (state != TVX_OK) return state;
     WINDOW_DESC &w = *tvx_current;
     int vc = w.view_col, vr = w.view_row;
-    switch (direction) {
-        case DIR_UP: vr -= amount; break;
-        case DIR_DOWN: vr += amount; break;
-        case DIR_LEFT: vc -= amount; break;
-        case DIR_RIGHT: vc += amount; break;
-        default: return TVX_BAD_ARG;
-    }
+    if (!tvx_shift(direction, amount, vc, vr)) return TVX_BAD_ARG;
     if (!view_fits(w, vc, vr)) return TVX_BAD_ARG;
     if (!(w.flags & FL_OPEN)) {
         set_view(w, vc, vr);

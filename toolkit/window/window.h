@@ -50,11 +50,31 @@ inline uint16_t *tvx_view_row(const WINDOW_DESC &w, int i) {
     return tvx_virtual_cell(w, w.view_col, w.view_row + i);
 }
 
+// Moves the point (col, row) by amount cells in direction DIR_UP (the row
+// decreases), DIR_DOWN, DIR_LEFT (the column decreases) or DIR_RIGHT; false,
+// with the point untouched, for a direction that is none.
+inline bool tvx_shift(int16_t direction, int amount, int &col, int &row) {
+    switch (direction) {
+        case DIR_UP: row -= amount; return true;
+        case DIR_DOWN: row += amount; return true;
+        case DIR_LEFT: col -= amount; return true;
+        case DIR_RIGHT: col += amount; return true;
+        default: return false;
+    }
+}
+
 // Turns a place given to opening or moving into a screen column (column true)
 // or row: 0..80 / 0..25 as they are, 100..105 computed for window w.
 // TVX_OK with *out set, or TVX_BAD_ARG (out untouched). The result may still
 // be negative; whether the window fits is tvx_fits_screen's question.
 int16_t tvx_resolve_place(const WINDOW_DESC &w, int16_t value, bool column, int *out);
+
+// Turns a text place inside window w into a virtual column (column true) or
+// row: 0..80 / 0..25 as they are; a position code centres, begins or ends a run
+// of n cells in the virtual area (even codes) or in the view (odd codes); a row
+// is a run of 1. TVX_OK with *out set, or TVX_BAD_ARG (out untouched).
+int16_t tvx_resolve_text_place(const WINDOW_DESC &w, int16_t value, bool column, uint32_t n,
+                               int *out);
 
 // True when window w with its corner at (col, row) lies wholly on the screen.
 bool tvx_fits_screen(const WINDOW_DESC &w, int col, int row);

@@ -52,32 +52,6 @@ bool screen_place(const WINDOW_DESC &w, uint32_t idx, int *x, int *y) {
     return true;
 }
 
-/*
-** A text place inside a window: a plain column 0..80 / row 0..25 as it is, or a
-** position code that centres, begins or ends a run of n cells in the virtual
-** area (even codes) or in the view (odd codes). A row is a run of 1.
-*/
-int16_t resolve_text_place(const WINDOW_DESC &w, int16_t value, bool column, uint32_t n, int *out) {
-    const int limit = column ? tvx_screen_cols : tvx_screen_rows;
-    if (value >= 0 && value <= limit) {
-        *out = value;
-        return TVX_OK;
-    }
-    if (value < POS_CENTER || value > POS_END_VIEW) return TVX_BAD_ARG;
-    const bool by_view = (value - POS_CENTER) % 2 == 1;
-    const uint32_t len = column ? n : 1;
-    const int origin = by_view ? (column ? w.view_col : w.view_row) : 0;
-    const uint32_t size = static_cast<uint32_t>(column ? (by_view ? w.width : w.vwidth)
-                                                       : (by_view ? w.height : w.vheight));
-    const auto fit = [&](uint32_t room) { return room - (len < room ? len : room); };
-    switch (value - (by_view ? 1 : 0)) {
-        case POS_CENTER: *out = origin + static_cast<int>(fit(size) / 2); break;
-        case POS_BEGIN: *out = origin; break;
-        default: *out = static_cast<int>(fit(static_cast<uint32_t>(origin) + size)); break;
-    }
-    return TVX_OK;
-}
-
 // The source of a run: a string (text) or count copies of one character.
 struct run_source {
     const char *text;
@@ -100,8 +74,8 @@ int16_t write_run(int16_t n, int16_t col, int16_t row, const run_source &src, ui
     if (state == TVX_BAD_ARG || state == TVX_NOT_DEFINED) return state;
 
     int c = 0, r = 0;
-    if (resolve_text_place(*w, col, true, src.count, &c) != TVX_OK ||
-        resolve_text_place(*w, row, false, src.count, &r) != TVX_OK)
+    if (tvx_resolve_text_place(*w, col, true, src.count, &c) != TVX_OK ||
+        tvx_resolve_text_place(*w, row, false, src.count, &r) != TVX_OK)
         return TVX_BAD_ARG;
 
     const bool open = w->flags & FL_OPEN;
@@ -124,6 +98,32 @@ int16_t write_run(int16_t n, int16_t col, int16_t row, const run_source &src, ui
 }
 
 }  // namespace
+
+/*
+** A text place inside a window: a plain column 0..80 / row 0..25 as it is, or a
+** position code that centres, begins or ends a run of n cells in the virtual
+** area (even codes) or in the view (odd codes). A row is a run of 1.
+*/
+int16_t tvx_resolve_text_place(const WINDOW_DESC &w, int16_t value, bool column, uint32_t n, int *out) {
+    const int limit = column ? tvx_screen_cols : tvx_screen_rows;
+    if (value >= 0 && value <= limit) {
+        *out = value;
+        return TVX_OK;
+    }
+    if (value < POS_CENTER || value > POS_END_VIEW) return TVX_BAD_ARG;
+    const bool by_view = (value - POS_CENTER) % 2 == 1;
+    const uint32_t len = column ? n : 1;
+    const int origin = by_view ? (column ? w.view_col : w.view_row) : 0;
+    const uint32_t size = static_cast<uint32_t>(column ? (by_view ? w.width : w.vwidth)
+                                                       : (by_view ? w.height : w.vheight));
+    const auto fit = [&](uint32_t room) { return room - (len < room ? len : room); };
+    switch (value - (by_view ? 1 : 0)) {
+        case POS_CENTER: *out = origin + static_cast<int>(fit(size) / 2); break;
+        case POS_BEGIN: *out = origin; break;
+        default: *out = static_cast<int>(fit(static_cast<uint32_t>(origin) + size)); break;
+    }
+    return TVX_OK;
+}
 
 int16_t Tvx_write(int16_t n, int16_t col, int16_t row, const char *text, int16_t attr) {
     const run_source src{text, 0, text ? static_cast<uint32_t>(std::strlen(text)) : 0u};

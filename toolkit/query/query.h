@@ -1,0 +1,16 @@
+// Settings and queries: the pieces of the date, time and banner texts that
+// do not depend on the moment or the screen.
+#pragma once
+
+#include <ctime>
+
+// dd/mm/yy of t, each part two digits, the year as its last two: 9 bytes.
+void tvx_format_date(const std::tm &t, char out[9]);
+
+// hh:mm of t on a 24-hour clock: 6 bytes.
+void tvx_format_time(const std::tm &t, char out[6]);
+
+// The banner's first line for a version given as major * 100 + minor: the
+// toolkit's name, " version ", then major "." minor in two digits (105 gives
+// 1.05). out holds 81 bytes; the line is cut to 80 characters.
+void tvx_banner_title(int version, char out[81]);

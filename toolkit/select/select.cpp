@@ -1,0 +1,263 @@
+// The selection list: strings in a window of their own, scrolled and chosen
+// from with the keyboard. The elements come from the caller's array
+// (Tvx_select) or from the caller's function (Tvx_ext_sel); both run the same
+// list. The list works through the public window functions alone: it borrows
+// a free slot, defines, opens, closes and releases it within the call.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "../tavolux.h"
+
+namespace {
+
+constexpr uint16_t most_elements = 100;
+constexpr uint16_t rows_end = 23;   // a framed list ends on row 24 at the latest
+constexpr uint16_t width_end = 78;  // and on column 79 at the latest
+constexpr std::size_t longest_counted = 0x7FFF;  // Tvx_define refuses such a width
+constexpr int widest_window = 80;                // the most a defined window can be
+
+constexpr int key_enter = 13, key_esc = 27;
+constexpr int prefix_nul = 0, prefix_grey = 224;
+constexpr int first_high_char = 128;
+
+// Where the elements come from: the caller's array, or the caller's function
+// called with an index and its context.
+struct element_source {
+    const char *const *list;
+    const char *(*element)(int16_t index, void *context);
+    void *context;
+
+    // Element i; a null entry reads as an empty element.
+    const char *at(int i) const {
+        const char *e = list ? list[i] : element(static_cast<int16_t>(i), context);
+        return e ? e : "";
+    }
+};
+
+// One list while the call runs: cur is the highlighted element, top the one
+// on the window's first row.
+struct list_state {
+    element_source src;
+    int16_t slot;
+    int count, rows, width;
+    int cur, top;
+    uint8_t text_attr, hi_attr;
+};
+
+// ==== set-up =========================================================================================
+
+// The argument tests, in their order; numbers compare unsigned, so negative
+// values are refused too.
+int16_t check_arguments(uint16_t count, uint16_t rows, uint16_t frame, uint16_t initial) {
+    if (count > most_elements || rows > count || frame > FRAME_NONE || initial >= count)
+        return TVX_BAD_ARG;
+    return TVX_OK;
+}
+
+// Elements the caller's function gives before its first null, counting no
+// further than one past the most a list takes (which is then refused).
+int count_elements(const element_source &src) {
+    int n = 0;
+    while (n <= most_elements && src.element(static_cast<int16_t>(n), src.context)) ++n;
+    return n;
+}
+
+int longest_element(const element_source &src, int count) {
+    std::size_t widest = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::size_t len = strnlen(src.at(i), longest_counted);
+        if (len > widest) widest = len;
+    }
+    return static_cast<int>(widest);
+}
+
+/*
+** The window's size: rows lowered so that a framed window opened at a row
+** below 23 ends on row 24 at the latest, the width cut so that one opened at
+** a column below 78 ends on column 79. Position codes are left as they are;
+** Tvx_define and Tvx_open judge what they give.
+*/
+void fit_to_screen(list_state &s, int16_t col, int16_t row) {
+    const auto c = static_cast<uint16_t>(col), r = static_cast<uint16_t>(row);
+    if (r < rows_end && s.rows > rows_end - r) s.rows = rows_end - r;
+    if (c < width_end && c + s.width > width_end) s.width = width_end - c;
+}
+
+// ==== drawing ========================================================================================
+
+bool visible(const list_state &s, int i) { return i >= s.top && i < s.top + s.rows; }
+
+/*
+** Element i on its row in attr: the row blanked to the window's width, then
+** the element's text, cut at that width so that it never runs on into the
+** next row.
+*/
+void draw_element(const list_state &s, int i, uint8_t attr) {
+    const auto row = static_cast<int16_t>(i - s.top);
+    Tvx_fill(s.slot, 0, row, ' ', attr, static_cast<uint16_t>(s.width));
+    char text[widest_window + 1];
+    const char *e = s.src.at(i);
+    const std::size_t shown = strnlen(e, static_cast<std::size_t>(s.width));
+    std::memcpy(text, e, shown);
+    text[shown] = '\0';
+    if (shown) Tvx_write(s.slot, 0, row, text, attr);
+}
+
+void draw_all_rows(const list_state &s) {
+    for (int i = s.top; i < s.top + s.rows; ++i) draw_element(s, i, s.text_attr);
+}
+
+// ==== keys ===========================================================================================
+
+// Up and Down, the extended keys the list answers: the highlight moves one
+// element and the list scrolls one row when it leaves the window.
+struct move_key {
+    int scan, step;
+};
+constexpr move_key move_keys[] = {{72, -1}, {80, +1}};
+
+void move_highlight(list_state &s, int step) {
+    const int end = step < 0 ? 0 : s.count - 1;
+    if (s.cur == end) {
+        Tvx_beep();
+        return;
+    }
+    s.cur += step;
+    if (s.cur < s.top) s.top = s.cur;
+    if (s.cur >= s.top + s.rows) s.top = s.cur - s.rows + 1;
+}
+
+void act_on_scan(list_state &s, int scan) {
+    for (const move_key &k : move_keys)
+        if (k.scan == scan) {
+            move_highlight(s, k.step);
+            return;
+        }
+    Tvx_beep();
+}
+
+bool is_lower(int c) { return c >= 'a' && c <= 'z'; }
+bool is_upper(int c) { return c >= 'A' && c <= 'Z'; }
+int to_upper(int c) { return is_lower(c) ? c - 'a' + 'A' : c; }
+
+/*
+** The key character that reaches an element: its first character, unless that
+** is a lower-case letter; then its first capital A..Z ("il Monitore" answers
+** M), or, with none, that first letter in upper case. An empty element has
+** none (0), which no key matches.
+*/
+int key_character(const char *e) {
+    const auto first = static_cast<unsigned char>(e[0]);
+    if (!is_lower(first)) return first;
+    for (const char *p = e; *p; ++p)
+        if (is_upper(*p)) return *p;
+    return to_upper(first);
+}
+
+/*
+** A typed key, upper-cased when it is a lower-case letter, makes the first
+** element whose key character it is current. One above the window becomes
+** the first row; one below does too, unless the list would end before the
+** window, which then shows the last rows elements. No match changes nothing.
+*/
+void search_letter(list_state &s, int key) {
+    const int wanted = to_upper(key);
+    for (int i = 0; i < s.count; ++i) {
+        if (key_character(s.src.at(i)) != wanted) continue;
+        s.cur = i;
+        if (i < s.top) s.top = i;
+        if (i >= s.top + s.rows) s.top = i + s.rows > s.count ? s.count - s.rows : i;
+        return;
+    }
+}
+
+/*
+** The key loop: each pass puts the element highlighted before the last key
+** back in the text attribute, redraws every row when the list has scrolled
+** (and on the first pass), highlights the current element and reads a key.
+** Enter gives the current index, Esc the first one.
+*/
+int run_keys(list_state &s, int initial) {
+    int drawn_top = -1;
+    int before = s.cur;
+    for (;;) {
+        if (visible(s, before)) draw_element(s, before, s.text_attr);
+        if (s.top != drawn_top) {
+            draw_all_rows(s);
+            drawn_top = s.top;
+        }
+        draw_element(s, s.cur, s.hi_attr);
+
+        before = s.cur;
+        const int c = Tvx_getch();
+        if (c == prefix_nul || c == prefix_grey) {
+            act_on_scan(s, Tvx_getch());
+        } else if (c == key_enter) {
+            return s.cur;
+        } else if (c == key_esc) {
+            return initial;
+        } else if (c < first_high_char) {
+            search_letter(s, c);
+        }
+    }
+}
+
+/*
+** The whole call once the elements are counted: refuses before touching any
+** window, takes and defines a free slot, opens it, runs the keys, closes it
+** with the same effect and releases the slot.
+*/
+int16_t run_list(const element_source &src, int16_t count, int16_t col, int16_t row, int16_t rows,
+                 int16_t initial, int16_t frame, int16_t frame_attr, int16_t text_attr,
+                 int16_t hi_attr, int16_t effect) {
+    if (check_arguments(static_cast<uint16_t>(count), static_cast<uint16_t>(rows),
+                        static_cast<uint16_t>(frame), static_cast<uint16_t>(initial)) != TVX_OK)
+        return TVX_BAD_ARG;
+
+    list_state s{src, 0, count, rows, longest_element(src, count), initial, 0,
+                 static_cast<uint8_t>(text_attr), static_cast<uint8_t>(hi_attr)};
+    fit_to_screen(s, col, row);
+
+    const int16_t slot = Tvx_first_free();
+    if (slot < 0) return TVX_NONE;
+    s.slot = slot;
+    const auto w = static_cast<int16_t>(s.width), h = static_cast<int16_t>(s.rows);
+    if (Tvx_define(slot, w, h, frame, frame_attr, text_attr, frame_attr, w, h, "") != TVX_OK)
+        return TVX_BAD_ARG;
+    if (Tvx_open(slot, effect, col, row) != TVX_OK) {
+        Tvx_delete(slot);
+        return TVX_BAD_ARG;
+    }
+
+    // The first element highlighted is on the first row, unless the list
+    // would end before the window does.
+    s.top = s.cur < s.rows ? 0 : std::min(s.cur, s.count - s.rows);
+    const int result = run_keys(s, initial);
+
+    Tvx_close(effect);
+    Tvx_delete(slot);
+    return static_cast<int16_t>(result);
+}
+
+}  // namespace
+
+int16_t Tvx_select(int16_t col, int16_t row, int16_t rows, int16_t initial, int16_t count,
+                   const char *const *list, int16_t frame, int16_t frame_attr, int16_t text_attr,
+                   int16_t hi_attr, int16_t effect) {
+    if (!list) return TVX_BAD_ARG;
+    const element_source src{list, nullptr, nullptr};
+    return run_list(src, count, col, row, rows, initial, frame, frame_attr, text_attr, hi_attr,
+                    effect);
+}
+
+int16_t Tvx_ext_sel(int16_t col, int16_t row, int16_t rows, int16_t initial,
+                    const char *(*element)(int16_t index, void *context), void *context,
+                    int16_t frame, int16_t frame_attr, int16_t text_attr, int16_t hi_attr,
+                    int16_t effect) {
+    if (!element) return TVX_BAD_ARG;
+    const element_source src{nullptr, element, context};
+    return run_list(src, static_cast<int16_t>(count_elements(src)), col, row, rows, initial, frame,
+                    frame_attr, text_attr, hi_attr, effect);
+}
