@@ -27,12 +27,14 @@ int buffer_attr(int n, int x, int y) {
 // The only place where text stands in attr, or (-1, -1).
 Place find_text(const Screen &s, const std::string &text, int attr) {
     Place found{-1, -1};
-    for (int row = 0; row < 25; ++row)
-        for (int col = 0; col + static_cast<int>(text.size()) <= 80; ++col)
-            if (shows(s, col, row, text, attr)) {
+    for (int row = 0; row < 25; ++row) {
+        const std::string line = text_of(s, 0, row, 80);
+        for (auto col = line.find(text); col != std::string::npos; col = line.find(text, col + 1))
+            if (shows(s, static_cast<int>(col), row, text, attr)) {
                 if (found.col >= 0) return {-1, -1};
-                found = {col, row};
+                found = {static_cast<int>(col), row};
             }
+    }
     return found;
 }
 

@@ -11,7 +11,8 @@ namespace {
 const std::string prompt = "Premere ALT + la lettera maiuscola nel nome, oppure F1 per l'Help";
 const std::string any_key = "Premere un tasto qualsiasi per continuare";
 
-void expect_bar_and_prompt(const Screen &s) {
+// The bar on row 0 and its line on row 1.
+void expect_bar(const Screen &s) {
     struct title {
         int col;
         const char *text;
@@ -24,6 +25,11 @@ void expect_bar_and_prompt(const Screen &s) {
         EXPECT_EQ(ch_of(s, col, 1), 196) << "line, column " << col;
         EXPECT_EQ(attr_of(s, col, 1), 0x13) << "line, column " << col;
     }
+}
+
+// The screen between two choices: the bar, the prompt, blank rows between.
+void expect_bar_and_prompt(const Screen &s) {
+    expect_bar(s);
     EXPECT_TRUE(shows(s, 0, 24, prompt, 0x17));
     EXPECT_TRUE(blank_rows(s, 2, 23));
 }
@@ -212,7 +218,8 @@ TEST_F(Tour, F1ShowsTheHelpWindowAsGeneraliHelpDoes) {
                       "Questo dimostrativo consente di valutare e verificare le prestazioni", 0x5E));
     EXPECT_TRUE(shows(help, 6, 17, std::string(68, ' '), 0x5E));
     EXPECT_TRUE(shows(help, 6, 18, any_key, 0x5E));
-    expect_bar_and_prompt(help);  // the help window leaves the bar and the prompt alone
+    expect_bar(help);
+    EXPECT_TRUE(shows(help, 0, 24, std::string(80, ' '), 0x07)) << "the prompt is taken away";
 }
 
 TEST_F(Tour, InformationWindowShowsVersionDateTimeProcessorAndAdapter) {
