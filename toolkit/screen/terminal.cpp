@@ -1,17 +1,703 @@
-// The terminal device. Until it is built, a program that does not select the
-// headless device finds no display and start-up refuses with TVX_NO_ROOM.
+// The terminal device: the controlling terminal in raw mode on its alternate
+// screen, the renderer behind present, the key decoder behind read_key, the
+// console that standard output lands on, and the signal handling that never
+// leaves a broken terminal behind.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <thread>
+
 #include "device.h"
+#include "terminal.h"
 
 namespace {
-int open_terminal() { return 1; }
-void nothing() {}
-int no_key() { return 27; }
-bool no_wait() { return false; }
-void no_pause(unsigned) {}
-void no_tone(unsigned, unsigned) {}
-int vga() { return 3; }
-bool yes() { return true; }
+
+constexpr unsigned lone_esc_ms = 50;
+
+// ==== time ==========================================================================
+
+using instant = timespec;
+
+instant now() {
+    instant t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t;
+}
+
+instant later(instant t, unsigned ms) {
+    t.tv_sec += ms / 1000;
+    t.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
+    if (t.tv_nsec >= 1000000000L) {
+        t.tv_sec += 1;
+        t.tv_nsec -= 1000000000L;
+    }
+    return t;
+}
+
+// Nanoseconds from a to b (negative when b is earlier).
+long long span_ns(instant a, instant b) {
+    return (static_cast<long long>(b.tv_sec) - a.tv_sec) * 1000000000LL + (b.tv_nsec - a.tv_nsec);
+}
+
+// ==== what the signal handlers may touch ===============================================
+// Set up before any handler is installed and only read by the handlers, with
+// async-signal-safe calls: write, tcsetattr, dup2, sigaction, raise.
+
+int tty_fd = -1;
+pid_t owner = 0;  // a forked child must not take the parent's terminal back
+termios original{};
+volatile sig_atomic_t raw_active = 0;
+int saved_stdout = -1;
+int wake_r = -1, wake_w = -1;
+volatile sig_atomic_t resized = 0, resumed = 0;
+
+char restore_bytes[96];
+std::size_t restore_length = 0;
+
+constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
+constexpr int handled_signals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS,
+                                   SIGFPE,  SIGABRT, SIGTSTP, SIGCONT, SIGWINCH};
+struct sigaction previous[NSIG];
+bool hooked[NSIG];
+
+void write_fully(int fd, const char *data, std::size_t length) {
+    while (length > 0) {
+        const ssize_t n = write(fd, data, length);
+        if (n > 0) {
+            data += n;
+            length -= static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            poll(&p, 1, 100);
+        } else {
+            return;  // the terminal is gone
+        }
+    }
+}
+
+// Gives the user's terminal back. Async-signal-safe.
+void restore_terminal() {
+    if (!raw_active || getpid() != owner) return;
+    write_fully(tty_fd, restore_bytes, restore_length);
+    tcsetattr(tty_fd, TCSANOW, &original);
+}
+
+void wake() {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = write(wake_w, &byte, 1);
+}
+
+/*
+** A signal that ends the program: the terminal is given back, the signal's
+** previous action put back, and the signal raised again. It is blocked while
+** this runs, so it arrives when the handler returns: a real fault then dumps
+** core at the instruction that caused it.
+*/
+void on_fatal(int sig) {
+    const int saved_errno = errno;
+    restore_terminal();
+    if (saved_stdout >= 0 && getpid() == owner) dup2(saved_stdout, STDOUT_FILENO);
+    sigaction(sig, &previous[sig], nullptr);
+    raise(sig);
+    errno = saved_errno;
+}
+
+// An outside stop: the terminal is given back before stopping; when the
+// program goes on, raw mode and the picture come back (see apply_signals).
+void on_stop(int) {
+    const int saved_errno = errno;
+    restore_terminal();
+    struct sigaction ours, dfl{};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGTSTP, &dfl, &ours);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    raise(SIGTSTP);  // stops here until SIGCONT
+    sigaction(SIGTSTP, &ours, nullptr);
+    resumed = 1;
+    wake();
+    errno = saved_errno;
+}
+
+void on_continue(int) {
+    const int saved_errno = errno;
+    resumed = 1;
+    wake();
+    errno = saved_errno;
+}
+
+void on_resize(int) {
+    const int saved_errno = errno;
+    resized = 1;
+    wake();
+    errno = saved_errno;
+}
+
+void (*handler_for(int sig))(int) {
+    if (sig == SIGTSTP) return on_stop;
+    if (sig == SIGCONT) return on_continue;
+    if (sig == SIGWINCH) return on_resize;
+    return on_fatal;
+}
+
+// A stack of its own for the handlers, so a stack overflow still restores.
+alignas(16) char handler_stack[64 * 1024];
+
+void hook_signals() {
+    stack_t current;
+    if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
+        stack_t ours{};
+        ours.ss_sp = handler_stack;
+        ours.ss_size = sizeof handler_stack;
+        sigaltstack(&ours, nullptr);
+    }
+    for (const int sig : handled_signals) {
+        struct sigaction old;
+        sigaction(sig, nullptr, &old);
+        // A signal the program was started with ignored stays ignored.
+        if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) continue;
+        struct sigaction act{};
+        act.sa_handler = handler_for(sig);
+        sigemptyset(&act.sa_mask);
+        act.sa_flags = SA_RESTART | SA_ONSTACK;
+        previous[sig] = old;
+        hooked[sig] = sigaction(sig, &act, nullptr) == 0;
+    }
+}
+
+void unhook_signals() {
+    for (const int sig : handled_signals)
+        if (hooked[sig]) {
+            sigaction(sig, &previous[sig], nullptr);
+            hooked[sig] = false;
+        }
+}
+
+// ==== the terminal's modes ==========================================================
+
+std::string_view shape_reset(tvx_term_kind kind) {
+    return kind == tvx_term_kind::linux_console ? "\x1b[?0c" : "\x1b[0 q";
+}
+
+// Alternate screen, Alt as an Esc prefix (its setting saved), no autowrap,
+// cursor hidden, cleared.
+constexpr std::string_view enter_bytes =
+    "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
+
+void prepare_restore_bytes(tvx_term_kind kind) {
+    std::string s = "\x1b[?2026l\x1b[0m";
+    s += shape_reset(kind);
+    s += "\x1b[?25h\x1b[?7h\x1b[?1036l\x1b[?1036r\x1b[?1049l";
+    restore_length = std::min(s.size(), sizeof restore_bytes);
+    std::memcpy(restore_bytes, s.data(), restore_length);
+}
+
+termios raw_of(const termios &t) {
+    termios raw = t;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                          ICRNL | IXON | IXOFF);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    raw.c_cflag |= CS8;
+    // Reads return at once with what is there; waiting is done with poll.
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
+
+bool enter_raw_mode() {
+    const termios raw = raw_of(original);
+    if (tcsetattr(tty_fd, TCSADRAIN, &raw) != 0) return false;
+    raw_active = 1;
+    write_fully(tty_fd, enter_bytes.data(), enter_bytes.size());
+    return true;
+}
+
+// ==== the device's own state ===========================================================
+
+struct key_entry {
+    tvx_pc_key key;  // count 0: a dropped sequence
+    tvx_key_bytes raw;
+};
+
+template <typename T, std::size_t N>
+struct ring {
+    T items[N];
+    std::size_t head = 0, count = 0;
+    bool full() const { return count == N; }
+    bool empty() const { return count == 0; }
+    T &front() { return items[head]; }
+    void push(const T &t) {
+        items[(head + count) % N] = t;
+        ++count;
+    }
+    void pop() {
+        head = (head + 1) % N;
+        --count;
+    }
+};
+
+struct device_state {
+    bool open = false;
+    tvx_term_kind kind = tvx_term_kind::xterm;
+    tvx_colour_mode mode = tvx_colour_mode::ansi;
+    int cols = 0, rows = 0;  // 0: not known, taken as large enough
+    int notice_cols = -1, notice_rows = -1;  // the size the notice shows
+    tvx_front front;
+    char out_data[tvx_render_capacity];
+
+    // input: bytes read and not yet decoded, the keys decoded and not read
+    uint8_t in[4096];
+    std::size_t in_head = 0, in_tail = 0;
+    instant last_byte{};
+    bool skipping = false;  // inside an over-long sequence being dropped
+    ring<key_entry, 1024> keys;
+    uint8_t next_code = 0;  // within keys.front()
+    tvx_key_bytes last_key{};
+    ring<tvx_key_bytes, 64> dropped;
+};
+device_state &state() {
+    static device_state s;
+    return s;
+}
+
+// ==== console output capture ===========================================================
+// Standard output becomes a pipe; a thread drains it into memory as it fills,
+// so the program never blocks on it and loses nothing; each present moves
+// what came onto the shadow screen.
+
+struct capture_state {
+    int read_end = -1;
+    int stop_r = -1, stop_w = -1;
+    std::thread drain;
+    std::mutex lock;
+    std::string pending;  // guarded by lock
+    std::string batch;    // the present's share, outside the lock
+};
+capture_state capture;
+
+// Reads whatever the pipe holds. With the lock held.
+void take_from_pipe() {
+    char buf[16384];
+    for (;;) {
+        const ssize_t n = read(capture.read_end, buf, sizeof buf);
+        if (n > 0) capture.pending.append(buf, static_cast<std::size_t>(n));
+        else if (n < 0 && errno == EINTR) continue;
+        else return;
+    }
+}
+
+void drain_loop() {
+    pollfd fds[2] = {{capture.read_end, POLLIN, 0}, {capture.stop_r, POLLIN, 0}};
+    for (;;) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (fds[1].revents) return;
+        if (fds[0].revents & POLLIN) {
+            std::lock_guard<std::mutex> g(capture.lock);
+            take_from_pipe();
+        } else if (fds[0].revents) {
+            return;  // no writer left
+        }
+    }
+}
+
+bool same_terminal(int a, int b) {
+    struct stat sa, sb;
+    return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) && sa.st_rdev == sb.st_rdev;
+}
+
+void start_capture() {
+    if (!isatty(STDOUT_FILENO) || !same_terminal(STDOUT_FILENO, tty_fd)) return;
+    int out_pipe[2], stop_pipe[2];
+    if (pipe2(out_pipe, O_CLOEXEC) != 0) return;
+    if (pipe2(stop_pipe, O_CLOEXEC) != 0) {
+        close(out_pipe[0]);
+        close(out_pipe[1]);
+        return;
+    }
+    std::fflush(stdout);
+    saved_stdout = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    dup2(out_pipe[1], STDOUT_FILENO);  // the program's standard output, inheritable
+    close(out_pipe[1]);
+    fcntl(out_pipe[0], F_SETFL, O_NONBLOCK);
+    fcntl(out_pipe[0], F_SETPIPE_SZ, 1 << 20);  // fewer wake-ups; best effort
+    capture.read_end = out_pipe[0];
+    capture.stop_r = stop_pipe[0];
+    capture.stop_w = stop_pipe[1];
+    capture.pending.reserve(1 << 16);
+    capture.batch.reserve(1 << 16);
+    // Every signal goes to the program's own thread, never to the drain.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
+    capture.drain = std::thread(drain_loop);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+// Puts what the program printed onto the shadow screen.
+void show_console_output() {
+    if (capture.read_end < 0) return;
+    std::fflush(stdout);
+    {
+        std::lock_guard<std::mutex> g(capture.lock);
+        take_from_pipe();
+        capture.batch.swap(capture.pending);
+    }
+    if (capture.batch.empty()) return;
+    tvx_console_write({reinterpret_cast<const uint8_t *>(capture.batch.data()), capture.batch.size()});
+    capture.batch.clear();
+}
+
+void stop_capture() {
+    if (capture.read_end < 0) return;
+    write_fully(capture.stop_w, "", 1);
+    capture.drain.join();
+    show_console_output();  // onto the shadow screen, as everything before it
+    dup2(saved_stdout, STDOUT_FILENO);
+    close(saved_stdout);
+    saved_stdout = -1;
+    for (int *fd : {&capture.read_end, &capture.stop_r, &capture.stop_w}) {
+        close(*fd);
+        *fd = -1;
+    }
+}
+
+// ==== size and presenting ==========================================================
+
+void read_size(device_state &s) {
+    winsize ws{};
+    if (ioctl(tty_fd, TIOCGWINSZ, &ws) == 0) {
+        s.cols = ws.ws_col;
+        s.rows = ws.ws_row;
+    } else {
+        s.cols = s.rows = 0;
+    }
+}
+
+bool too_small(const device_state &s) {
+    return s.cols != 0 && s.rows != 0 && (s.cols < tvx_screen_cols || s.rows < tvx_screen_rows);
+}
+
+// Raw mode back after a stop, the size after a resize: either way the
+// terminal's picture is no longer known and is repainted in full.
+void apply_signals(device_state &s) {
+    if (resumed) {
+        resumed = 0;
+        if (enter_raw_mode()) s.front.valid = false;
+        s.notice_cols = s.notice_rows = -1;
+        read_size(s);
+    }
+    if (resized) {
+        resized = 0;
+        read_size(s);
+        s.front.valid = false;
+        s.notice_cols = s.notice_rows = -1;
+    }
+}
+
+void drain_wake_pipe() {
+    char buf[64];
+    while (read(wake_r, buf, sizeof buf) > 0) {
+    }
+}
+
+/*
+** A terminal smaller than the screen shows one line asking for more room;
+** the picture comes back whole once the terminal is large enough.
+*/
+void show_notice(device_state &s) {
+    if (s.notice_cols == s.cols && s.notice_rows == s.rows) return;
+    char text[128];
+    const int n = std::snprintf(text, sizeof text,
+                                "Please make the terminal at least %d x %d (it is %d x %d)",
+                                tvx_screen_cols, tvx_screen_rows, s.cols, s.rows);
+    tvx_out out{s.out_data, sizeof s.out_data};
+    out.put("\x1b[?2026h\x1b[0m\x1b[?25l\x1b[2J\x1b[H");
+    out.put(std::string_view(text, static_cast<std::size_t>(std::min(n, s.cols))));
+    out.put("\x1b[?2026l");
+    write_fully(tty_fd, out.data, out.size);
+    s.front.valid = false;
+    s.notice_cols = s.cols;
+    s.notice_rows = s.rows;
+}
+
+void present_now() {
+    device_state &s = state();
+    if (!s.open) return;
+    apply_signals(s);
+    show_console_output();
+    if (too_small(s)) {
+        show_notice(s);
+        return;
+    }
+    s.notice_cols = s.notice_rows = -1;
+    tvx_out out{s.out_data, sizeof s.out_data};
+    tvx_render(s.front, tvx_shadow(), tvx_cursor(), s.mode, s.kind, out);
+    if (out.size) write_fully(tty_fd, out.data, out.size);
+}
+
+// ==== keys =========================================================================
+
+void push_entry(device_state &s, const tvx_pc_key &key, std::size_t length, bool cut) {
+    key_entry e{};
+    e.key = key;
+    const std::size_t kept = std::min(length, tvx_max_key_bytes);
+    std::memcpy(e.raw.bytes, s.in + s.in_head, kept);
+    e.raw.length = static_cast<uint8_t>(kept);
+    e.raw.cut = cut || kept < length;
+    e.raw.dropped = key.count == 0;
+    s.keys.push(e);
+    s.in_head += length;
+}
+
+bool esc_time_passed(const device_state &s) {
+    return span_ns(s.last_byte, now()) >= static_cast<long long>(lone_esc_ms) * 1000000LL;
+}
+
+/*
+** Turns the bytes read into keys, as far as they go and as long as there is
+** room for them. A sequence that is not complete waits for its next byte, or
+** is read as it stands once the lone-Esc time has passed.
+*/
+void decode(device_state &s) {
+    while (!s.keys.full() && s.in_head < s.in_tail) {
+        const std::span<const uint8_t> pending(s.in + s.in_head, s.in_tail - s.in_head);
+        if (s.skipping) {
+            const tvx_skip_result r = tvx_skip_sequence(pending);
+            s.in_head += r.length;
+            s.skipping = !r.ended;
+            continue;
+        }
+        const tvx_parse_result r = tvx_parse_key(pending, esc_time_passed(s), s.kind);
+        if (r.status == tvx_parse_status::more) break;
+        const bool rest_follows = r.status == tvx_parse_status::drop_rest;
+        push_entry(s, r.status == tvx_parse_status::key ? r.key : tvx_pc_key{}, r.length, rest_follows);
+        s.skipping = rest_follows;
+    }
+    if (s.in_head == s.in_tail) s.in_head = s.in_tail = 0;
+}
+
+[[noreturn]] void terminal_gone() {
+    // Nobody can type any more: the program ends as on a hang-up.
+    raise(SIGHUP);
+    std::exit(128 + SIGHUP);
+}
+
+void read_bytes(device_state &s) {
+    if (s.in_head > 0) {
+        std::memmove(s.in, s.in + s.in_head, s.in_tail - s.in_head);
+        s.in_tail -= s.in_head;
+        s.in_head = 0;
+    }
+    if (s.in_tail == sizeof s.in) return;  // full: the rest waits in the terminal
+    const ssize_t n = read(tty_fd, s.in + s.in_tail, sizeof s.in - s.in_tail);
+    if (n > 0) {
+        s.in_tail += static_cast<std::size_t>(n);
+        s.last_byte = now();
+    }
+}
+
+/*
+** Waits at most timeout_ms (-1: no limit) for bytes from the terminal or a
+** signal's wake-up, reads what came and decodes it. A resize or a return from
+** a stop repaints at once, so a program waiting for a key shows the change.
+*/
+void pump(device_state &s, int timeout_ms) {
+    decode(s);  // a sequence whose time ran out goes first
+    pollfd fds[2] = {{tty_fd, POLLIN, 0}, {wake_r, POLLIN, 0}};
+    const int ready = poll(fds, 2, timeout_ms);
+    if (ready > 0 && fds[1].revents) {
+        drain_wake_pipe();
+        present_now();
+    }
+    if (ready > 0 && (fds[0].revents & POLLIN)) read_bytes(s);
+    else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) terminal_gone();
+    decode(s);
+}
+
+void pass_dropped(device_state &s) {
+    while (!s.keys.empty() && s.keys.front().key.count == 0) {
+        if (s.dropped.full()) s.dropped.pop();
+        s.dropped.push(s.keys.front().raw);
+        s.keys.pop();
+    }
+}
+
+// How long a key read may wait: for ever, or until a sequence begun is
+// taken as it stands.
+int wait_ms(const device_state &s) {
+    if (s.in_head == s.in_tail || s.skipping) return -1;
+    const long long left = static_cast<long long>(lone_esc_ms) * 1000000LL - span_ns(s.last_byte, now());
+    return left <= 0 ? 0 : static_cast<int>((left + 999999) / 1000000);
+}
+
+int read_key_terminal() {
+    device_state &s = state();
+    for (;;) {
+        pass_dropped(s);
+        if (!s.keys.empty()) break;
+        pump(s, wait_ms(s));
+    }
+    key_entry &e = s.keys.front();
+    if (s.next_code == 0) s.last_key = e.raw;
+    const int code = e.key.codes[s.next_code++];
+    if (s.next_code == e.key.count) {
+        s.keys.pop();
+        s.next_code = 0;
+    }
+    return code;
+}
+
+bool key_waiting_terminal() {
+    device_state &s = state();
+    pump(s, 0);
+    pass_dropped(s);
+    return !s.keys.empty();
+}
+
+// ==== pauses and tones ==============================================================
+
+// Lets time pass until the deadline, repainting on a resize or a return
+// from a stop meanwhile.
+void wait_until(instant deadline) {
+    for (;;) {
+        const long long left = span_ns(now(), deadline);
+        if (left <= 0) return;
+        const timespec t{static_cast<time_t>(left / 1000000000LL), static_cast<long>(left % 1000000000LL)};
+        pollfd p{wake_r, POLLIN, 0};
+        if (ppoll(&p, 1, &t, nullptr) > 0) {
+            drain_wake_pipe();
+            present_now();
+        }
+    }
+}
+
+void pause_terminal(unsigned ms) {
+    const instant start = now();
+    present_now();
+    wait_until(later(start, ms));
+}
+
+// No tone generator: the terminal's bell rings and the tone's time passes.
+void tone_terminal(unsigned, unsigned dur) {
+    const instant start = now();
+    write_fully(tty_fd, "\a", 1);
+    wait_until(later(start, dur));
+}
+
+// ==== opening and closing ===========================================================
+
+tvx_colour_mode colour_mode_from_environment() {
+    const char *no_color = std::getenv("NO_COLOR");
+    if (no_color && *no_color) return tvx_colour_mode::mono;
+    const char *colorterm = std::getenv("COLORTERM");
+    if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
+        return tvx_colour_mode::truecolor;
+    return tvx_colour_mode::ansi;
+}
+
+void close_fds() {
+    for (int *fd : {&tty_fd, &wake_r, &wake_w}) {
+        if (*fd >= 0) close(*fd);
+        *fd = -1;
+    }
+}
+
+/*
+** Takes hold of the controlling terminal. Fails (with errno) when there is
+** none or it refuses raw mode; then nothing is changed.
+*/
+int open_terminal() {
+    device_state &s = state();
+    tty_fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty_fd < 0) return errno ? errno : ENXIO;
+    int wake_pipe[2];
+    if (tcgetattr(tty_fd, &original) != 0 || pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        const int reason = errno ? errno : ENOTTY;
+        close_fds();
+        return reason;
+    }
+    wake_r = wake_pipe[0];
+    wake_w = wake_pipe[1];
+    owner = getpid();
+    s.kind = tvx_term_kind_of(std::getenv("TERM"));
+    s.mode = colour_mode_from_environment();
+    prepare_restore_bytes(s.kind);
+    std::fflush(stdout);  // what was printed before shows on the user's screen
+    hook_signals();
+    if (!enter_raw_mode()) {
+        const int reason = errno ? errno : ENOTTY;
+        unhook_signals();
+        close_fds();
+        return reason;
+    }
+    read_size(s);
+    s.front = tvx_front{};
+    s.notice_cols = s.notice_rows = -1;
+    start_capture();
+    s.open = true;
+    return 0;
+}
+
+void close_terminal() {
+    device_state &s = state();
+    if (!s.open || getpid() != owner) return;
+    stop_capture();
+    restore_terminal();
+    raw_active = 0;
+    unhook_signals();
+    close_fds();
+    s.open = false;
+}
+
+int adapter_vga() { return 3; }
+
+bool ignore_interrupt_terminal() {
+    struct sigaction act{};
+    act.sa_handler = SIG_IGN;
+    sigemptyset(&act.sa_mask);
+    return sigaction(SIGINT, &act, nullptr) == 0;
+}
+
 }  // namespace
 
-const tvx_device tvx_terminal_device = {open_terminal, nothing, nothing, no_key, no_wait,
-                                        no_pause, no_tone, vga, yes};
+const tvx_device tvx_terminal_device = {
+    open_terminal,      close_terminal, present_now, read_key_terminal, key_waiting_terminal,
+    pause_terminal,     tone_terminal,  adapter_vga, ignore_interrupt_terminal,
+};
+
+// ==== diagnostics ======================================================================
+
+tvx_key_bytes tvx_terminal_last_key_bytes() { return state().last_key; }
+
+std::size_t tvx_terminal_take_dropped(std::span<tvx_key_bytes> out) {
+    device_state &s = state();
+    std::size_t n = 0;
+    while (n < out.size() && !s.dropped.empty()) {
+        out[n++] = s.dropped.front();
+        s.dropped.pop();
+    }
+    return n;
+}
