@@ -29,7 +29,7 @@ constexpr const char *help[] = {
     "frecce a destra e a sinistra passano al sottomenu vicino e, dentro",
     "un sottomenu, la sola lettera maiuscola raggiunge una voce.",
     "RETURN sceglie la voce evidenziata, ESC annulla la scelta.",
-    "Il tasto F1 richiama questa finestra in qualunque momento.",
+    "Alla barra del menu il tasto F1 richiama questa finestra.",
     "Per ogni dettaglio delle funzioni il riferimento resta comunque il",
     "manuale del toolkit.",
     " ",

@@ -83,6 +83,18 @@ void script_effects(Person &person) {
     person.at("last").press(kEnter);
 }
 
+// The waits of effect i: with its name shown, with the help window open,
+// and the one that follows its closing.
+struct waits_of_effect {
+    const Wait &named, &open, &next;
+};
+waits_of_effect effect_waits(const Person &person, std::size_t i) {
+    const char *name = effects[i].name;
+    return {person.wait(std::string("name ") + name), person.wait(std::string("open ") + name),
+            i + 1 < std::size(effects) ? person.wait(std::string("name ") + effects[i + 1].name)
+                                       : person.wait("last")};
+}
+
 void expect_named(const Screen &s, const char *name) {
     EXPECT_TRUE(shows(s, 1, 22, "Effetto :", 0x1E));
     EXPECT_TRUE(shows(s, 11, 22, name, 0x1B));
@@ -105,11 +117,7 @@ TEST_F(Section, OpeningEffectsOpenTheHelpWindowWithEachEffectInTurn) {
     for (std::size_t i = 0; i < std::size(effects); ++i) {
         const named_effect &e = effects[i];
         SCOPED_TRACE(e.name);
-        const Wait &named = person.wait(std::string("name ") + e.name);
-        const Wait &open = person.wait(std::string("open ") + e.name);
-        const Wait &next = i + 1 < std::size(effects)
-                               ? person.wait(std::string("name ") + effects[i + 1].name)
-                               : person.wait("last");
+        const auto [named, open, next] = effect_waits(person, i);
         EXPECT_EQ(Place(0, 17), the_cell(named.screen, 201, 0x12)) << "bottom left corner";
         expect_named(named.screen, e.name);
         EXPECT_TRUE(find_cells(named.screen, 218, 0x41).empty()) << "help window shown too early";
@@ -138,11 +146,7 @@ TEST_F(Section, ClosingEffectsCloseTheHelpWindowWithEachEffectInTurn) {
     for (std::size_t i = 0; i < std::size(effects); ++i) {
         const named_effect &e = effects[i];
         SCOPED_TRACE(e.name);
-        const Wait &named = person.wait(std::string("name ") + e.name);
-        const Wait &open = person.wait(std::string("open ") + e.name);
-        const Wait &next = i + 1 < std::size(effects)
-                               ? person.wait(std::string("name ") + effects[i + 1].name)
-                               : person.wait("last");
+        const auto [named, open, next] = effect_waits(person, i);
         expect_named(named.screen, e.name);
         EXPECT_EQ(Place(10, 4), the_cell(open.screen, 218, 0x41));
         EXPECT_EQ(open.pauses, named.pauses) << "opened at once";
