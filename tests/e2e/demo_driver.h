@@ -89,11 +89,12 @@ protected:
         return ok;
     }
     void press(VTermKey key, VTermModifier mod = VTERM_MOD_NONE) { term.send_key(key, mod); }
-    void press(char ch, VTermModifier mod = VTERM_MOD_NONE) {
+    void press_char(char ch, VTermModifier mod = VTERM_MOD_NONE) {
         term.send_char(static_cast<unsigned char>(ch), mod);
     }
+    void press_function(int n) { press(static_cast<VTermKey>(VTERM_KEY_FUNCTION(n))); }
     // Typing into a field: the field editor keeps keys typed ahead.
     void type(const std::string &text) {
-        for (char ch : text) press(ch);
+        for (char ch : text) press_char(ch);
     }
 };

@@ -37,7 +37,7 @@ TEST_F(Loop, StartsOnTheBackgroundAndAKeyEndsItAfterTheFirstCycle) {
         << "the two printed lines on rows 0 and 1, the banner on rows 13 to 15, the message and "
            "the first cycle's panel";
     const auto pressed = clock_type::now();
-    press('x');
+    press_char('x');
 
     ASSERT_TRUE(term.wait_until([&] { return !panel_shown(); }, 20000)) << "the cycle never ended";
     const double cycle_end = seconds_since(pressed);
@@ -59,7 +59,7 @@ TEST_F(Loop, SlowTheCyclesRunFasterFirst) {
     for (int cycle = 0; cycle < 3; ++cycle) {
         ASSERT_TRUE(term.wait_until([&] { return panel_shown(); }, 20000)) << "no next cycle";
         const auto opened = clock_type::now();
-        if (cycle == 2) press('x');
+        if (cycle == 2) press_char('x');
         ASSERT_TRUE(term.wait_until([&] { return !panel_shown(); }, 60000));
         shown[cycle] = seconds_since(opened);
     }

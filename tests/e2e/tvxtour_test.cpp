@@ -25,8 +25,8 @@ protected:
         return settle([&] { return picture(term) == between_choices; }, "the screen as it was");
     }
     void choose(char title, char item) {
-        press(title, VTERM_MOD_ALT);
-        press(item);
+        press_char(title, VTERM_MOD_ALT);
+        press_char(item);
         press(VTERM_KEY_ENTER);
     }
 };
@@ -60,7 +60,7 @@ TEST_F(Tour, StartsWithTheBarItsLineAndThePrompt) {
 // effect named in the section's window at the bottom left, then the help
 // window opened with it at column 10, row 4.
 TEST_F(Tour, OpeningEffectsShowEachEffectOnTheHelpWindow) {
-    press('w', VTERM_MOD_ALT);
+    press_char('w', VTERM_MOD_ALT);
     press(VTERM_KEY_DOWN);
     ASSERT_TRUE(settle(
         [&] {
@@ -95,7 +95,7 @@ TEST_F(Tour, OpeningEffectsShowEachEffectOnTheHelpWindow) {
 }
 
 TEST_F(Tour, F1ShowsTheHelpAndInformazioniTodaysDate) {
-    press(VTERM_KEY_FUNCTION(1));
+    press_function(1);
     ASSERT_TRUE(settle(
         [&] {
             return glyph_at(term, 5, 4, U'┌') && glyph_at(term, 74, 19, U'┘') &&
@@ -177,7 +177,7 @@ TEST_F(Tour, SelectionEndsWithFineDelleRisate) {
     ASSERT_TRUE(settle(
         [&] { return glyph_at(term, 10, 13, U'┌') && shows(term, 11, 14, "la Stampatrice", 0x79); },
         "the list"));
-    press('f');
+    press_char('f');
     ASSERT_TRUE(settle([&] { return shows(term, 11, 18, "Fine delle risate", 0x79); },
                        "the last element highlighted"));
     press(VTERM_KEY_ENTER);
