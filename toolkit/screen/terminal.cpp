@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -323,13 +322,14 @@ void drain_loop() {
     }
 }
 
-bool same_terminal(int a, int b) {
-    struct stat sa, sb;
-    return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) && sa.st_rdev == sb.st_rdev;
+// Standard output is the controlling terminal (not a file, a pipe or some
+// other terminal).
+bool output_is_the_terminal() {
+    return isatty(STDOUT_FILENO) && tcgetsid(STDOUT_FILENO) == getsid(0);
 }
 
 void start_capture() {
-    if (!isatty(STDOUT_FILENO) || !same_terminal(STDOUT_FILENO, tty_fd)) return;
+    if (!output_is_the_terminal()) return;
     int out_pipe[2], stop_pipe[2];
     if (pipe2(out_pipe, O_CLOEXEC) != 0) return;
     if (pipe2(stop_pipe, O_CLOEXEC) != 0) {
@@ -431,7 +431,7 @@ void show_notice(device_state &s) {
     if (s.notice_cols == s.cols && s.notice_rows == s.rows) return;
     char text[128];
     const int n = std::snprintf(text, sizeof text,
-                                "Please make the terminal at least %d x %d (it is %d x %d)",
+                                "Please resize to %d x %d (now %d x %d)",
                                 tvx_screen_cols, tvx_screen_rows, s.cols, s.rows);
     tvx_out out{s.out_data, sizeof s.out_data};
     out.put("\x1b[?2026h\x1b[0m\x1b[?25l\x1b[2J\x1b[H");

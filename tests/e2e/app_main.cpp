@@ -1,0 +1,84 @@
+// The program the end-to-end tests run in a pseudo-terminal.
+//   tvx_e2e_app picture        shows the picture and serves command keys
+//   tvx_e2e_app echo LOG N     logs the first N codes Tvx_getch returns to LOG
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "picture.h"
+
+extern "C" {
+#include "tavolux.h"
+}
+
+namespace {
+
+long elapsed_ms(const timespec &a, const timespec &b) {
+    return (b.tv_sec - a.tv_sec) * 1000L + (b.tv_nsec - a.tv_nsec) / 1000000L;
+}
+
+// Far more than any pipe holds, so that a blocking standard output would hang.
+void flood() {
+    for (int i = 0; i < 180000; ++i) std::printf("flood %07d\n", i);
+    std::printf("flood done");
+}
+
+void timed_tone() {
+    timespec a, b;
+    clock_gettime(CLOCK_MONOTONIC, &a);
+    Tvx_tone(440, 120);
+    clock_gettime(CLOCK_MONOTONIC, &b);
+    char text[64];
+    std::snprintf(text, sizeof text, "tone took %ld ms", elapsed_ms(a, b));
+    Tvx_message(text, 0x70);
+}
+
+// A real crash: a write to a page that may not be written. (A null pointer
+// would be caught by the sanitizers before the processor faults.)
+void fault() {
+    void *page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile int *>(page) = 1;
+}
+
+int picture() {
+    if (e2e_draw_picture() != TVX_OK) return 1;
+    for (;;) {
+        switch (Tvx_getch()) {
+            case 'q': return 0;
+            case 'p': std::printf("printed\nsecond line"); break;
+            case 'f': flood(); break;
+            case 't': timed_tone(); break;
+            case 'u': Tvx_cursor_shape(0); break;
+            case 'h': Tvx_cursor_off(); break;
+            case 'x': fault(); break;
+            default: break;
+        }
+    }
+}
+
+int echo(const char *path, long count) {
+    const int log = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600);
+    if (log < 0 || Tvx_init(1, 1, 1) != TVX_OK) return 1;
+    Tvx_message("echo ready", 0x07);
+    for (long i = 0; i < count; ++i) {
+        char line[8];
+        const int n = std::snprintf(line, sizeof line, "%d\n", Tvx_getch());
+        if (write(log, line, static_cast<std::size_t>(n)) != n) return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "picture") == 0) return picture();
+    if (argc >= 4 && std::strcmp(argv[1], "echo") == 0) return echo(argv[2], std::atol(argv[3]));
+    std::fputs("usage: tvx_e2e_app picture | echo LOG COUNT\n", stderr);
+    return 2;
+}

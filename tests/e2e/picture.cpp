@@ -1,0 +1,24 @@
+#include "picture.h"
+
+extern "C" {
+#include "tavolux.h"
+}
+
+int e2e_draw_picture() {
+    int r = Tvx_init(3, 3, 2000);
+    if (r != TVX_OK) return r;
+    Tvx_cls(0x07);
+    Tvx_define(0, 16, 16, FRAME_DOUBLE, 0x1E, 0x07, 0x4F, 16, 16, "CP437");
+    Tvx_define(1, 30, 5, FRAME_SINGLE, 0x3F, 0x30, 0x3E, 30, 5, "Second window");
+    for (int code = 0; code < 256; ++code)
+        Tvx_fill(0, static_cast<int16_t>(code % 16), static_cast<int16_t>(code / 16),
+                 static_cast<int16_t>(code), static_cast<int16_t>(code), 1);
+    Tvx_write(1, 1, 1, "Box \xC9\xCD\xBB \xB0\xB1\xB2\xDB and \x81\x82\x84\xE1", 0x30);
+    Tvx_write(1, 1, 3, "blinking red on grey", 0xF4);
+    if ((r = Tvx_open(0, ISTANT, e2e_grid_col - 1, e2e_grid_row - 1)) != TVX_OK) return r;
+    if ((r = Tvx_open(1, ISTANT, 40, 6)) != TVX_OK) return r;
+    Tvx_message(" end-to-end picture ", 0x70);
+    Tvx_cursor_pos(e2e_cursor_col, e2e_cursor_row);
+    Tvx_cursor_shape(1);
+    return TVX_OK;
+}

@@ -1,0 +1,13 @@
+// The picture the end-to-end program shows, drawn through the public API so
+// that a test can draw it headless too and compare every cell.
+#pragma once
+
+// Starts the toolkit and draws: a framed, titled window holding every CP437
+// code, each in the attribute of the same number (so every colour, intensity
+// and blink occurs); a second framed window over it; a message; the cursor as
+// a block at (e2e_cursor_col, e2e_cursor_row). 0, or the failing result.
+int e2e_draw_picture();
+
+constexpr int e2e_cursor_col = 61, e2e_cursor_row = 20;
+// Where the grid of codes starts: code c is at (col + c % 16, row + c / 16).
+constexpr int e2e_grid_col = 3, e2e_grid_row = 3;

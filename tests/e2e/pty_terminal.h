@@ -1,0 +1,96 @@
+// A real program running in a pseudo-terminal, seen and typed into through
+// libvterm: the screen's characters, colours and cursor as a terminal
+// emulator shows them, and key bytes as its keyboard encoder produces them.
+// For the end-to-end tests of the toolkit and of the programs built on it.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+#include <vterm.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One cell as the emulator shows it.
+struct pty_cell {
+    char32_t ch;  // ' ' for an empty cell
+    VTermColor fg, bg;
+    bool blink, bold, reverse;
+};
+
+class pty_terminal {
+public:
+    pty_terminal(int cols = 80, int rows = 25);
+    ~pty_terminal();
+    pty_terminal(const pty_terminal &) = delete;
+    pty_terminal &operator=(const pty_terminal &) = delete;
+
+    // Runs path with args in the terminal, in the foreground as a shell runs
+    // a job. env entries ("NAME=value", or "NAME" to
+    // unset) change the test's environment, in which TERM is xterm-256color
+    // and COLORTERM and NO_COLOR are unset. False when it cannot start.
+    bool start(const std::string &path, const std::vector<std::string> &args = {},
+               const std::vector<std::string> &env = {});
+
+    // ---- typing -----------------------------------------------------------
+    void send(std::string_view bytes);  // all of them, reading output meanwhile
+    // The bytes the emulator's keyboard encoder makes for a key / character.
+    std::string key_bytes(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
+    std::string char_bytes(uint32_t ch, VTermModifier mod = VTERM_MOD_NONE);
+    void send_key(VTermKey key, VTermModifier mod = VTERM_MOD_NONE) { send(key_bytes(key, mod)); }
+    void send_char(uint32_t ch, VTermModifier mod = VTERM_MOD_NONE) { send(char_bytes(ch, mod)); }
+
+    // ---- watching ---------------------------------------------------------
+    // Reads output until cond holds (true) or timeout_ms pass (false).
+    bool wait_until(const std::function<bool()> &cond, int timeout_ms = 5000);
+    // Row text contains needle (UTF-8).
+    bool wait_text(int row, std::string_view needle, int timeout_ms = 5000);
+    // Reads what output there is, waiting at most timeout_ms for the first.
+    void pump(int timeout_ms = 0);
+
+    std::string row_text(int row) const;  // UTF-8, trailing blanks kept
+    pty_cell cell(int col, int row) const;
+    VTermPos cursor() const;
+    bool cursor_visible() const { return cursor_visible_; }
+    int cursor_shape() const { return cursor_shape_; }  // VTERM_PROP_CURSORSHAPE_*
+    bool alt_screen() const { return alt_screen_; }
+    int bells() const { return bells_; }
+    int cols() const { return cols_; }
+    int rows() const { return rows_; }
+
+    // ---- the terminal and the process ----------------------------------------
+    void resize(int cols, int rows);  // the pty and the emulator, with SIGWINCH
+    termios modes() const;            // the pty's modes now
+    const termios &original_modes() const { return original_; }
+    void signal(int sig);
+    // The wait status once the program has ended, reading its output to the end.
+    std::optional<int> wait_exit(int timeout_ms = 5000);
+    // True once the program is stopped (job control).
+    bool wait_stopped(int timeout_ms = 5000);
+    pid_t pid() const { return pid_; }
+
+private:
+    static int on_prop(VTermProp prop, VTermValue *val, void *user);
+    static int on_bell(void *user);
+    void feed(const char *data, std::size_t n);
+    void answer();  // sends what the emulator has to say back
+
+    int cols_, rows_;
+    VTerm *vt_ = nullptr;
+    VTermScreen *screen_ = nullptr;
+    VTermScreenCallbacks callbacks_{};
+    int master_ = -1;
+    pid_t pid_ = -1;     // the program
+    pid_t leader_ = -1;  // the session leader that waits for it
+    bool reaped_ = false;
+    termios original_{};
+    bool cursor_visible_ = true, alt_screen_ = false;
+    int cursor_shape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
+    int bells_ = 0;
+};
+
+// The UTF-8 of one character.
+std::string pty_utf8(char32_t ch);

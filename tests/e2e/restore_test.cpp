@@ -1,0 +1,82 @@
+// The terminal given back: after a normal exit, after each signal that ends
+// the program, and across a stop and a continue, the pty has the modes it had
+// before, the primary screen and a visible cursor.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <string>
+
+#include "picture.h"
+#include "pty_terminal.h"
+
+namespace {
+
+bool same_modes(const termios &a, const termios &b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
+}
+
+bool raw(const termios &t) { return !(t.c_lflag & (ICANON | ECHO | ISIG)) && !(t.c_oflag & OPOST); }
+
+// Started, drawn, and the terminal in raw mode on the alternate screen.
+void start_picture(pty_terminal &t) {
+    ASSERT_TRUE(t.start(TVX_E2E_APP, {"picture"}));
+    ASSERT_TRUE(t.wait_until([&] { return t.alt_screen() && t.row_text(24).find("end-to-end") != std::string::npos; }));
+    ASSERT_TRUE(raw(t.modes()));
+    ASSERT_FALSE(same_modes(t.modes(), t.original_modes()));
+}
+
+void expect_given_back(const pty_terminal &t) {
+    EXPECT_TRUE(same_modes(t.modes(), t.original_modes()));
+    EXPECT_FALSE(t.alt_screen()) << "back on the primary screen";
+    EXPECT_TRUE(t.cursor_visible());
+}
+
+struct ending {
+    const char *name;
+    int signal;        // sent from outside; 0: a key ends the program
+    const char *key;   // q: normal exit, x: a real fault
+};
+
+TEST(Restore, AfterExitAndEverySignalThatEndsTheProgram) {
+    const ending endings[] = {
+        {"normal exit", 0, "q"},    {"SIGTERM", SIGTERM, nullptr}, {"SIGHUP", SIGHUP, nullptr},
+        {"SIGSEGV", SIGSEGV, nullptr}, {"SIGQUIT", SIGQUIT, nullptr}, {"SIGABRT", SIGABRT, nullptr},
+        {"SIGBUS", SIGBUS, nullptr}, {"SIGFPE", SIGFPE, nullptr},   {"a real fault", 0, "x"},
+    };
+    for (const ending &e : endings) {
+        SCOPED_TRACE(e.name);
+        pty_terminal t;
+        start_picture(t);
+        if (e.key) t.send(e.key);
+        else t.signal(e.signal);
+        const auto status = t.wait_exit();
+        ASSERT_TRUE(status.has_value()) << "the program did not end";
+        if (e.key && *e.key == 'q') EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+        else EXPECT_FALSE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "it must not look like success";
+        expect_given_back(t);
+    }
+}
+
+TEST(Restore, StopGivesTheTerminalBackAndContinueTakesItAgain) {
+    pty_terminal t;
+    start_picture(t);
+    t.signal(SIGTSTP);
+    ASSERT_TRUE(t.wait_stopped());
+    ASSERT_TRUE(t.wait_until([&] { return !t.alt_screen(); }));
+    expect_given_back(t);
+
+    t.signal(SIGCONT);
+    EXPECT_TRUE(t.wait_until([&] {
+        return t.alt_screen() && raw(t.modes()) && t.row_text(24).find("end-to-end") != std::string::npos &&
+               t.row_text(e2e_grid_row - 1).find("CP437") != std::string::npos;
+    })) << "raw mode and the whole picture come back";
+    t.send("q");
+    const auto status = t.wait_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    expect_given_back(t);
+}
+
+}  // namespace
