@@ -14,7 +14,7 @@ double seconds_since(clock_type::time_point t) {
     return std::chrono::duration<double>(clock_type::now() - t).count();
 }
 
-class Loop : public DemoDriver {
+class LoopTerminal : public DemoDriver {
 protected:
     void SetUp() override { ASSERT_TRUE(term.start(TVXLOOP_PATH)); }
 
@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(Loop, StartsOnTheBackgroundAndAKeyEndsItAfterTheFirstCycle) {
+TEST_F(LoopTerminal, StartsOnTheBackgroundAndAKeyEndsItAfterTheFirstCycle) {
     ASSERT_TRUE(term.wait_until([&] { return panel_shown() && background_intact(); }, 10000))
         << "the two printed lines on rows 0 and 1, the banner on rows 13 to 15, the message and "
            "the first cycle's panel";
@@ -52,9 +52,12 @@ TEST_F(Loop, StartsOnTheBackgroundAndAKeyEndsItAfterTheFirstCycle) {
     EXPECT_TRUE(term.cursor_visible());
 }
 
-// Slow: about 45 seconds. Two cycles at VERYFAST, then one at FAST (the key
-// pressed during it ends the run); the panel stays four times as long.
-TEST_F(Loop, SlowTheCyclesRunFasterFirst) {
+// Slow (about 45 seconds; "Slow" in its name to filter it): two cycles at
+// VERYFAST, then one at FAST, which the key pressed during it makes the
+// last; the panel stays four times as long. The two SLOW cycles would add two
+// minutes: the headless tests follow all six.
+using LoopTerminalSlow = LoopTerminal;
+TEST_F(LoopTerminalSlow, TwoCyclesAtVeryFastThenOneAtFast) {
     double shown[3];
     for (int cycle = 0; cycle < 3; ++cycle) {
         ASSERT_TRUE(term.wait_until([&] { return panel_shown(); }, 20000)) << "no next cycle";

@@ -11,7 +11,7 @@ namespace {
 
 const std::string prompt = "Premere ALT + la lettera maiuscola nel nome, oppure F1 per l'Help";
 
-class Tour : public DemoDriver {
+class TourTerminal : public DemoDriver {
 protected:
     std::string between_choices;  // the screen at the bar, waiting for a choice
 
@@ -38,7 +38,7 @@ std::string today() {
     return date;
 }
 
-TEST_F(Tour, StartsWithTheBarItsLineAndThePrompt) {
+TEST_F(TourTerminal, StartsWithTheBarItsLineAndThePrompt) {
     struct title {
         int col;
         const char *text;
@@ -59,7 +59,7 @@ TEST_F(Tour, StartsWithTheBarItsLineAndThePrompt) {
 // ALT+W and Down reach "Apertura"; RETURN runs the opening effects: each
 // effect named in the section's window at the bottom left, then the help
 // window opened with it at column 10, row 4.
-TEST_F(Tour, OpeningEffectsShowEachEffectOnTheHelpWindow) {
+TEST_F(TourTerminal, OpeningEffectsShowEachEffectOnTheHelpWindow) {
     press_char('w', VTERM_MOD_ALT);
     press(VTERM_KEY_DOWN);
     ASSERT_TRUE(settle(
@@ -94,7 +94,7 @@ TEST_F(Tour, OpeningEffectsShowEachEffectOnTheHelpWindow) {
     EXPECT_TRUE(back_at_the_bar());
 }
 
-TEST_F(Tour, F1ShowsTheHelpAndInformazioniTodaysDate) {
+TEST_F(TourTerminal, F1ShowsTheHelpAndInformazioniTodaysDate) {
     press_function(1);
     ASSERT_TRUE(settle(
         [&] {
@@ -123,7 +123,7 @@ TEST_F(Tour, F1ShowsTheHelpAndInformazioniTodaysDate) {
 
 // The fields, text cell (x, y) of the 70 x 20 window at column 5 + x, row
 // 2 + y: each at text column 59, one per row from text row 5.
-TEST_F(Tour, InputTypesTakeValuesMoveWithUpAndDownAndRefuseAWrongDate) {
+TEST_F(TourTerminal, InputTypesTakeValuesMoveWithUpAndDownAndRefuseAWrongDate) {
     auto editing = [&](int field) {
         const VTermPos at = term.cursor();
         return term.cursor_visible() && at.row == 7 + field && at.col >= 64 &&
@@ -172,7 +172,7 @@ TEST_F(Tour, InputTypesTakeValuesMoveWithUpAndDownAndRefuseAWrongDate) {
     EXPECT_TRUE(back_at_the_bar());
 }
 
-TEST_F(Tour, SelectionEndsWithFineDelleRisate) {
+TEST_F(TourTerminal, SelectionEndsWithFineDelleRisate) {
     choose('i', 's');
     ASSERT_TRUE(settle(
         [&] { return glyph_at(term, 10, 13, U'┌') && shows(term, 11, 14, "la Stampatrice", 0x79); },
@@ -192,7 +192,7 @@ TEST_F(Tour, SelectionEndsWithFineDelleRisate) {
     EXPECT_TRUE(back_at_the_bar());
 }
 
-TEST_F(Tour, UscitaEndsWithStatusZeroAndTheTerminalRestored) {
+TEST_F(TourTerminal, UscitaEndsWithStatusZeroAndTheTerminalRestored) {
     choose('g', 'u');
     const auto status = term.wait_exit(10000);
     ASSERT_TRUE(status.has_value()) << "still running";
