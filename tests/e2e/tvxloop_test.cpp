@@ -27,6 +27,7 @@ protected:
         return text_at(term, 0, 0, 36) == "Questo testo e' sul video di sfondo " &&
                text_at(term, 0, 1, 37) == "gestito dal DOS: Prova di scrittura  " &&
                term.row_text(13).find(" version 1.31") != std::string::npos &&
+               text_at(term, 0, 14, 20) != std::string(20, ' ') &&
                text_at(term, 0, 15, 13) == "last update: " &&
                shows(term, 0, 24, " Dimostrativo in esecuzione", 0x9C);
     }
