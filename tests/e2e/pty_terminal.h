@@ -44,6 +44,8 @@ public:
     void send_char(uint32_t ch, VTermModifier mod = VTERM_MOD_NONE) { send(char_bytes(ch, mod)); }
 
     // ---- watching ---------------------------------------------------------
+    // Shows bytes as if a program had written them (no program needed).
+    void show(std::string_view bytes) { feed(bytes.data(), bytes.size()); }
     // Reads output until cond holds (true) or timeout_ms pass (false).
     bool wait_until(const std::function<bool()> &cond, int timeout_ms = 5000);
     // Row text contains needle (UTF-8).

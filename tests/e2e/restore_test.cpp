@@ -3,6 +3,7 @@
 // before, the primary screen and a visible cursor.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <string>
@@ -77,6 +78,32 @@ TEST(Restore, StopGivesTheTerminalBackAndContinueTakesItAgain) {
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
     expect_given_back(t);
+}
+
+// Without a controlling terminal the toolkit refuses to start and writes
+// nothing anywhere.
+TEST(Restore, NoTerminalNoStartAndNothingWritten) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setsid();  // no controlling terminal from here on
+        dup2(out[1], STDOUT_FILENO);
+        dup2(out[1], STDERR_FILENO);
+        close(out[0]);
+        execl(TVX_E2E_APP, TVX_E2E_APP, "picture", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string written;
+    char buf[256];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) written.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "Tvx_init refused";
+    EXPECT_EQ(written, "");
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 // terminal emulator cell by cell; the cursor; resizing; standard output; the
 // bell.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "cell_check.h"
 #include "picture.h"
 #include "pty_terminal.h"
 
@@ -18,62 +18,6 @@ extern "C" {
 }
 
 namespace {
-
-// ---- what each cell must show ------------------------------------------------------
-
-// The glyphs of the codes below 32 and of 127, which code page converters
-// treat as control characters.
-constexpr char32_t control_glyphs[32] = {
-    U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
-    U'►', U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼'};
-
-// The character a CP437 code must show: the C library's own converter for
-// the printable codes, the table above for the rest; 0 and 255 are blank.
-char32_t expected_glyph(unsigned char code) {
-    if (code < 32) return control_glyphs[code];
-    if (code == 127) return U'⌂';
-    if (code == 255) return U' ';
-    static iconv_t cd = iconv_open("UTF-32LE", "IBM437");
-    char in[1] = {static_cast<char>(code)};
-    char32_t out = 0;
-    char *ip = in, *op = reinterpret_cast<char *>(&out);
-    std::size_t il = 1, ol = sizeof out;
-    iconv(cd, &ip, &il, &op, &ol);
-    return out;
-}
-
-// PC colour numbers in ANSI order, and the VGA palette.
-constexpr int ansi_index[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-constexpr uint32_t vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                              0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                              0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
-enum class colours { ansi, truecolor, none };
-
-bool colour_is(const VTermColor &c, int pc_colour, colours mode) {
-    if (mode == colours::truecolor)
-        return VTERM_COLOR_IS_RGB(&c) && !VTERM_COLOR_IS_DEFAULT_FG(&c) && !VTERM_COLOR_IS_DEFAULT_BG(&c) &&
-               ((uint32_t{c.rgb.red} << 16) | (c.rgb.green << 8) | c.rgb.blue) == vga[pc_colour];
-    const int index = ansi_index[pc_colour & 7] + (pc_colour & 8);
-    return VTERM_COLOR_IS_INDEXED(&c) && c.indexed.idx == index;
-}
-
-// What is wrong with the cell the emulator shows for a shadow cell, or "".
-std::string cell_fault(const pty_cell &seen, unsigned short cell, colours mode) {
-    const unsigned char ch = cell & 0xFF, attr = cell >> 8;
-    std::ostringstream why;
-    if (seen.ch != expected_glyph(ch)) why << "glyph U+" << std::hex << static_cast<uint32_t>(seen.ch) << " for code " << std::dec << int(ch) << "; ";
-    if (seen.blink != bool(attr & 0x80)) why << "blink " << seen.blink << "; ";
-    if (mode == colours::none) {
-        if (seen.bold != bool(attr & 0x08)) why << "bold " << seen.bold << "; ";
-        if (!VTERM_COLOR_IS_DEFAULT_FG(&seen.fg) || !VTERM_COLOR_IS_DEFAULT_BG(&seen.bg)) why << "colour sent; ";
-    } else {
-        if (!colour_is(seen.fg, attr & 0x0F, mode)) why << "foreground; ";
-        if (!colour_is(seen.bg, (attr >> 4) & 0x07, mode)) why << "background; ";
-        if (seen.bold || seen.reverse) why << "bold or reverse; ";
-    }
-    return why.str();
-}
 
 // The picture drawn headless: the shadow screen and cursor a terminal must show.
 struct expected_screen {
@@ -93,16 +37,8 @@ expected_screen draw_headless() {
     return e;
 }
 
-// The cells where the emulator differs from the expected picture, described.
 std::string picture_faults(const pty_terminal &t, const expected_screen &e, colours mode, int most = 5) {
-    std::ostringstream out;
-    int faults = 0;
-    for (int r = 0; r < 25; ++r)
-        for (int c = 0; c < 80; ++c) {
-            const std::string why = cell_fault(t.cell(c, r), e.cells[r * 80 + c], mode);
-            if (!why.empty() && faults++ < most) out << "(" << c << ", " << r << "): " << why << "\n";
-        }
-    return out.str();
+    return screen_faults(t, [&](int c, int r) { return e.cells[r * 80 + c]; }, mode, most);
 }
 
 class Screen : public ::testing::Test {

@@ -1,0 +1,223 @@
+// The key decoder: terminal byte sequences to PC codes, the variants of other
+// terminals, and malformed input dropped whole without swallowing what
+// follows. (What libvterm's encoder sends is checked end to end.)
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "screen/terminal.h"
+
+namespace {
+
+using status = tvx_parse_status;
+constexpr auto xterm = tvx_term_kind::xterm, linux_console = tvx_term_kind::linux_console,
+               rxvt = tvx_term_kind::rxvt;
+
+tvx_parse_result parse(const std::string &bytes, bool timed_out = false, tvx_term_kind kind = xterm) {
+    return tvx_parse_key({reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()}, timed_out, kind);
+}
+
+std::string describe(const tvx_parse_result &r) {
+    static const char *names[] = {"key", "drop", "drop_rest", "more"};
+    std::string s = std::string(names[static_cast<int>(r.status)]) + " " + std::to_string(r.length);
+    if (r.status == status::key) {
+        s += " [" + std::to_string(r.key.codes[0]);
+        if (r.key.count == 2) s += " " + std::to_string(r.key.codes[1]);
+        s += "]";
+    }
+    return s;
+}
+
+struct key_case {
+    const char *name;
+    std::string bytes;
+    tvx_term_kind kind;
+    std::vector<int> codes;  // of the first key, which takes all the bytes
+};
+
+tvx_parse_result as_key(const std::vector<int> &codes, std::size_t length) {
+    tvx_parse_result r{status::key, length, {}};
+    r.key.count = static_cast<uint8_t>(codes.size());
+    for (std::size_t i = 0; i < codes.size(); ++i) r.key.codes[i] = static_cast<uint8_t>(codes[i]);
+    return r;
+}
+
+// The forms other terminals send, beside xterm's.
+const key_case variants[] = {
+    {"rxvt Home", "\x1b[7~", rxvt, {224, 71}},
+    {"rxvt End", "\x1b[8~", rxvt, {224, 79}},
+    {"rxvt Ctrl+Home", "\x1b[7^", rxvt, {224, 119}},
+    {"rxvt Shift+Ins", "\x1b[2$", rxvt, {224, 82}},
+    {"rxvt Ctrl+F1", "\x1b[11^", rxvt, {0, 94}},
+    {"rxvt Shift+F3", "\x1b[25~", rxvt, {0, 86}},
+    {"rxvt Shift+Up", "\x1b[a", rxvt, {224, 72}},
+    {"rxvt Ctrl+Up", "\x1bOa", rxvt, {224, 141}},
+    {"rxvt Ctrl+Left", "\x1bOd", rxvt, {224, 115}},
+    {"rxvt Alt+Up", "\x1b\x1b[A", rxvt, {0, 152}},
+    {"rxvt Alt+Home", "\x1b\x1b[7~", rxvt, {0, 151}},
+    {"rxvt F1", "\x1b[11~", rxvt, {0, 59}},
+    {"putty Home", "\x1b[1~", xterm, {224, 71}},
+    {"putty End", "\x1b[4~", xterm, {224, 79}},
+    {"application cursor Up", "\x1bOA", xterm, {224, 72}},
+    {"application Home", "\x1bOH", xterm, {224, 71}},
+    {"old xterm Shift+F1", "\x1bO2P", xterm, {0, 84}},
+    {"xterm F11", "\x1b[23~", xterm, {0, 133}},
+    {"xterm Ctrl+F12", "\x1b[24;5~", xterm, {0, 138}},
+    {"Linux F1", "\x1b[[A", linux_console, {0, 59}},
+    {"Linux F5", "\x1b[[E", linux_console, {0, 63}},
+    {"Linux Shift+F1", "\x1b[23~", linux_console, {0, 84}},
+    {"Linux Shift+F2", "\x1b[24~", linux_console, {0, 85}},
+    {"Linux Shift+F10", "\x1b[34~", linux_console, {0, 93}},
+    {"modifyOtherKeys Ctrl+Tab", "\x1b[27;5;9~", xterm, {0, 148}},
+    {"CSI u Alt+x", "\x1b[120;3u", xterm, {0, 45}},
+    {"CSI u Ctrl+Enter", "\x1b[13;5u", xterm, {10}},
+    {"meta as the 8th modifier bit", "\x1b[1;9A", xterm, {0, 152}},
+    {"Ctrl+Alt takes Alt", "\x1b[1;7D", xterm, {0, 155}},
+    {"Ctrl+Shift takes Ctrl", "\x1b[1;6C", xterm, {224, 116}},
+    {"Ctrl+Shift+Tab", "\x1b[1;6Z", xterm, {0, 148}},
+    {"Alt+Shift+1", "\x1b!", xterm, {0, 120}},
+    {"Alt+[", "\x1b[", xterm, {}},  // needs a pause: see the timed-out cases
+    {"NUL is Ctrl+2", std::string(1, '\0'), xterm, {0, 3}},
+    {"BS", "\x08", xterm, {8}},
+    {"Ctrl+\\", "\x1c", xterm, {28}},
+    {"LF is Ctrl+J", "\n", xterm, {10}},
+    {"UTF-8 é", "\xc3\xa9", xterm, {130}},
+    {"UTF-8 ■", "\xe2\x96\xa0", xterm, {254}},
+};
+
+TEST(KeyDecoder, VariantsOfOtherTerminals) {
+    for (const key_case &c : variants) {
+        if (c.codes.empty()) continue;
+        EXPECT_EQ(describe(parse(c.bytes, false, c.kind)), describe(as_key(c.codes, c.bytes.size()))) << c.name;
+    }
+}
+
+/*
+** No proper prefix of a sequence is ever taken for a key or dropped: the
+** decoder says it needs more, so a sequence split between two reads (or by a
+** slow line) is read whole. A lone ESC is one of those prefixes.
+*/
+TEST(KeyDecoder, APartialSequenceAsksForMore) {
+    for (const key_case &c : variants)
+        for (std::size_t n = 1; n < c.bytes.size(); ++n) {
+            if (c.bytes[0] != '\x1b' && static_cast<unsigned char>(c.bytes[0]) < 0x80) continue;
+            EXPECT_EQ(parse(c.bytes.substr(0, n), false, c.kind).status, status::more)
+                << c.name << ", first " << n << " bytes";
+        }
+}
+
+struct outcome_case {
+    const char *name;
+    std::string bytes;
+    bool timed_out;
+    std::string expected;  // as describe() puts it
+};
+
+TEST(KeyDecoder, LoneEscAndOtherTimedOutPrefixes) {
+    const outcome_case cases[] = {
+        {"lone Esc", "\x1b", true, "key 1 [27]"},
+        {"Esc Esc: the first is Esc", "\x1b\x1b", true, "key 1 [27]"},
+        {"Esc Esc x: the first is Esc", "\x1b\x1bx", false, "key 1 [27]"},
+        {"Esc Esc O: the first is Esc", "\x1b\x1bO", true, "key 1 [27]"},
+        {"Alt+[", "\x1b[", true, "key 2 [0 26]"},
+        {"Alt+O", "\x1bO", true, "key 2 [0 24]"},
+        {"Alt+o needs no pause", "\x1bo", false, "key 2 [0 24]"},
+        {"a cut-off CSI is dropped whole", "\x1b[1;5", true, "drop 5"},
+        {"a cut-off SS3", "\x1bO2", true, "drop 3"},
+        {"a cut-off Linux function key", "\x1b[[", true, "drop 3"},
+        {"a cut-off UTF-8 character", "\xe2\x96", true, "drop 2"},
+    };
+    for (const outcome_case &c : cases) EXPECT_EQ(describe(parse(c.bytes, c.timed_out)), c.expected) << c.name;
+}
+
+TEST(KeyDecoder, MalformedAndUnknownAreDroppedWholeAndNothingAfter) {
+    const outcome_case cases[] = {
+        {"unknown number", "\x1b[99~x", false, "drop 5"},
+        {"unknown final", "\x1b[1xq", false, "drop 4"},
+        {"private marker", "\x1b[?1;2cq", false, "drop 7"},
+        {"intermediate byte", "\x1b[1 Aq", false, "drop 5"},
+        {"sub-parameters", "\x1b[1:5Aq", false, "drop 6"},
+        {"too many parameters", "\x1b[1;2;3;4;5Aq", false, "drop 12"},
+        {"modifier on a letter key with a number", "\x1b[2;5Aq", false, "drop 6"},
+        {"rxvt suffix with a modifier", "\x1b[7;5^q", false, "drop 6"},
+        {"unknown Linux key", "\x1b[[Zq", false, "drop 4"},
+        {"Linux form outside the Linux console", "\x1b[[A", false, "key 4 [0 59]"},
+        {"CSI cut by a control byte: the byte starts anew", "\x1b[1\r", false, "drop 3"},
+        {"CSI cut by ESC", "\x1b[1;\x1b[A", false, "drop 4"},
+        {"Alt with a character the PC has no code for", "\x1b\xc3\xa9", false, "drop 3"},
+        {"Ctrl+1 has no PC code", "\x1b[49;5u", false, "drop 7"},
+        {"code point 0 in the u form", "\x1b[0;5u", false, "drop 6"},
+        {"euro sign", "\xe2\x82\xac", false, "drop 3"},
+        {"U+00A0 is not typed", "\xc2\xa0", false, "drop 2"},
+        {"broken UTF-8: the byte starts anew", "\xc3(", false, "drop 1"},
+        {"stray continuation", "\x80", false, "drop 1"},
+        {"overlong lead", "\xc0\x80", false, "drop 1"},
+        {"overlong three bytes", "\xe0\x80\x80", false, "drop 3"},
+        {"surrogate", "\xed\xa0\x80", false, "drop 3"},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", false, "drop 4"},
+        {"invalid byte", "\xff", false, "drop 1"},
+    };
+    for (const outcome_case &c : cases) EXPECT_EQ(describe(parse(c.bytes, c.timed_out)), c.expected) << c.name;
+}
+
+// A sequence that never ends is dropped in a bounded piece; the rest of it
+// is skipped up to its final byte, and what follows is read again.
+TEST(KeyDecoder, OverlongSequenceIsSkippedToItsEnd) {
+    const std::string endless = "\x1b[" + std::string(100, '1');
+    const tvx_parse_result r = parse(endless);
+    EXPECT_EQ(r.status, status::drop_rest);
+    EXPECT_LE(r.length, 32u);
+
+    const struct {
+        std::string rest;
+        std::size_t length;
+        bool ended;
+    } skips[] = {{"123;4", 5, false}, {"12~x", 3, true}, {"9\rx", 1, true}, {"", 0, false}};
+    for (const auto &s : skips) {
+        const tvx_skip_result k =
+            tvx_skip_sequence({reinterpret_cast<const uint8_t *>(s.rest.data()), s.rest.size()});
+        EXPECT_EQ(k.length, s.length) << s.rest;
+        EXPECT_EQ(k.ended, s.ended) << s.rest;
+    }
+}
+
+TEST(KeyDecoder, TerminalKindFromTerm) {
+    EXPECT_EQ(tvx_term_kind_of("linux"), linux_console);
+    EXPECT_EQ(tvx_term_kind_of("linux-16color"), linux_console);
+    EXPECT_EQ(tvx_term_kind_of("rxvt-unicode-256color"), rxvt);
+    EXPECT_EQ(tvx_term_kind_of("xterm-256color"), xterm);
+    EXPECT_EQ(tvx_term_kind_of("tmux-256color"), xterm);
+    EXPECT_EQ(tvx_term_kind_of(nullptr), xterm);
+}
+
+TEST(KeyNames, FromTheKeyTables) {
+    const struct {
+        std::vector<int> codes;
+        const char *name;  // null: none
+    } cases[] = {
+        {{224, 72}, "Up"},        {{224, 141}, "Ctrl+Up"},  {{0, 152}, "Alt+Up"},
+        {{0, 59}, "F1"},          {{0, 84}, "Shift+F1"},    {{0, 113}, "Alt+F10"},
+        {{0, 134}, "F12"},        {{0, 15}, "Shift+Tab"},   {{0, 148}, "Ctrl+Tab"},
+        {{0, 30}, "Alt+A"},       {{0, 50}, "Alt+M"},       {{0, 120}, "Alt+1"},
+        {{0, 129}, "Alt+0"},      {{0, 3}, "Ctrl+2"},       {{0, 1}, "Alt+Esc"},
+        {{0, 28}, "Alt+Enter"},   {{1}, "Ctrl+A"},          {{10}, "Ctrl+J"},
+        {{26}, "Ctrl+Z"},         {{8}, "Backspace"},       {{9}, "Tab"},
+        {{13}, "Enter"},          {{27}, "Esc"},            {{127}, "Ctrl+Backspace"},
+        {{28}, "Ctrl+\\"},        {{32}, "Space"},          {{97}, nullptr},
+        {{130}, nullptr},         {{0, 200}, nullptr},      {{224, 1}, nullptr},
+    };
+    for (const auto &c : cases) {
+        tvx_pc_key key;
+        key.count = static_cast<uint8_t>(c.codes.size());
+        for (std::size_t i = 0; i < c.codes.size(); ++i) key.codes[i] = static_cast<uint8_t>(c.codes[i]);
+        char name[24];
+        const bool has = tvx_key_name(key, name);
+        EXPECT_EQ(has, c.name != nullptr) << c.codes[0];
+        if (has && c.name) {
+            EXPECT_STREQ(name, c.name);
+        }
+    }
+}
+
+}  // namespace
