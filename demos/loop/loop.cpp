@@ -27,6 +27,7 @@ constexpr window_def windows[] = {
 };
 
 constexpr int16_t panel_attr = 156, note_attr = 113, sample_attr = 23;
+constexpr int16_t running_attr = 156;  // blinking light red on blue
 
 constexpr const char *notice = " Finestre sovrapposte, campi di input e menu ";
 static_assert(std::string_view(notice).size() == 45);
@@ -167,7 +168,7 @@ int loop_start() {
 }
 
 void loop_cycle(int number) {
-    Tvx_message(running, panel_attr);
+    Tvx_message(running, running_attr);
     set_speed_of(number);
     open_panel_and_note();
 
