@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "cell_check.h"
 #include "pty_terminal.h"
 
 // True while the program's main thread is blocked reading the keyboard: in
@@ -31,15 +32,11 @@ inline bool waiting_for_key(pid_t pid) {
     return number == 7 /* poll */ && static_cast<int>(timeout) == -1;
 }
 
-// The PC attribute a cell shows: PC colours are not in ANSI order.
-inline int pc_attribute(const pty_cell &c) {
-    static const int pc_of_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    auto index = [](const VTermColor &colour) {
-        return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -1;
-    };
-    const int fg = index(c.fg), bg = index(c.bg);
-    if (fg < 0 || fg > 15 || bg < 0 || bg > 7) return -1;
-    return pc_of_ansi[fg & 7] | (fg & 8) | pc_of_ansi[bg] << 4 | (c.blink ? 0x80 : 0);
+// The cell shows the colours and blink of a PC attribute (16 colours, as
+// the harness starts the programs).
+inline bool in_attr(const pty_cell &c, int attr) {
+    return colour_is(c.fg, attr & 0x0F, colours::ansi) &&
+           colour_is(c.bg, (attr >> 4) & 0x07, colours::ansi) && c.blink == bool(attr & 0x80);
 }
 
 // The ASCII text of n cells from (col, row); other characters as '?'.
@@ -54,9 +51,10 @@ inline std::string text_at(const pty_terminal &t, int col, int row, int n) {
 
 // The text stands at (col, row), every cell of it in attribute attr.
 inline bool shows(const pty_terminal &t, int col, int row, const std::string &text, int attr) {
-    if (text_at(t, col, row, static_cast<int>(text.size())) != text) return false;
-    for (int i = 0; i < static_cast<int>(text.size()); ++i)
-        if (pc_attribute(t.cell(col + i, row)) != attr) return false;
+    for (int i = 0; i < static_cast<int>(text.size()); ++i) {
+        const auto cell = static_cast<unsigned short>(static_cast<unsigned char>(text[i]) | attr << 8);
+        if (!cell_fault(t.cell(col + i, row), cell, colours::ansi).empty()) return false;
+    }
     return true;
 }
 
@@ -64,14 +62,23 @@ inline bool glyph_at(const pty_terminal &t, int col, int row, char32_t ch) {
     return t.cell(col, row).ch == ch;
 }
 
-// Every character and attribute of the screen, for comparing two moments.
+// Every glyph and colour of the screen, for comparing two moments.
 inline std::string picture(const pty_terminal &t) {
     std::string s;
     for (int row = 0; row < t.rows(); ++row)
         for (int col = 0; col < t.cols(); ++col) {
             const pty_cell c = t.cell(col, row);
             s += pty_utf8(c.ch);
-            s += static_cast<char>(pc_attribute(c) & 0xFF);
+            for (const VTermColor &colour : {c.fg, c.bg}) {
+                s += static_cast<char>(colour.type);
+                if (VTERM_COLOR_IS_INDEXED(&colour)) {
+                    s += static_cast<char>(colour.indexed.idx);
+                } else {
+                    s += {static_cast<char>(colour.rgb.red), static_cast<char>(colour.rgb.green),
+                          static_cast<char>(colour.rgb.blue)};
+                }
+            }
+            s += static_cast<char>(c.blink | c.bold << 1 | c.reverse << 2);
         }
     return s;
 }

@@ -47,9 +47,9 @@ TEST_F(TourTerminal, StartsWithTheBarItsLineAndThePrompt) {
                           title{27, "Menu"}, title{33, "Varie"}})
         EXPECT_TRUE(shows(term, t.col, 0, t.text, 0x30)) << t.text;
     for (int col = 0; col < 80; ++col) {
-        EXPECT_EQ(pc_attribute(term.cell(col, 0)), 0x30) << col;
+        EXPECT_TRUE(in_attr(term.cell(col, 0), 0x30)) << col;
         EXPECT_TRUE(glyph_at(term, col, 1, U'─')) << col;
-        EXPECT_EQ(pc_attribute(term.cell(col, 1)), 0x13) << col;
+        EXPECT_TRUE(in_attr(term.cell(col, 1), 0x13)) << col;
     }
     EXPECT_TRUE(shows(term, 0, 24, prompt, 0x17));
     for (int row = 2; row < 24; ++row) EXPECT_EQ(text_at(term, 0, row, 80), std::string(80, ' '));
@@ -127,7 +127,7 @@ TEST_F(TourTerminal, InputTypesTakeValuesMoveWithUpAndDownAndRefuseAWrongDate) {
     auto editing = [&](int field) {
         const VTermPos at = term.cursor();
         return term.cursor_visible() && at.row == 7 + field && at.col >= 64 &&
-               pc_attribute(term.cell(64, 7 + field)) == 0x39;
+               in_attr(term.cell(64, 7 + field), 0x39);
     };
     choose('i', 't');
     ASSERT_TRUE(settle([&] { return editing(0); }, "the first field"));
