@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 
 #include <cstdio>
 #include <cstring>
@@ -15,8 +16,8 @@
 #include "pty_terminal.h"
 
 // True while the program's main thread is blocked reading the keyboard: in
-// poll with no time limit (the terminal device's key wait). A pause, the
-// lone-Esc wait and a key test all poll or sleep with a limit.
+// poll or ppoll with no time limit (the terminal device's key wait). A
+// pause, the lone-Esc wait and a key test all poll or sleep with a limit.
 inline bool waiting_for_key(pid_t pid) {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/syscall", static_cast<int>(pid));
@@ -29,7 +30,10 @@ inline bool waiting_for_key(pid_t pid) {
     long number = -1;
     unsigned long fds = 0, nfds = 0, timeout = 0;
     if (std::sscanf(line, "%ld %lx %lx %lx", &number, &fds, &nfds, &timeout) != 4) return false;
-    return number == 7 /* poll */ && static_cast<int>(timeout) == -1;
+#ifdef SYS_poll
+    if (number == SYS_poll) return static_cast<int>(timeout) == -1;
+#endif
+    return number == SYS_ppoll && timeout == 0;  // no timespec: no limit
 }
 
 // The cell shows the colours and blink of a PC attribute (16 colours, as
