@@ -1,7 +1,7 @@
 # The commands people type. Builds land in build/.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: tour loop test release asan bench clean
+.PHONY: tour loop keys test release asan bench clean
 
 release:
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTVX_TESTS=OFF
@@ -12,6 +12,9 @@ tour: release
 
 loop: release
 	./build/release/demos/loop/tvxloop
+
+keys: release
+	./build/release/tools/keys/tvxkeys
 
 asan:
 	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTVX_SANITIZE=ON

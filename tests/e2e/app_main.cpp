@@ -1,10 +1,12 @@
 // The program the end-to-end tests run in a pseudo-terminal.
 //   tvx_e2e_app picture        shows the picture and serves command keys
+//   tvx_e2e_app picture nohup  the same, with hang-ups ignored
 //   tvx_e2e_app echo LOG N     logs the first N codes Tvx_getch returns to LOG
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,13 +31,15 @@ void flood() {
     std::printf("flood done");
 }
 
-void timed_tone() {
+// Runs what and writes its wall time on the message line.
+template <typename What>
+void timed(const char *name, What what) {
     timespec a, b;
     clock_gettime(CLOCK_MONOTONIC, &a);
-    Tvx_tone(440, 120);
+    what();
     clock_gettime(CLOCK_MONOTONIC, &b);
     char text[64];
-    std::snprintf(text, sizeof text, "tone took %ld ms", elapsed_ms(a, b));
+    std::snprintf(text, sizeof text, "%s took %ld ms", name, elapsed_ms(a, b));
     Tvx_message(text, 0x70);
 }
 
@@ -53,7 +57,8 @@ int picture() {
             case 'q': return 0;
             case 'p': std::printf("printed\nsecond line"); break;
             case 'f': flood(); break;
-            case 't': timed_tone(); break;
+            case 't': timed("tone", [] { Tvx_tone(440, 120); }); break;
+            case 'w': timed("effect", [] { e2e_slow_effect(); }); break;
             case 'u': Tvx_cursor_shape(0); break;
             case 'h': Tvx_cursor_off(); break;
             case 'x': fault(); break;
@@ -77,7 +82,10 @@ int echo(const char *path, long count) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc >= 2 && std::strcmp(argv[1], "picture") == 0) return picture();
+    if (argc >= 2 && std::strcmp(argv[1], "picture") == 0) {
+        if (argc >= 3 && std::strcmp(argv[2], "nohup") == 0) std::signal(SIGHUP, SIG_IGN);
+        return picture();
+    }
     if (argc >= 4 && std::strcmp(argv[1], "echo") == 0) return echo(argv[2], std::atol(argv[3]));
     std::fputs("usage: tvx_e2e_app picture | echo LOG COUNT\n", stderr);
     return 2;

@@ -22,3 +22,12 @@ int e2e_draw_picture() {
     Tvx_cursor_shape(1);
     return TVX_OK;
 }
+
+int e2e_slow_effect() {
+    Tvx_define(2, 10, 3, FRAME_SINGLE, 0x5F, 0x50, 0x5E, 10, 3, "slow");
+    Tvx_speed(SLOW);
+    int r = Tvx_open(2, FADEDOWN, 60, 14);
+    if (r == TVX_OK) r = Tvx_close(ISTANT);
+    Tvx_speed(FAST);
+    return r;
+}

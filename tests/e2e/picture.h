@@ -8,6 +8,9 @@
 // a block at (e2e_cursor_col, e2e_cursor_row). 0, or the failing result.
 int e2e_draw_picture();
 
+// On the picture: a small window opened gradually at SLOW and closed at once.
+int e2e_slow_effect();
+
 constexpr int e2e_cursor_col = 61, e2e_cursor_row = 20;
 // Where the grid of codes starts: code c is at (col + c % 16, row + c / 16).
 constexpr int e2e_grid_col = 3, e2e_grid_row = 3;

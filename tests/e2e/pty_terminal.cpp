@@ -220,6 +220,7 @@ void pty_terminal::feed(const char *data, std::size_t n) {
 }
 
 void pty_terminal::pump(int timeout_ms) {
+    if (master_ < 0) return;
     pollfd p{master_, POLLIN, 0};
     if (poll(&p, 1, timeout_ms) <= 0) return;
     char buf[65536];
@@ -328,4 +329,19 @@ static char process_state(pid_t pid) {
 
 bool pty_terminal::wait_stopped(int timeout_ms) {
     return wait_until([&] { return process_state(pid_) == 'T'; }, timeout_ms);
+}
+
+void pty_terminal::hang_up() {
+    close(master_);
+    master_ = -1;
+}
+
+bool pty_terminal::wait_gone(int timeout_ms) {
+    const auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        const char state = process_state(pid_);
+        if (state == 0 || state == 'Z') return true;
+        if (ms_left(deadline) == 0) return false;
+        usleep(10000);
+    }
 }

@@ -72,6 +72,10 @@ public:
     std::optional<int> wait_exit(int timeout_ms = 5000);
     // True once the program is stopped (job control).
     bool wait_stopped(int timeout_ms = 5000);
+    // Closes the terminal as a terminal window closing does.
+    void hang_up();
+    // True once the program has ended, whoever waits for it.
+    bool wait_gone(int timeout_ms = 5000);
     pid_t pid() const { return pid_; }
 
 private:

@@ -80,6 +80,16 @@ TEST(Restore, StopGivesTheTerminalBackAndContinueTakesItAgain) {
     expect_given_back(t);
 }
 
+// A program that ignores hang-ups and waits for a key when its terminal goes
+// away ends, rather than waiting for ever or spinning.
+TEST(Restore, HangUpEndsAProgramWaitingForAKey) {
+    pty_terminal t;
+    ASSERT_TRUE(t.start(TVX_E2E_APP, {"picture", "nohup"}));
+    ASSERT_TRUE(t.wait_text(24, "end-to-end"));
+    t.hang_up();
+    EXPECT_TRUE(t.wait_gone());
+}
+
 // Without a controlling terminal the toolkit refuses to start and writes
 // nothing anywhere.
 TEST(Restore, NoTerminalNoStartAndNothingWritten) {

@@ -183,14 +183,34 @@ TEST_F(Screen, PrintingMoreThanAPipeHoldsNeitherBlocksNorLoses) {
     quit();
 }
 
+// The milliseconds the program reports on the message line.
+long reported_ms(const std::string &line) { return std::strtol(line.c_str() + line.find("took") + 5, nullptr, 10); }
+
 TEST_F(Screen, ToneRingsTheBellAndLastsItsTime) {
     start();
     term.send("t");
     ASSERT_TRUE(term.wait_text(24, "tone took"));
     EXPECT_EQ(term.bells(), 1);
-    const std::string line = term.row_text(24);
-    const long took = std::strtol(line.c_str() + line.find("took") + 5, nullptr, 10);
-    EXPECT_GE(took, 120) << line;
+    EXPECT_GE(reported_ms(term.row_text(24)), 120) << term.row_text(24);
+    quit();
+}
+
+// Each pause lasts at least its time: an effect takes no less than the sum
+// of its pauses (counted on the headless device).
+TEST_F(Screen, EffectPausesLastAtLeastTheirTime) {
+    tvx_headless_enable();
+    tvx_headless_reset();
+    ASSERT_EQ(e2e_draw_picture(), TVX_OK);
+    const unsigned long before = tvx_headless_paused_ms();
+    ASSERT_EQ(e2e_slow_effect(), TVX_OK);
+    const long paused = static_cast<long>(tvx_headless_paused_ms() - before);
+    tvx_headless_reset();
+    ASSERT_GT(paused, 0);
+
+    start();
+    term.send("w");
+    ASSERT_TRUE(term.wait_text(24, "effect took"));
+    EXPECT_GE(reported_ms(term.row_text(24)), paused) << term.row_text(24);
     quit();
 }
 

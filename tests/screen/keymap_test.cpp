@@ -11,8 +11,8 @@
 namespace {
 
 using status = tvx_parse_status;
-constexpr auto xterm = tvx_term_kind::xterm, linux_console = tvx_term_kind::linux_console,
-               rxvt = tvx_term_kind::rxvt;
+constexpr auto xterm = tvx_term_kind::xterm, linux_console = tvx_term_kind::linux_console;
+constexpr auto rxvt = xterm;  // TERM=rxvt: its forms are known by their bytes
 
 tvx_parse_result parse(const std::string &bytes, bool timed_out = false, tvx_term_kind kind = xterm) {
     return tvx_parse_key({reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()}, timed_out, kind);
@@ -185,7 +185,7 @@ TEST(KeyDecoder, OverlongSequenceIsSkippedToItsEnd) {
 TEST(KeyDecoder, TerminalKindFromTerm) {
     EXPECT_EQ(tvx_term_kind_of("linux"), linux_console);
     EXPECT_EQ(tvx_term_kind_of("linux-16color"), linux_console);
-    EXPECT_EQ(tvx_term_kind_of("rxvt-unicode-256color"), rxvt);
+    EXPECT_EQ(tvx_term_kind_of("rxvt-unicode-256color"), xterm);
     EXPECT_EQ(tvx_term_kind_of("xterm-256color"), xterm);
     EXPECT_EQ(tvx_term_kind_of("tmux-256color"), xterm);
     EXPECT_EQ(tvx_term_kind_of(nullptr), xterm);

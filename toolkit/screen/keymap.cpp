@@ -265,12 +265,11 @@ struct parsed {
     tvx_parse_status status;
     std::size_t length;
     ident id{};
-    bool has_key = false;  // false with `key`: a sequence of no key (dropped)
 };
 
 parsed more() { return {tvx_parse_status::more, 0}; }
 parsed drop(std::size_t n) { return {tvx_parse_status::drop, n}; }
-parsed key_of(std::size_t n, ident id) { return {tvx_parse_status::key, n, id, true}; }
+parsed key_of(std::size_t n, ident id) { return {tvx_parse_status::key, n, id}; }
 
 // A sequence that is well formed but stands for no key: dropped whole.
 parsed unknown(std::size_t n) { return drop(n); }
@@ -452,7 +451,6 @@ parsed parse_any(std::span<const uint8_t> bytes, bool timed_out, tvx_term_kind k
 tvx_term_kind tvx_term_kind_of(const char *term) {
     if (!term) return tvx_term_kind::xterm;
     if (std::strncmp(term, "linux", 5) == 0) return tvx_term_kind::linux_console;
-    if (std::strncmp(term, "rxvt", 4) == 0) return tvx_term_kind::rxvt;
     return tvx_term_kind::xterm;
 }
 

@@ -301,6 +301,5 @@ void tvx_render(tvx_front &front, std::span<const uint16_t, tvx_screen_cells> sh
         out.put("\x1b[?25l");
     }
     front.shown = cursor.visible;
-    front.cursor = cursor;
     out.put("\x1b[?2026l");
 }

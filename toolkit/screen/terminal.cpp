@@ -201,8 +201,10 @@ std::string_view shape_reset(tvx_term_kind kind) {
 constexpr std::string_view enter_bytes =
     "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
 
+// CAN first: a signal may come in the middle of an escape sequence, which
+// CAN cancels, so the terminal reads what follows afresh.
 void prepare_restore_bytes(tvx_term_kind kind) {
-    std::string s = "\x1b[?2026l\x1b[0m";
+    std::string s = "\x18\x1b[?2026l\x1b[0m";
     s += shape_reset(kind);
     s += "\x1b[?25h\x1b[?7h\x1b[?1036l\x1b[?1036r\x1b[?1049l";
     restore_length = std::min(s.size(), sizeof restore_bytes);
@@ -505,18 +507,21 @@ void decode(device_state &s) {
     std::exit(128 + SIGHUP);
 }
 
-void read_bytes(device_state &s) {
+// Reads what the terminal has. False when it has hung up.
+bool read_bytes(device_state &s, bool hung_up) {
     if (s.in_head > 0) {
         std::memmove(s.in, s.in + s.in_head, s.in_tail - s.in_head);
         s.in_tail -= s.in_head;
         s.in_head = 0;
     }
-    if (s.in_tail == sizeof s.in) return;  // full: the rest waits in the terminal
+    if (s.in_tail == sizeof s.in) return true;  // full: the rest waits in the terminal
     const ssize_t n = read(tty_fd, s.in + s.in_tail, sizeof s.in - s.in_tail);
     if (n > 0) {
         s.in_tail += static_cast<std::size_t>(n);
         s.last_byte = now();
+        return true;
     }
+    return !(hung_up || (n < 0 && errno == EIO));
 }
 
 /*
@@ -532,8 +537,9 @@ void pump(device_state &s, int timeout_ms) {
         drain_wake_pipe();
         present_now();
     }
-    if (ready > 0 && (fds[0].revents & POLLIN)) read_bytes(s);
-    else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) terminal_gone();
+    if (ready > 0 && fds[0].revents &&
+        !read_bytes(s, fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
+        terminal_gone();
     decode(s);
 }
 

@@ -22,8 +22,10 @@ std::size_t tvx_utf8_encode(char32_t ch, char *out);
 
 // ==== keys =========================================================================
 
-// What the terminal is, as far as its key sequences differ. Read from TERM.
-enum class tvx_term_kind : uint8_t { xterm, linux_console, rxvt };
+// What the terminal is, as far as its sequences differ (the Linux console's
+// Shift+F1 and F2, its cursor shapes). Read from TERM; rxvt's and other
+// terminals' key forms are told apart by their bytes alone.
+enum class tvx_term_kind : uint8_t { xterm, linux_console };
 tvx_term_kind tvx_term_kind_of(const char *term);
 
 // One key in the two-code convention: count 1 (a plain code) or 2 (prefix 0
@@ -82,7 +84,6 @@ enum class tvx_colour_mode : uint8_t {
 struct tvx_front {
     uint16_t cells[tvx_screen_cells];
     bool valid = false;  // false: nothing is known, the next render repaints all
-    tvx_cursor_state cursor{};
     int pen = -1;             // the attribute the terminal draws with; -1 unknown
     int at_col = -1, at_row = -1;  // the terminal cursor; -1 unknown
     int shape = -1;           // 0 block, 1 underline; -1 unknown
@@ -107,7 +108,7 @@ inline constexpr std::size_t tvx_render_capacity = 192 * 1024;
 ** Appends to out what makes the terminal show shadow and cursor when it shows
 ** front now, and updates front. Only cells that differ are sent; nothing at
 ** all when nothing differs. Drawing is wrapped in synchronized output with the
-** cursor hidden. An invalid front is repaint in full (the screen is cleared
+** cursor hidden. An invalid front is repainted in full (the screen is cleared
 ** first).
 */
 void tvx_render(tvx_front &front, std::span<const uint16_t, tvx_screen_cells> shadow,
