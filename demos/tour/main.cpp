@@ -1,0 +1,4 @@
+// tvxtour: a guided tour of the toolkit, in Italian.
+#include "tour.h"
+
+int main() { return tour_main(); }

@@ -1,0 +1,461 @@
+// The eight live sections of the tour, run headless from their menu results:
+// what the screen shows at each of their key waits, the effects between the
+// waits, and the screen and the help window as they were afterwards.
+#include <span>
+#include <string>
+
+#include "tour_fixture.h"
+
+namespace {
+
+const std::string press_a_key = "Premi un tasto";
+const std::string to_go_on = "Premi un tasto per continuare";
+const std::string help_first_line =
+    "Questo dimostrativo consente di valutare e verificare le prestazioni";
+
+class Section : public Tour {
+protected:
+    PauseFilm film;
+    unsigned long film_start = 0;
+    Screen before;
+
+    void SetUp() override {
+        Tour::SetUp();
+        before = screen_cells();
+        film_start = tvx_headless_pause_count();
+        film.start();
+    }
+
+    // Runs the section of a menu result to its end; it must take every key
+    // of the script and leave everything as it found it.
+    void run(int result) {
+        EXPECT_TRUE(tour_dispatch(result));
+        EXPECT_TRUE(person.done()) << "the section waited for fewer keys than the script has";
+        EXPECT_EQ(screen_cells(), before);
+        const WINDOW_DESC &help = tvx_windows[0];
+        EXPECT_EQ(help.width, 68);
+        EXPECT_EQ(help.height, 14);
+        EXPECT_EQ(help.view_col, 0);
+        EXPECT_EQ(help.view_row, 0);
+        EXPECT_FALSE(help.flags & FL_OPEN);
+        EXPECT_EQ(tvx_open_count, 0);
+        EXPECT_EQ(Tvx_first_free(), 1) << "the section's slot is given back";
+    }
+
+    // The frames drawn between two waits, one per effect pause.
+    std::span<const Screen> frames_between(const Wait &from, const Wait &to) const {
+        return std::span<const Screen>(film.frames)
+            .subspan(from.pauses - film_start, to.pauses - from.pauses);
+    }
+    std::span<const Screen> frames_since(std::size_t first) const {
+        return std::span<const Screen>(film.frames).subspan(first);
+    }
+};
+
+// The 38 x 9 cells of the help text that a view at (col, row) shows.
+Screen help_view(int col, int row) {
+    const WINDOW_DESC &help = tvx_windows[0];
+    Screen out;
+    for (int y = row; y < row + 9; ++y)
+        for (int x = col; x < col + 38; ++x) out.push_back(help.buffer[y * help.vwidth + x]);
+    return out;
+}
+
+// ---- opening and closing effects ---------------------------------------------------
+
+struct named_effect {
+    const char *name;
+    int16_t code;
+};
+constexpr named_effect effects[] = {
+    {"ISTANT", ISTANT},       {"FADEUP", FADEUP},       {"FADEDOWN", FADEDOWN},
+    {"FADELEFT", FADELEFT},   {"FADERIGHT", FADERIGHT}, {"FADEHORIZ", FADEHORIZ},
+    {"FADEVERT", FADEVERT},
+};
+
+// The section's window stands in the bottom left corner (its text rows 4
+// and 5 on screen rows 22 and 23); the help window opens at column 10, row
+// 4 and ends on row 19, above the prompts.
+void script_effects(Person &person) {
+    for (const named_effect &e : effects)
+        person.at(std::string("name ") + e.name).press(kEnter).at(std::string("open ") + e.name)
+            .press(kEnter);
+    person.at("last").press(kEnter);
+}
+
+// The waits of effect i: with its name shown, with the help window open,
+// and the one that follows its closing.
+struct waits_of_effect {
+    const Wait &named, &open, &next;
+};
+waits_of_effect effect_waits(const Person &person, std::size_t i) {
+    const char *name = effects[i].name;
+    return {person.wait(std::string("name ") + name), person.wait(std::string("open ") + name),
+            i + 1 < std::size(effects) ? person.wait(std::string("name ") + effects[i + 1].name)
+                                       : person.wait("last")};
+}
+
+void expect_named(const Screen &s, const char *name) {
+    EXPECT_TRUE(shows(s, 1, 22, "Effetto :", 0x1E));
+    EXPECT_TRUE(shows(s, 11, 22, name, 0x1B));
+    EXPECT_TRUE(shows(s, 1, 23, press_a_key, 0x1E));
+}
+
+// What the help window looks like on rows 4 to 16 while it opens or closes:
+// the rows above the section's window, where both runs have blank screen
+// beneath.
+std::vector<Screen> upper_help_rows(std::span<const Screen> frames) {
+    std::vector<Screen> out;
+    for (const Screen &f : frames) out.push_back(region(f, 10, 4, 70, 13));
+    return out;
+}
+
+TEST_F(Section, OpeningEffectsOpenTheHelpWindowWithEachEffectInTurn) {
+    script_effects(person);
+    run(513);
+
+    for (std::size_t i = 0; i < std::size(effects); ++i) {
+        const named_effect &e = effects[i];
+        SCOPED_TRACE(e.name);
+        const auto [named, open, next] = effect_waits(person, i);
+        EXPECT_EQ(Place(0, 17), the_cell(named.screen, 201, 0x12)) << "bottom left corner";
+        expect_named(named.screen, e.name);
+        EXPECT_TRUE(find_cells(named.screen, 218, 0x41).empty()) << "help window shown too early";
+        expect_named(open.screen, e.name);
+        EXPECT_EQ(Place(10, 4), the_cell(open.screen, 218, 0x41));
+        EXPECT_EQ(Place(79, 19), the_cell(open.screen, 217, 0x41));
+        EXPECT_TRUE(shows(open.screen, 11, 5, help_first_line, 0x5E));
+        EXPECT_EQ(next.pauses, open.pauses) << "closed at once";
+
+        // The same opening made directly gives the same pictures.
+        const auto opening = upper_help_rows(frames_between(named, open));
+        const std::size_t first = film.frames.size();
+        Tvx_open(0, e.code, POS_END, 4);
+        EXPECT_EQ(upper_help_rows(frames_since(first)), opening);
+        Tvx_close(ISTANT);
+    }
+    const Screen &last = person.wait("last").screen;
+    EXPECT_TRUE(shows(last, 1, 22, std::string(67, ' '), 0x1E));
+    EXPECT_TRUE(shows(last, 1, 23, std::string(67, ' '), 0x1E));
+}
+
+TEST_F(Section, ClosingEffectsCloseTheHelpWindowWithEachEffectInTurn) {
+    script_effects(person);
+    run(514);
+
+    for (std::size_t i = 0; i < std::size(effects); ++i) {
+        const named_effect &e = effects[i];
+        SCOPED_TRACE(e.name);
+        const auto [named, open, next] = effect_waits(person, i);
+        expect_named(named.screen, e.name);
+        EXPECT_EQ(Place(10, 4), the_cell(open.screen, 218, 0x41));
+        EXPECT_EQ(open.pauses, named.pauses) << "opened at once";
+        EXPECT_TRUE(find_cells(next.screen, 218, 0x41).empty());
+
+        const auto closing = upper_help_rows(frames_between(open, next));
+        Tvx_open(0, ISTANT, POS_END, 4);
+        const std::size_t first = film.frames.size();
+        Tvx_close(e.code);
+        EXPECT_EQ(upper_help_rows(frames_since(first)), closing);
+    }
+}
+
+// ---- moving ------------------------------------------------------------------------------
+
+// The places of a gradual move, one per step: along the row first or along
+// the column first.
+void walk(std::vector<Place> &path, Place to, bool rows_first) {
+    Place p = path.back();
+    auto cols = [&] {
+        while (p.col != to.col) {
+            p.col += to.col > p.col ? 1 : -1;
+            path.push_back(p);
+        }
+    };
+    auto rows = [&] {
+        while (p.row != to.row) {
+            p.row += to.row > p.row ? 1 : -1;
+            path.push_back(p);
+        }
+    };
+    if (rows_first) {
+        rows();
+        cols();
+    } else {
+        cols();
+        rows();
+    }
+}
+
+TEST_F(Section, MovingTakesTheSmallHelpWindowAroundTheScreen) {
+    person.at("prompt").press(kEnter).at("moved").press(kEnter);
+    run(515);
+
+    // A 66 x 8 window centred: text cell (x, y) at column 7 + x, row 8 + y.
+    const Wait &prompt = person.wait("prompt"), &moved = person.wait("moved");
+    EXPECT_EQ(Place(6, 7), the_cell(prompt.screen, 201, 0x12));
+    EXPECT_TRUE(shows(prompt.screen, 7, 8, "Tavolux consente di muovere una finestra lungo lo schermo.",
+                      0x1E));
+    EXPECT_TRUE(shows(prompt.screen, 7, 14, to_go_on, 0x1E));
+    EXPECT_TRUE(find_cells(prompt.screen, 218, 0x41).empty());
+
+    // The two instant moves leave it at (0, 0); then nine gradual moves, one
+    // film frame per step, the 38 x 9 window's corner on every one of them.
+    std::vector<Place> path{{0, 0}};
+    walk(path, {40, 14}, false);
+    walk(path, {0, 0}, false);
+    walk(path, {40, 14}, true);
+    walk(path, {0, 0}, true);
+    walk(path, {40, 0}, false);
+    walk(path, {20, 0}, false);
+    walk(path, {20, 14}, true);
+    walk(path, {40, 0}, true);
+    walk(path, {40, 14}, true);
+    path.erase(path.begin());
+    std::vector<Place> corners;
+    for (const Screen &f : frames_between(prompt, moved)) corners.push_back(the_cell(f, 218, 0x41));
+    EXPECT_EQ(corners, path);
+
+    EXPECT_EQ(Place(40, 14), the_cell(moved.screen, 218, 0x41));
+    EXPECT_EQ(Place(79, 24), the_cell(moved.screen, 217, 0x41));
+    EXPECT_TRUE(shows(moved.screen, 7, 14, to_go_on, 0x1E));
+}
+
+// ---- scrolling and view ----------------------------------------------------------------
+
+// The shrunk help window, opened at (POS_CENTER_VIEW, POS_CENTER_VIEW):
+// corner at column 20, row 7, text from column 21, row 8.
+Screen shown_help_text(const Screen &s) { return region(s, 21, 8, 38, 9); }
+
+// The section's window lies beneath it, centred: text cell (x, y) at column
+// 6 + x, row 9 + y. The prompt on its text row 4 runs under the help window
+// from column 20: only its first words stay visible.
+const std::string visible_prompt = "Premi un tasto";
+
+TEST_F(Section, ScrollingMovesTheViewOverTheHelpTextTwiceInEveryDirection) {
+    person.at("prompt").press(kEnter).at("scrolled").press(kEnter);
+    run(516);
+
+    const Wait &prompt = person.wait("prompt"), &scrolled = person.wait("scrolled");
+    EXPECT_TRUE(shows(prompt.screen, 6, 9,
+                      "Tavolux consente lo scrolling del testo all'interno delle finestre.", 0x1E));
+    EXPECT_TRUE(shows(prompt.screen, 6, 13, to_go_on, 0x1E));
+
+    std::vector<Place> views{{0, 0}};
+    for (int round = 0; round < 2; ++round) {
+        walk(views, {10, 0}, false);
+        walk(views, {0, 0}, false);
+        walk(views, {0, 5}, false);
+        walk(views, {0, 0}, false);
+    }
+    views.erase(views.begin());
+    const auto frames = frames_between(prompt, scrolled);
+    ASSERT_EQ(frames.size(), views.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(Place(20, 7), the_cell(frames[i], 218, 0x41)) << "step " << i;
+        EXPECT_EQ(shown_help_text(frames[i]), help_view(views[i].col, views[i].row))
+            << "step " << i << ", view " << views[i];
+    }
+    EXPECT_EQ(shown_help_text(scrolled.screen), help_view(0, 0));
+    EXPECT_TRUE(shows(scrolled.screen, 6, 13, visible_prompt, 0x1E));
+}
+
+TEST_F(Section, ViewShowsThreePartsOfTheHelpTextOneKeyEach) {
+    person.at("prompt").press(kEnter);
+    person.at("10 4").press(kEnter).at("10 0").press(kEnter).at("0 4").press(kEnter);
+    person.at("end").press(kEnter);
+    run(517);
+
+    const Wait &prompt = person.wait("prompt");
+    EXPECT_TRUE(shows(prompt.screen, 6, 9,
+                      "E' possibile cambiare la regione di testo visibile quando la fine-", 0x1E));
+    EXPECT_TRUE(shows(prompt.screen, 6, 11, std::string(68, ' '), 0x1E));
+    EXPECT_TRUE(shows(prompt.screen, 6, 13, to_go_on, 0x1E));
+    for (const Place v : {Place{10, 4}, Place{10, 0}, Place{0, 4}}) {
+        const Wait &w = person.wait(std::to_string(v.col) + " " + std::to_string(v.row));
+        EXPECT_EQ(shown_help_text(w.screen), help_view(v.col, v.row)) << v;
+        EXPECT_TRUE(shows(w.screen, 6, 13, std::string(visible_prompt.size(), ' '), 0x1E))
+            << "no prompt at " << v;
+    }
+    const Wait &end = person.wait("end");
+    EXPECT_EQ(shown_help_text(end.screen), help_view(0, 4));
+    EXPECT_TRUE(shows(end.screen, 6, 13, visible_prompt, 0x1E));
+    EXPECT_EQ(end.pauses, prompt.pauses) << "views change at once";
+}
+
+// ---- resizing ----------------------------------------------------------------------------
+
+TEST_F(Section, ResizingShrinksAndGrowsTheWholeHelpWindowOnEverySide) {
+    person.at("prompt").press(kEnter).at("resized").press(kEnter);
+    run(518);
+
+    const Wait &prompt = person.wait("prompt"), &resized = person.wait("resized");
+    EXPECT_TRUE(shows(prompt.screen, 6, 9,
+                      "E' possibile modificare dinamicamente le dimensioni di una window.", 0x1E));
+    EXPECT_TRUE(shows(prompt.screen, 6, 13, to_go_on, 0x1E));
+
+    // One step moves every moving edge by one cell: the outer corners of the
+    // help window after each of the 200 steps.
+    struct side_step {
+        int16_t side, amount;
+        int dw, dh, dcol, drow;  // per cell of growth
+    };
+    const side_step steps[] = {
+        {SIDE_RIGHT, 30, 1, 0, 0, 0},      {SIDE_BOTTOM, 5, 0, 1, 0, 0},
+        {SIDE_LEFT, 30, 1, 0, -1, 0},      {SIDE_TOP, 5, 0, 1, 0, -1},
+        {SIDE_LEFT_RIGHT, 20, 2, 0, -1, 0}, {SIDE_TOP_BOTTOM, 5, 0, 2, 0, -1},
+        {SIDE_ALL, 5, 2, 2, -1, -1},
+    };
+    struct corners {
+        Place top_left, bottom_right;
+        bool operator==(const corners &) const = default;
+    };
+    int col = 5, row = 4, w = 68, h = 14;
+    std::vector<corners> expected;
+    for (const side_step &s : steps)
+        for (int c : {-1, 1})
+            for (int i = 0; i < s.amount; ++i) {
+                w += c * s.dw;
+                h += c * s.dh;
+                col += c * s.dcol;
+                row += c * s.drow;
+                expected.push_back({{col, row}, {col + w + 1, row + h + 1}});
+            }
+    std::vector<corners> seen;
+    for (const Screen &f : frames_between(prompt, resized))
+        seen.push_back({the_cell(f, 218, 0x41), the_cell(f, 217, 0x41)});
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_TRUE(seen[i] == expected[i]) << "step " << i << ": " << seen[i].top_left << " "
+                                            << seen[i].bottom_right << " instead of "
+                                            << expected[i].top_left << " "
+                                            << expected[i].bottom_right;
+
+    EXPECT_EQ(Place(5, 4), the_cell(resized.screen, 218, 0x41));
+    EXPECT_EQ(Place(74, 19), the_cell(resized.screen, 217, 0x41));
+    EXPECT_TRUE(shows(resized.screen, 6, 5, help_first_line, 0x5E));
+    // The tour runs its effects at VERYFAST.
+    for (unsigned ms : film.ms) EXPECT_EQ(ms, 13u);
+}
+
+// ---- input types -------------------------------------------------------------------------
+
+// A 70 x 20 window centred: text cell (x, y) at column 5 + x, row 2 + y; the
+// fields at text column 59, one per row from text row 5.
+constexpr int field_col = 64;
+constexpr int field_row(int i) { return 7 + i; }
+constexpr int date_field = 10, logical_field = 13;
+
+bool editing(const Wait &w, int field) {
+    return w.cursor_visible && w.cursor_row == field_row(field) && w.cursor_col >= field_col &&
+           attr_of(w.screen, field_col, field_row(field)) == 0x39;
+}
+
+TEST_F(Section, InputTypesWalkTheFourteenFieldsWithTheCursorKeys) {
+    person.at("field 0").type("Ciao").press(kDown);
+    person.at("field 1").type("abc").press(kUp);
+    person.at("back on 0").press(kUp);
+    person.at("up on first").press(kEsc);
+    person.at("after esc").press(kDown, date_field);
+    person.at("date").type("310489").at("wrong date").press(kEnter);
+    person.at("refused").press(kHome).type("300489").press(kEnter);
+    person.at("hour").press(kDown, 2);
+    person.at("logical").press(kDown);
+    person.at("blank logical").type("s").press(kDown);
+    person.at("done").press(kEnter);
+    run(769);
+
+    const Screen &first = person.wait("field 0").screen;
+    EXPECT_EQ(Place(4, 1), the_cell(first, 201, 0x12));
+    EXPECT_TRUE(shows(first, 5, 2, "Qui di seguito un esempio con i possibili tipi di input ammessi",
+                      0x1E));
+    EXPECT_TRUE(shows(first, 5, 6,
+                      "--Nome--      --Descrizione input--                        --Input--", 0x1E));
+    EXPECT_TRUE(shows(first, 5, field_row(0),
+                      "IT_ALFANUM    Tutti i caratteri Ascii .................. :", 0x1E));
+    EXPECT_TRUE(shows(first, 5, field_row(13),
+                      "IT_LOGICAL    S oppure N ............................... :", 0x1E));
+    EXPECT_TRUE(shows(first, field_col, field_row(0), std::string(10, ' '), 0x39));
+    EXPECT_TRUE(editing(person.wait("field 0"), 0));
+
+    const Wait &second = person.wait("field 1");
+    EXPECT_TRUE(editing(second, 1));
+    EXPECT_TRUE(shows(second.screen, field_col, field_row(0), "Ciao      ", 0x1B));
+
+    const Wait &back = person.wait("back on 0");
+    EXPECT_TRUE(editing(back, 0)) << "Up goes back";
+    EXPECT_TRUE(shows(back.screen, field_col, field_row(0), "Ciao      ", 0x39)) << "value kept";
+    EXPECT_TRUE(shows(back.screen, field_col, field_row(1), "ABC       ", 0x1B));
+    EXPECT_TRUE(editing(person.wait("up on first"), 0)) << "Up on the first field stays";
+    EXPECT_TRUE(editing(person.wait("after esc"), 0)) << "Esc edits the same field again";
+
+    const Wait &date = person.wait("date"), &wrong = person.wait("wrong date");
+    const Wait &refused = person.wait("refused");
+    EXPECT_TRUE(editing(date, date_field));
+    EXPECT_TRUE(editing(refused, date_field)) << "31/04/89 is no date";
+    EXPECT_TRUE(shows(refused.screen, field_col, field_row(date_field), "31/04/89", 0x39));
+    EXPECT_EQ(refused.tones, wrong.tones + 1) << "the refusal beeps";
+    const Wait &hour = person.wait("hour");
+    EXPECT_TRUE(editing(hour, date_field + 1));
+    EXPECT_TRUE(shows(hour.screen, field_col, field_row(date_field), "30/04/89", 0x1B));
+
+    const Wait &logical = person.wait("logical"), &blank = person.wait("blank logical");
+    EXPECT_TRUE(editing(logical, logical_field));
+    EXPECT_TRUE(editing(blank, logical_field)) << "a blank is no answer";
+    EXPECT_EQ(blank.tones, logical.tones + 1);
+
+    const Screen &done = person.wait("done").screen;
+    struct shown {
+        int field;
+        const char *value;
+    };
+    for (const shown v : {shown{0, "Ciao      "}, shown{1, "ABC       "}, shown{4, "     0"},
+                          shown{5, "000000"}, shown{6, "     0.0"}, shown{date_field, "30/04/89"},
+                          shown{logical_field, "S"}})
+        EXPECT_TRUE(shows(done, field_col, field_row(v.field), v.value, 0x1B)) << v.value;
+}
+
+// ---- selection list ----------------------------------------------------------------------
+
+TEST_F(Section, SelectionListRunsUntilFineDelleRisateIsChosen) {
+    person.at("list").press(kDown).press(kEnter);
+    person.at("chose 1").press(kEnter);
+    person.at("list again").press(kDown).press(kEsc);
+    person.at("after esc").press(kEnter);
+    person.at("list third").type("f").at("on fine").press(kEnter);
+    person.at("chose fine").press(kEnter);
+    run(770);
+
+    // A 66 x 10 window centred: text cell (x, y) at column 7 + x, row 7 + y;
+    // the list at column 10, row 13, its elements from column 11, row 14.
+    const Screen &list = person.wait("list").screen;
+    EXPECT_EQ(Place(6, 6), the_cell(list, 201, 0x41));
+    EXPECT_TRUE(shows(list, 7, 7, "Un esempio della funzione Tvx_select che consente di selezionare",
+                      0x5E));
+    EXPECT_EQ(Place(10, 13), the_cell(list, 218, 0x14));
+    EXPECT_TRUE(shows(list, 11, 14, "la Stampatrice", 0x79));
+    const char *rest[] = {"il Monitore", "il Modulo", "le Diskette", "il Minidisco"};
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(shows(list, 11, 15 + i, rest[i], 0x1F)) << rest[i];
+    EXPECT_EQ(Place(10, 19), the_cell(list, 192, 0x14)) << "five rows";
+
+    auto expect_choice = [](const Screen &s, const std::string &element) {
+        EXPECT_TRUE(find_cells(s, 218, 0x14).empty()) << "the list is closed";
+        EXPECT_TRUE(shows(s, 7, 15, "Hai scelto : ", 0x5E));
+        EXPECT_TRUE(shows(s, 20, 15, element, 0x5B));
+        EXPECT_TRUE(shows(s, 20 + static_cast<int>(element.size()), 15, " ", 0x5E));
+        EXPECT_TRUE(shows(s, 7, 16, to_go_on, 0x5E));
+    };
+    expect_choice(person.wait("chose 1").screen, "il Monitore");
+    EXPECT_TRUE(shows(person.wait("list again").screen, 11, 15, "il Monitore", 0x79))
+        << "the list starts on the last choice";
+    expect_choice(person.wait("after esc").screen, "il Monitore");
+    const Screen &third = person.wait("list third").screen;
+    // The choice is cleared; the list covers columns 10 to 34 of the row.
+    EXPECT_TRUE(shows(third, 7, 15, "   ", 0x5E));
+    EXPECT_TRUE(shows(third, 35, 15, std::string(38, ' '), 0x5E));
+    const Screen &on_fine = person.wait("on fine").screen;
+    EXPECT_EQ(find_cells(on_fine, 'F', 0x79).size(), 1u);
+    expect_choice(person.wait("chose fine").screen, "Fine delle risate");
+}
+
+}  // namespace

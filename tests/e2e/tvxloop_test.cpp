@@ -1,0 +1,80 @@
+// tvxloop in a real terminal: its start-up on the background screen, a key
+// that ends it after the cycle in progress, and the cycles slowing down.
+#include <sys/wait.h>
+
+#include <chrono>
+
+#include "demo_driver.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+double seconds_since(clock_type::time_point t) {
+    return std::chrono::duration<double>(clock_type::now() - t).count();
+}
+
+class LoopTerminal : public DemoDriver {
+protected:
+    void SetUp() override { ASSERT_TRUE(term.start(TVXLOOP_PATH)); }
+
+    // The panel of the cycle, opened at (10, 3) with 50 x 5 inside: its right
+    // corners are never covered by the other two windows, so they show from
+    // the end of its opening to the start of its closing.
+    bool panel_shown() const { return glyph_at(term, 61, 3, U'┐') && glyph_at(term, 61, 9, U'┘'); }
+
+    bool background_intact() const {
+        return text_at(term, 0, 0, 36) == "Questo testo e' sul video di sfondo " &&
+               text_at(term, 0, 1, 37) == "gestito dal DOS: Prova di scrittura  " &&
+               term.row_text(13).find(" version 1.31") != std::string::npos &&
+               text_at(term, 0, 14, 20) != std::string(20, ' ') &&
+               text_at(term, 0, 15, 13) == "last update: " &&
+               shows(term, 0, 24, " Dimostrativo in esecuzione", 0x9C);
+    }
+};
+
+TEST_F(LoopTerminal, StartsOnTheBackgroundAndAKeyEndsItAfterTheFirstCycle) {
+    ASSERT_TRUE(term.wait_until([&] { return panel_shown() && background_intact(); }, 10000))
+        << "the two printed lines on rows 0 and 1, the banner on rows 13 to 15, the message and "
+           "the first cycle's panel";
+    const auto pressed = clock_type::now();
+    press_char('x');
+
+    ASSERT_TRUE(term.wait_until([&] { return !panel_shown(); }, 20000)) << "the cycle never ended";
+    const double cycle_end = seconds_since(pressed);
+    EXPECT_TRUE(background_intact()) << "the cycle ends with the background as it was";
+
+    const auto status = term.wait_exit(5000);
+    ASSERT_TRUE(status.has_value()) << "a second cycle began";
+    EXPECT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_LT(seconds_since(pressed) - cycle_end, 2.0) << "it ends as soon as the cycle does";
+    EXPECT_FALSE(term.alt_screen());
+    EXPECT_TRUE(term.cursor_visible());
+}
+
+// Slow (about 45 seconds; "Slow" in its name to filter it): two cycles at
+// VERYFAST, then one at FAST, which the key pressed during it makes the
+// last; the panel stays four times as long. The two SLOW cycles would add two
+// minutes: the headless tests follow all six.
+using LoopTerminalSlow = LoopTerminal;
+TEST_F(LoopTerminalSlow, TwoCyclesAtVeryFastThenOneAtFast) {
+    double shown[3];
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        ASSERT_TRUE(term.wait_until([&] { return panel_shown(); }, 20000)) << "no next cycle";
+        const auto opened = clock_type::now();
+        if (cycle == 2) press_char('x');
+        ASSERT_TRUE(term.wait_until([&] { return !panel_shown(); }, 60000));
+        shown[cycle] = seconds_since(opened);
+    }
+    const auto status = term.wait_exit(5000);
+    ASSERT_TRUE(status.has_value()) << "a fourth cycle began";
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+
+    EXPECT_NEAR(shown[1] / shown[0], 1.0, 0.3) << shown[0] << " s, then " << shown[1] << " s";
+    const double slower = shown[2] / shown[0];
+    EXPECT_GT(slower, 3.0) << "FAST pauses 55 ms a step, VERYFAST 13 ms";
+    EXPECT_LT(slower, 5.5);
+}
+
+}  // namespace
