@@ -5,33 +5,14 @@
 
 #include "headless_fixture.h"
 #include "menu/menu.h"
+#include "tour.h"
 
 namespace tour {
 
-// 5 titles, 7 item slots each: (7 + 1) entries per submenu.
-inline const char *const items[5 * 8] = {
-    "Generali", "Help", "Informazioni", "Registrazione", "Uscita", "", "", "",
-    "Window", "Note", "Apertura", "Chiusura", "Movimento", "Scrolling", "Viewing", "siZeing",
-    "Input", "Note", "Tipi", "Select", "", "", "", "",
-    "Menu", "Note", "Descrizioni", "Abilitazione", "Lunghezza", "", "", "",
-    "Varie", "Note", "Interrogazioni", "Velocita'", "Suoni", "Cursore", "Opzioni", "Attributi",
-};
-
-inline const char *const descriptions[5 * 7] = {
-    "Aiuto generale", "Informazioni su Tavolux", "Come registrarsi a Tavolux",
-    "Uscita dal demo e ritorno al Dos", "", "", "",
-    "Informazioni sulla gestione delle Window", "Modi possibili di apertura",
-    "Modi possibili di chiusura", "Tipi di movimento delle finestre",
-    "Scorrimento del testo all'interno delle finestre", "Modifica del punto di vista",
-    "Modifica delle dimensioni",
-    "Informazioni sull'input controllato", "Tipi di input possibili",
-    "Selezione di elementi da una lista", "", "", "", "",
-    "Informazioni sulla gestione dei menu pull-down", "Descrizioni aggiuntive",
-    "Abilitazione e disabilitzione di elementi", "Lunghezza sub-menu", "", "", "",
-    "Informazioni sulle funzioni ausiliarie", "Funzioni di interrogazione",
-    "Tipi di velocita' possibili", "Gestione dei suoni", "Gestione del cursore",
-    "Opzioni modificabili", "Attributi Video",
-};
+// The tour's own tables: 5 titles, 7 item slots each, (7 + 1) entries per
+// submenu, and 7 descriptions per submenu.
+inline const char *const *const items = tour_menu_items;
+inline const char *const *const descriptions = tour_menu_descriptions;
 
 inline constexpr int bar = 0x30, bar_high = 0x5E, item = 0x70, item_high = 0x0F, line = 0x13,
                      frame = 0x13, desc = 0x17;
