@@ -27,6 +27,7 @@ bench:
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTVX_TESTS=OFF
 	cmake --build build/bench -j $(JOBS)
 	./build/bench/bench/tvx_bench
+	./build/bench/bench/tvx_pacing_bench
 
 clean:
 	rm -rf build
