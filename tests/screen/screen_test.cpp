@@ -77,10 +77,13 @@ TEST_F(ScreenLayer, MessageLine) {
     ASSERT_EQ(Tvx_message(eighty.c_str(), 0x1F), TVX_OK);
     EXPECT_EQ(row_text(24), eighty);
     EXPECT_EQ(attr_at(79, 24), 0x1F);
-    EXPECT_EQ(Tvx_message((eighty + "x").c_str(), 0x2F), TVX_BAD_ARG);
-    EXPECT_EQ(row_text(24), eighty);
-    EXPECT_EQ(attr_at(0, 24), 0x1F);
-    EXPECT_EQ(tvx_msg_attr, 7);
+    const std::string eighty_one = eighty + "x";
+    for (const char *refused : {eighty_one.c_str(), static_cast<const char *>(nullptr)}) {
+        EXPECT_EQ(Tvx_message(refused, 0x2F), TVX_BAD_ARG) << (refused ? "81 characters" : "null");
+        EXPECT_EQ(row_text(24), eighty);
+        EXPECT_EQ(attr_at(0, 24), 0x1F);
+        EXPECT_EQ(tvx_msg_attr, 7);
+    }
 
     ASSERT_EQ(Tvx_message("", 0x2A), TVX_OK);
     for (int c = 0; c < 80; ++c) ASSERT_EQ(tvx_headless_cell(c, 24), 0x2A20);

@@ -136,6 +136,7 @@ void Tvx_cls(int16_t attr) {
 }
 
 int16_t Tvx_message(const char *text, int16_t attr) {
+    if (!text) return TVX_BAD_ARG;
     const std::size_t len = std::strlen(text);
     if (len > tvx_screen_cols) return TVX_BAD_ARG;
     if (tvx_msg_attr == 0) {
