@@ -154,6 +154,8 @@ TEST_F(ScreenLayer, AdapterTypeThreeIsVga) {
 
 TEST_F(ScreenLayer, KeysComeInOrderBehindOnePushedBack) {
     tvx_headless_keys("ab");
+    tvx_headless_keys(nullptr);  // queues nothing
+    EXPECT_EQ(tvx_headless_keys_left(), 2);
     tvx_headless_key(0);
     tvx_headless_key(59);
     EXPECT_EQ(Tvx_kbhit(), 1);
