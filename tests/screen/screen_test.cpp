@@ -19,6 +19,9 @@ TEST_F(ScreenLayer, RunsFollowTheRowsAndStopAtTheEnd) {
         {78, 3, 5, 318, 322},      // columns 78, 79 of row 3, then 0..2 of row 4
         {79, 24, 3, 1999, 1999},   // cut at the end of row 24
         {10, 10, 0, -1, -1},       // a count of 0 writes nothing
+        {80, 3, 5, -1, -1},        // a start off the screen is refused, not carried on
+        {200, 0, 10, -1, -1},
+        {0, 25, 3, -1, -1},
     };
     for (const auto &c : cases) {
         tvx_headless_reset();
@@ -46,6 +49,9 @@ TEST_F(ScreenLayer, CellsReadAndWrittenInRuns) {
     EXPECT_EQ(tail[0], 0x0720);
     EXPECT_EQ(tail[1], 0x0720);
     EXPECT_EQ(tail[2], 1);
+    tvx_read_cells(80, 0, tail, 4);  // no such place: the buffer stays as it was
+    EXPECT_EQ(tail[2], 1);
+    EXPECT_EQ(tail[3], 1);
 
     tvx_put_text(77, 0, "abcdef", 0x4F);
     EXPECT_EQ(text_at(77, 0, 3), "abc");
