@@ -206,8 +206,8 @@ void Tvx_cls(int16_t attr);
 
 /* Writes text on row 24 in attr and blanks the rest of the row in attr. The
  * first message after start-up remembers the row's attribute for
- * Tvx_clear_message. TVX_OK, or TVX_BAD_ARG for text over 80 characters (then
- * nothing is written). */
+ * Tvx_clear_message. TVX_OK, or TVX_BAD_ARG for text over 80 characters or a
+ * null text (then nothing is written and nothing remembered). */
 int16_t Tvx_message(const char *text, int16_t attr);
 
 /* Blanks row 24 with the remembered attribute; nothing when none is. */

@@ -42,7 +42,7 @@ void tvx_headless_row_text(int row, char out[81]);
  * example tvx_headless_key(0); tvx_headless_key(59) for F1. */
 void tvx_headless_key(int code);
 
-/* Queues each byte of text, in order. */
+/* Queues each byte of text, in order; a null text queues nothing. */
 void tvx_headless_keys(const char *text);
 
 /* Codes still queued. */

@@ -19,6 +19,9 @@ TEST_F(ScreenLayer, RunsFollowTheRowsAndStopAtTheEnd) {
         {78, 3, 5, 318, 322},      // columns 78, 79 of row 3, then 0..2 of row 4
         {79, 24, 3, 1999, 1999},   // cut at the end of row 24
         {10, 10, 0, -1, -1},       // a count of 0 writes nothing
+        {80, 3, 5, -1, -1},        // a start off the screen is refused, not carried on
+        {200, 0, 10, -1, -1},
+        {0, 25, 3, -1, -1},
     };
     for (const auto &c : cases) {
         tvx_headless_reset();
@@ -46,6 +49,9 @@ TEST_F(ScreenLayer, CellsReadAndWrittenInRuns) {
     EXPECT_EQ(tail[0], 0x0720);
     EXPECT_EQ(tail[1], 0x0720);
     EXPECT_EQ(tail[2], 1);
+    tvx_read_cells(80, 0, tail, 4);  // no such place: the buffer stays as it was
+    EXPECT_EQ(tail[2], 1);
+    EXPECT_EQ(tail[3], 1);
 
     tvx_put_text(77, 0, "abcdef", 0x4F);
     EXPECT_EQ(text_at(77, 0, 3), "abc");
@@ -77,10 +83,13 @@ TEST_F(ScreenLayer, MessageLine) {
     ASSERT_EQ(Tvx_message(eighty.c_str(), 0x1F), TVX_OK);
     EXPECT_EQ(row_text(24), eighty);
     EXPECT_EQ(attr_at(79, 24), 0x1F);
-    EXPECT_EQ(Tvx_message((eighty + "x").c_str(), 0x2F), TVX_BAD_ARG);
-    EXPECT_EQ(row_text(24), eighty);
-    EXPECT_EQ(attr_at(0, 24), 0x1F);
-    EXPECT_EQ(tvx_msg_attr, 7);
+    const std::string eighty_one = eighty + "x";
+    for (const char *refused : {eighty_one.c_str(), static_cast<const char *>(nullptr)}) {
+        EXPECT_EQ(Tvx_message(refused, 0x2F), TVX_BAD_ARG) << (refused ? "81 characters" : "null");
+        EXPECT_EQ(row_text(24), eighty);
+        EXPECT_EQ(attr_at(0, 24), 0x1F);
+        EXPECT_EQ(tvx_msg_attr, 7);
+    }
 
     ASSERT_EQ(Tvx_message("", 0x2A), TVX_OK);
     for (int c = 0; c < 80; ++c) ASSERT_EQ(tvx_headless_cell(c, 24), 0x2A20);
@@ -151,6 +160,8 @@ TEST_F(ScreenLayer, AdapterTypeThreeIsVga) {
 
 TEST_F(ScreenLayer, KeysComeInOrderBehindOnePushedBack) {
     tvx_headless_keys("ab");
+    tvx_headless_keys(nullptr);  // queues nothing
+    EXPECT_EQ(tvx_headless_keys_left(), 2);
     tvx_headless_key(0);
     tvx_headless_key(59);
     EXPECT_EQ(Tvx_kbhit(), 1);

@@ -109,6 +109,7 @@ void tvx_headless_row_text(int row, char out[81]) {
 void tvx_headless_key(int code) { rec.keys.push_back(static_cast<unsigned char>(code)); }
 
 void tvx_headless_keys(const char *text) {
+    if (!text) return;
     for (; *text; ++text) rec.keys.push_back(static_cast<unsigned char>(*text));
 }
 

@@ -28,12 +28,14 @@ std::array<uint16_t, tvx_screen_cells> shadow = make_blank_screen();
 tvx_cursor_state cursor = cursor_at_rest;
 
 // The cells a run of count from (col, row) may touch: cut at the end of row 24.
+// A run must start on the screen: a column past 79 is no place to begin, as
+// the video interface refuses it, rather than a way into the next row.
 struct span_on_screen {
     std::size_t start, count;
 };
 span_on_screen clip_run(uint16_t col, uint16_t row, std::size_t count) {
+    if (col >= tvx_screen_cols || row >= tvx_screen_rows) return {0, 0};
     const std::size_t start = static_cast<std::size_t>(row) * tvx_screen_cols + col;
-    if (start >= tvx_screen_cells) return {0, 0};
     const std::size_t room = tvx_screen_cells - start;
     return {start, count < room ? count : room};
 }
@@ -136,6 +138,7 @@ void Tvx_cls(int16_t attr) {
 }
 
 int16_t Tvx_message(const char *text, int16_t attr) {
+    if (!text) return TVX_BAD_ARG;
     const std::size_t len = std::strlen(text);
     if (len > tvx_screen_cols) return TVX_BAD_ARG;
     if (tvx_msg_attr == 0) {

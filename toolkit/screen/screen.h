@@ -25,7 +25,7 @@ constexpr uint8_t tvx_cell_attr(uint16_t cell) { return cell >> 8; }
 // ---- cell operations -------------------------------------------------------
 // Runs follow the screen row by row: past column 79 they go on at column 0 of
 // the next row, and they are cut at the end of row 24. A count of 0 writes
-// nothing.
+// nothing, and so does a start off the screen (column above 79, row above 24).
 void tvx_put_run(uint16_t col, uint16_t row, uint8_t ch, uint8_t attr, uint16_t count);
 void tvx_put_text(uint16_t col, uint16_t row, const char *text, uint8_t attr);
 void tvx_read_cells(uint16_t col, uint16_t row, uint16_t *buffer, uint16_t count);
