@@ -560,9 +560,11 @@ int16_t Tvx_menu_enable(int16_t menu, int16_t submenu, int16_t item, int16_t ena
 
 /* Puts menu's bar on the top-left of the screen, keeping what it covers, and
  * enables all its items. A plain bar covers row 0, a bar with a line rows 0
- * and 1, a boxed bar rows 0 to 2 and two more columns. TVX_OK; TVX_NOT_DEFINED
- * when the menus are not set up or menu is not defined; TVX_BAD_ARG for menu
- * out of range or when a bar is already shown. */
+ * and 1, a boxed bar rows 0 to 2 and two more columns. Nothing is drawn off
+ * the screen or outside the bar: titles, and the open title's highlight, are
+ * cut at the bar's end; a submenu window reaching past column 79 is cut
+ * there. TVX_OK; TVX_NOT_DEFINED when the menus are not set up or menu is not
+ * defined; TVX_BAD_ARG for menu out of range or when a bar is already shown. */
 int16_t Tvx_menu_show(int16_t menu);
 
 /* Takes the shown bar off and puts back what it covered. TVX_OK, or
@@ -577,7 +579,14 @@ int16_t Tvx_menu_hide(void);
  * disabled item beeps) and ESC cancels. key: 0, or the scan code of an
  * extended key to act on first, as if just typed (its low byte counts).
  * mode: 0 ignores function keys, 1 returns F1..F10, 2 also their Shift, Ctrl
- * and Alt combinations.
+ * and Alt combinations. Should a pushed-back code be held already, key is
+ * acted on at once and the held code is read next.
+ * ALT with a key that has no letter opens nothing, not even a title whose
+ * selection letter is '|'. From a submenu past a null title (reached by its
+ * letter alone) Right goes to the first submenu and Left to the last one
+ * before the null title. A submenu without items shows only its frame's
+ * bottom edge, and RETURN there chooses nothing. The record's open submenu
+ * and highlighted item are 255 again when the call returns.
  * Returns (submenu + 1) * 256 + item for a choice; 0 for ESC; -1..-10 for
  * F1..F10, -11..-20 Shift+F1..F10, -21..-30 Ctrl+F1..F10, -31..-40
  * Alt+F1..F10; TVX_NOT_DEFINED (-2) when no bar is shown; TVX_BAD_ARG (-1,

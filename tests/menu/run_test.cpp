@@ -226,4 +226,53 @@ TEST_F(Started, EmptySubmenuChoosesNothing) {
     EXPECT_EQ(screen_cells(), shown);
 }
 
+// The fullest bar: 26 one-letter titles, each over 23 items in a window of
+// 20 rows, the items widening to the right so that the last windows pass
+// column 79. Walking every submenu with scrolls and wraps, in every style,
+// draws nothing off the screen and puts every cell back.
+TEST_F(Started, FullestBarPutsEveryCellBack) {
+    struct Case {
+        int16_t width, style, line_double, frame_double;
+    };
+    const Case cases[] = {{78, 0, 0, 0}, {80, 1, 0, 1}, {78, 2, 1, 0}, {78, 2, 1, 1}};
+    std::vector<std::string> texts;
+    texts.reserve(26 * 24);
+    std::vector<const char *> table;
+    for (int k = 0; k < 26; ++k) {
+        texts.emplace_back(1, static_cast<char>('A' + k));
+        table.push_back(texts.back().c_str());
+        for (int i = 0; i < 23; ++i) {
+            texts.push_back(std::string(1, static_cast<char>('A' + i)) +
+                            std::string(static_cast<std::size_t>(20 + 2 * k), 'x'));
+            table.push_back(texts.back().c_str());
+        }
+    }
+    for (const Case &c : cases) {
+        tvx_headless_reset();
+        ASSERT_EQ(Tvx_init(4, 3, 2000), TVX_OK);
+        paint_background();
+        const auto before = screen_cells();
+        ASSERT_EQ(Tvx_menu_init(1), TVX_OK);
+        ASSERT_EQ(Tvx_menu_define(0, c.width, 26, 23, 20, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x14,
+                                  table.data(), c.style, c.line_double, c.frame_double, 1),
+                  TVX_OK)
+            << c.style;
+        ASSERT_EQ(Tvx_menu_show(0), TVX_OK);
+        const auto shown = screen_cells();
+        alt(44);  // ALT+Z: the last title
+        for (int k = 0; k < 27; ++k) {
+            for (int d = 0; d < 24; ++d) down();
+            press({'v'});
+            up();
+            right();
+        }
+        for (int k = 0; k < 3; ++k) left();
+        press({'w', k_return});
+        EXPECT_EQ(Tvx_menu_run(0, 1), 24 * 256 + 22) << c.style;
+        EXPECT_EQ(screen_cells(), shown) << c.style;
+        ASSERT_EQ(Tvx_menu_hide(), TVX_OK);
+        EXPECT_EQ(screen_cells(), before) << c.style;
+    }
+}
+
 }  // namespace
