@@ -605,4 +605,23 @@ TEST_F(NotStarted, SettingsStartAsDocumented) {
     EXPECT_EQ(tvx_headless_cell(0, 0), 0x0700 | 'a') << "shown in 7";
 }
 
+TEST_F(NotStarted, SettingsMadeBeforeStartUpAreKept) {
+    ASSERT_EQ(Tvx_input_setup('*', 0x1F, 0x2E, EXIT_MOVE), TVX_OK);
+    ASSERT_EQ(Tvx_input_mode(INPUT_SHOW), TVX_OK);
+    ASSERT_EQ(Tvx_init(2, 1, 200), TVX_OK);
+    ASSERT_EQ(Tvx_define(0, 10, 1, FRAME_NONE, 7, 7, 7, 10, 1, ""), TVX_OK);
+    ASSERT_EQ(Tvx_open(0, ISTANT, 0, 0), TVX_OK);
+    ASSERT_EQ(Tvx_input(IT_ALFANUM, 0, 0, 4, "ab", nullptr), TVX_OK) << "still only shown";
+    EXPECT_EQ(tvx_headless_cell(0, 0), 0x2E00 | 'a');
+
+    ASSERT_EQ(Tvx_input_mode(INPUT_EDIT), TVX_OK);
+    g_pause = {};
+    g_then = {UP};
+    tvx_headless_on_starve(on_starve);
+    char buffer[8];
+    EXPECT_EQ(Tvx_input(IT_ALFANUM, 0, 0, 4, "ab", buffer), INPUT_UP) << "EXIT_MOVE kept";
+    ASSERT_TRUE(g_pause.taken);
+    EXPECT_EQ(cell_of(g_pause.screen, 3, 0), 0x1F00 | '*');
+}
+
 }  // namespace
