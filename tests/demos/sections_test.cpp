@@ -1,6 +1,7 @@
 // The eight live sections of the tour, run headless from their menu results:
 // what the screen shows at each of their key waits, the effects between the
 // waits, and the screen and the help window as they were afterwards.
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -413,6 +414,52 @@ TEST_F(Section, InputTypesWalkTheFourteenFieldsWithTheCursorKeys) {
                           shown{5, "000000"}, shown{6, "     0.0"}, shown{date_field, "30/04/89"},
                           shown{logical_field, "S"}})
         EXPECT_TRUE(shows(done, field_col, field_row(v.field), v.value, 0x1B)) << v.value;
+}
+
+// The cells of a row in attr from a column on: a field's length.
+int run_in(const Screen &s, int col, int row, int attr) {
+    int n = 0;
+    while (col + n < 80 && attr_of(s, col + n, row) == attr) ++n;
+    return n;
+}
+
+// One value typed into every field in turn tells each field's type, place
+// and length by the way it is taken, aligned and shown once the field is
+// left; on the second field the page keys leave it and edit it again.
+TEST_F(Section, InputTypesGiveEachFieldItsTypeAndLength) {
+    const Press page_keys[] = {{224, 73}, {224, 81}, {224, 132}, {224, 118}};
+    struct typed {
+        const char *keys, *shown;  // shown: the whole field, as long as it is
+    };
+    const typed fields[] = {
+        {"a1", "a1        "}, {"a1", "A1        "}, {"a1", "a         "}, {"a1", "A         "},
+        {"a1", "     1"},     {"000012", "000012"},    {"1", "     1.0"},    {"1", "    1.00"},
+        {"1", "   1.000"},    {"1.5", "      1.5"}, {"010189", "01/01/89"}, {"1230", "12:30"},
+        {"af", "  AF"},       {"n", "N"},
+    };
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        person.at("field " + std::to_string(i)).type(fields[i].keys);
+        if (i == 1)
+            for (const Press &key : page_keys)
+                person.press(key).at("again after " + std::to_string(key[1]));
+        person.press(i + 1 < std::size(fields) ? kDown : kEnter);
+    }
+    person.at("done").press(kEnter);
+    run(769);
+
+    const Screen &done = person.wait("done").screen;
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        SCOPED_TRACE(fields[i].shown);
+        const int f = static_cast<int>(i), len = static_cast<int>(std::strlen(fields[i].shown));
+        const Wait &entered = person.wait("field " + std::to_string(i));
+        EXPECT_TRUE(editing(entered, f));
+        EXPECT_EQ(run_in(entered.screen, field_col, field_row(f), 0x39), len);
+        EXPECT_TRUE(shows(done, field_col, field_row(f), fields[i].shown, 0x1B));
+        EXPECT_EQ(run_in(done, field_col, field_row(f), 0x1B), len);
+    }
+    for (const Press &key : page_keys)
+        EXPECT_TRUE(editing(person.wait("again after " + std::to_string(key[1])), 1))
+            << "page key " << key[1] << " edits the same field again";
 }
 
 // ---- selection list ----------------------------------------------------------------------
