@@ -13,19 +13,21 @@ void reset_keys() { pushed_back = no_key; }
 
 }  // namespace
 
+// Both present first, even when the pushed-back code answers: every key read
+// and key test is a point where the person may be looking.
 int Tvx_getch(void) {
+    tvx_present();
     if (pushed_back != no_key) {
         const int code = pushed_back;
         pushed_back = no_key;
         return code;
     }
-    tvx_present();
     return tvx_dev().read_key();
 }
 
 int Tvx_kbhit(void) {
-    if (pushed_back != no_key) return 1;
     tvx_present();
+    if (pushed_back != no_key) return 1;
     return tvx_dev().key_waiting() ? 1 : 0;
 }
 
