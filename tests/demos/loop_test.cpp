@@ -64,6 +64,28 @@ void add_steps(std::vector<Place> &path, int dcol, int drow, int count) {
     for (int i = 0; i < count; ++i) path.push_back({path.back().col + dcol, path.back().row + drow});
 }
 
+// While window 0 stands shrunk to 10 x 10 at (5, 5): the only view whose
+// buffer cells fill its text area, or (-1, -1). The two fields on rows 8 and
+// 12 tell apart the views along a diagonal, which the rotated rows make alike.
+Place shrunk_view(const Screen &f) {
+    if (!(the_cell(f, 201, 66) == Place{5, 5})) return {-1, -1};
+    const WINDOW_DESC &w = tvx_windows[0];
+    auto shows_view = [&](int vc, int vr) {
+        for (int i = 0; i < 10; ++i)
+            for (int j = 0; j < 10; ++j)
+                if (f[(6 + i) * 80 + 6 + j] != w.buffer[(vr + i) * w.vwidth + vc + j]) return false;
+        return true;
+    };
+    Place found{-1, -1};
+    for (int vr = 0; vr <= 10; ++vr)
+        for (int vc = 0; vc <= 10; ++vc)
+            if (shows_view(vc, vr)) {
+                if (found.col >= 0) return {-1, -1};
+                found = {vc, vr};
+            }
+    return found;
+}
+
 class Loop : public Headless {
 protected:
     std::string printed;
@@ -178,6 +200,15 @@ TEST_F(Loop, OneCycleRunsItsStepsAndLeavesTheBackgroundIntact) {
                                           {0, 0}, {20, 3}, {0, 0}, {20, 0}, {0, 0}, {0, 3}, {0, 0}};
     EXPECT_TRUE(in_order(corner_stops,
                          track(film.frames, [](const Screen &f) { return the_cell(f, 201, 66); })));
+
+    // Shrunk to 10 x 10, its view goes round a square one cell a step:
+    // up to (5, 0), right to (10, 0), down to (10, 5), left back to (5, 5).
+    std::vector<Place> view{{5, 5}};
+    add_steps(view, 0, -1, 5);
+    add_steps(view, 1, 0, 5);
+    add_steps(view, 0, 1, 5);
+    add_steps(view, -1, 0, 5);
+    EXPECT_EQ(track(film.frames, shrunk_view), view);
 
     // Its text: the sample rotated right k times on row k, and the two
     // fields shown over rows 8 and 12.
