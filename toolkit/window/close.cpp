@@ -55,11 +55,8 @@ void close_to_middle(bool rows) {
 }
 
 void take_away(const tvx_effect_rule &rule) {
-    const WINDOW_DESC &w = *tvx_current;
     switch (rule.shape) {
-        case tvx_effect_shape::instant:
-            tvx_restore_rect(w.col, w.row, tvx_outer_width(w), tvx_outer_height(w));
-            break;
+        case tvx_effect_shape::instant: tvx_restore_window(); break;
         case tvx_effect_shape::toward_start: close_toward_start(rule.rows); break;
         case tvx_effect_shape::toward_end: close_toward_end(rule.rows); break;
         case tvx_effect_shape::from_middle: close_to_middle(rule.rows); break;
@@ -76,9 +73,7 @@ void take_away(const tvx_effect_rule &rule) {
 */
 int16_t Tvx_close(int16_t effect) {
     if (tvx_open_count == 0) return TVX_NONE;
-    tvx_current = &tvx_windows[tvx_top];
-    WINDOW_DESC &w = *tvx_current;
-    tvx_set_glyphs(w.flags & FL_DOUBLE);
+    WINDOW_DESC &w = tvx_take_top();
     const tvx_effect_rule *rule = tvx_effect(effect);
     if (!rule) return TVX_BAD_ARG;
 

@@ -4,15 +4,8 @@
 
 namespace {
 
-// Makes the topmost window current, in its own glyph set.
-WINDOW_DESC &take_top() {
-    tvx_current = &tvx_windows[tvx_top];
-    tvx_set_glyphs(tvx_current->flags & FL_DOUBLE);
-    return *tvx_current;
-}
-
 void move_at_once(WINDOW_DESC &w, int col, int row) {
-    tvx_restore_rect(w.col, w.row, tvx_outer_width(w), tvx_outer_height(w));
+    tvx_restore_window();
     w.col = static_cast<int8_t>(col);
     w.row = static_cast<int8_t>(row);
     tvx_redraw();
@@ -32,10 +25,7 @@ bool step_toward(WINDOW_DESC &w, int target, bool columns) {
     const int extent = columns ? tvx_outer_width(w) : tvx_outer_height(w);
     const int left_behind = d > 0 ? now : now + extent - 1;
     (columns ? w.col : w.row) = static_cast<int8_t>(now + d);
-    if (columns)
-        tvx_restore_rect(left_behind, w.row, 1, tvx_outer_height(w));
-    else
-        tvx_restore_rect(w.col, left_behind, tvx_outer_width(w), 1);
+    tvx_restore_line(!columns, left_behind);  // a column left behind, or a row
     tvx_redraw();
     return true;
 }
@@ -56,12 +46,10 @@ int16_t Tvx_move(int16_t col, int16_t row, int16_t mode) {
     if (tvx_open_count == 0) return TVX_NONE;
     const WINDOW_DESC &top = tvx_windows[tvx_top];
     int c = 0, r = 0;
-    if (tvx_resolve_place(top, col, true, &c) != TVX_OK) return TVX_BAD_ARG;
-    if (tvx_resolve_place(top, row, false, &r) != TVX_OK) return TVX_BAD_ARG;
-    if (!tvx_fits_screen(top, c, r)) return TVX_BAD_ARG;
+    if (tvx_place_window(top, col, row, &c, &r) != TVX_OK) return TVX_BAD_ARG;
     if (mode != ISTANT && mode != FADEHORIZ && mode != FADEVERT) return TVX_BAD_ARG;
 
-    WINDOW_DESC &w = take_top();
+    WINDOW_DESC &w = tvx_take_top();
     if (mode == ISTANT) {
         move_at_once(w, c, r);
     } else {
@@ -85,7 +73,7 @@ int16_t Tvx_move_rel(int16_t direction, int16_t distance, int16_t mode) {
     if (!tvx_fits_screen(top, c, r)) return TVX_BAD_ARG;
     if (mode != MODE_INSTANT && mode != MODE_GRADUAL) return TVX_BAD_ARG;
 
-    WINDOW_DESC &w = take_top();
+    WINDOW_DESC &w = tvx_take_top();
     if (mode == MODE_INSTANT) {
         move_at_once(w, c, r);
         return TVX_OK;

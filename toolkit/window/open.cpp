@@ -89,13 +89,6 @@ void draw_opening(const tvx_effect_rule &rule) {
 
 uint16_t *page(int k) { return tvx_save_pages + k * tvx_screen_cells; }
 
-// Resolves and checks the place of window w: steps 5 to 7 of opening.
-int16_t place_window(const WINDOW_DESC &w, int16_t col, int16_t row, int *c, int *r) {
-    if (tvx_resolve_place(w, col, true, c) != TVX_OK) return TVX_BAD_ARG;
-    if (tvx_resolve_place(w, row, false, r) != TVX_OK) return TVX_BAD_ARG;
-    return tvx_fits_screen(w, *c, *r) ? TVX_OK : TVX_BAD_ARG;
-}
-
 }  // namespace
 
 const tvx_effect_rule *tvx_effect(int16_t code) {
@@ -110,6 +103,11 @@ void tvx_restore_rect(int col, int row, int width, int rows) {
     for (int i = 0; i < rows; ++i)
         tvx_put_cells(static_cast<uint16_t>(col), static_cast<uint16_t>(row + i),
                       src + (row + i) * tvx_screen_cols + col, static_cast<uint16_t>(width));
+}
+
+void tvx_restore_window() {
+    const WINDOW_DESC &w = *tvx_current;
+    tvx_restore_rect(w.col, w.row, tvx_outer_width(w), tvx_outer_height(w));
 }
 
 void tvx_restore_line(bool rows, int pos) {
@@ -137,7 +135,7 @@ int16_t Tvx_open(int16_t n, int16_t effect, int16_t col, int16_t row) {
     if (w.flags & FL_OPEN) return TVX_IS_OPEN;
     if (!(w.flags & FL_DEFINED)) return TVX_NOT_DEFINED;
     int c = 0, r = 0;
-    if (place_window(w, col, row, &c, &r) != TVX_OK) return TVX_BAD_ARG;
+    if (tvx_place_window(w, col, row, &c, &r) != TVX_OK) return TVX_BAD_ARG;
     const tvx_effect_rule *rule = tvx_effect(effect);
     if (!rule) return TVX_BAD_ARG;
 

@@ -133,7 +133,7 @@ int16_t Tvx_size(int16_t n, int16_t shrink, int16_t side, int16_t amount, int16_
         return TVX_OK;
     }
     if (mode == MODE_INSTANT) {
-        tvx_restore_rect(w.col, w.row, tvx_outer_width(w), tvx_outer_height(w));
+        tvx_restore_window();
         store(w, target);
         tvx_redraw();
         return TVX_OK;

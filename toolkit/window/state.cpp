@@ -173,6 +173,12 @@ int16_t tvx_set_current(int16_t n) {
     return TVX_OK;
 }
 
+WINDOW_DESC &tvx_take_top() {
+    tvx_current = &tvx_windows[tvx_top];
+    tvx_set_glyphs(tvx_current->flags & FL_DOUBLE);
+    return *tvx_current;
+}
+
 void tvx_fill_cells(uint16_t *buffer, uint16_t value, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i) buffer[i] = value;
 }
@@ -209,6 +215,12 @@ int16_t tvx_resolve_place(const WINDOW_DESC &w, int16_t value, bool column, int 
         default: *out = limit - (size + 2 * f); break;  // POS_END
     }
     return TVX_OK;
+}
+
+int16_t tvx_place_window(const WINDOW_DESC &w, int16_t col, int16_t row, int *c, int *r) {
+    if (tvx_resolve_place(w, col, true, c) != TVX_OK) return TVX_BAD_ARG;
+    if (tvx_resolve_place(w, row, false, r) != TVX_OK) return TVX_BAD_ARG;
+    return tvx_fits_screen(w, *c, *r) ? TVX_OK : TVX_BAD_ARG;
 }
 
 bool tvx_fits_screen(const WINDOW_DESC &w, int col, int row) {

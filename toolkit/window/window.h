@@ -79,11 +79,20 @@ int16_t tvx_resolve_text_place(const WINDOW_DESC &w, int16_t value, bool column,
 // True when window w with its corner at (col, row) lies wholly on the screen.
 bool tvx_fits_screen(const WINDOW_DESC &w, int col, int row);
 
+// The screen place for window w's corner from a column and a row given to
+// opening or moving: both resolved, then the window must lie wholly on the
+// screen. TVX_OK with *c and *r set, or TVX_BAD_ARG.
+int16_t tvx_place_window(const WINDOW_DESC &w, int16_t col, int16_t row, int *c, int *r);
+
 // ==== slots =========================================================================
 
 // Makes slot n current and reports TVX_BAD_ARG (current unchanged),
 // TVX_NOT_DEFINED, TVX_IS_OPEN (open under another window) or TVX_OK.
 int16_t tvx_set_current(int16_t n);
+
+// Makes the topmost window current with its own glyph set loaded. Needs at
+// least one window open.
+WINDOW_DESC &tvx_take_top();
 
 // Stores value into count cells from buffer.
 void tvx_fill_cells(uint16_t *buffer, uint16_t value, uint32_t count);
@@ -161,6 +170,10 @@ const tvx_effect_rule *tvx_effect(int16_t code);
 // Copies a rectangle of the topmost save page back to the same place on the
 // screen, one row at a time. Needs at least one window open.
 void tvx_restore_rect(int col, int row, int width, int rows);
+
+// Puts back from the topmost save page the whole outer rectangle of the
+// current window at its stored place.
+void tvx_restore_window();
 
 // The topmost save page: the screen as it was before the topmost window opened.
 uint16_t *tvx_top_page();
