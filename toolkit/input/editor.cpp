@@ -191,7 +191,7 @@ struct key {
 
 key read_key() {
     const int c = Tvx_getch();
-    if (c == 0 || c == 224) return {true, static_cast<uint8_t>(Tvx_getch())};
+    if (tvx_is_key_prefix(c)) return {true, static_cast<uint8_t>(Tvx_getch())};
     return {false, static_cast<uint8_t>(c)};
 }
 
@@ -209,8 +209,8 @@ struct exit_rule {
 };
 
 constexpr exit_rule exit_rules[] = {
-    {false, 13, 13, 0, in_every_set},                 // Enter
-    {false, 27, 27, INPUT_ESC, in_move_sets},         // Esc
+    {false, tvx_key_enter, tvx_key_enter, 0, in_every_set},      // Enter
+    {false, tvx_key_esc, tvx_key_esc, INPUT_ESC, in_move_sets},  // Esc
     {true, 72, 72, INPUT_UP, in_move_sets},           // Up
     {true, 80, 80, INPUT_DOWN, in_move_sets},         // Down
     {true, 73, 73, INPUT_PGUP, in_move_sets},         // PgUp

@@ -8,8 +8,6 @@ int16_t menu_titled_count = 0;
 
 namespace {
 
-constexpr int key_return = 13, key_esc = 27;
-constexpr int prefix_nul = 0, prefix_grey = 224;  // the two extended-key prefixes
 constexpr int scan_up = 72, scan_down = 80, scan_left = 75, scan_right = 77;
 constexpr int scan_alt_first = 16, scan_alt_last = 50;  // ALT with a letter key
 constexpr int first_high_char = 128;
@@ -28,8 +26,6 @@ constexpr int16_t highest_mode = 2;
 
 void reset_run() { menu_titled_count = 0; }
 [[maybe_unused]] const bool registered = tvx_on_reset(reset_run);
-
-bool is_prefix(int c) { return c == prefix_nul || c == prefix_grey; }
 
 int16_t count_titled(const MENU_DESC &m) {
     int16_t n = 0;
@@ -120,12 +116,12 @@ int menu_submenu_loop(int k) {
     menu_open_submenu(k);
     for (;;) {
         const int c = Tvx_getch();
-        if (is_prefix(c)) {
+        if (tvx_is_key_prefix(c)) {
             k = act_on_submenu_scan(k, Tvx_getch());
-        } else if (c == key_esc) {
+        } else if (c == tvx_key_esc) {
             close_open_submenu(k);
             return 0;
-        } else if (c == key_return) {
+        } else if (c == tvx_key_enter) {
             if (m.high_item == menu_none) continue;
             if (m.disabled[k][m.high_item]) {
                 Tvx_beep();
@@ -158,8 +154,8 @@ int16_t Tvx_menu_run(int16_t key, int16_t mode) {
     }
     for (;;) {
         const int c = Tvx_getch();
-        if (c == key_esc) return 0;
-        if (!is_prefix(c)) continue;
+        if (c == tvx_key_esc) return 0;
+        if (!tvx_is_key_prefix(c)) continue;
         if (const auto r = act_on_bar_scan(Tvx_getch(), mode)) return static_cast<int16_t>(*r);
     }
 }

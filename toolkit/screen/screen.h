@@ -38,6 +38,12 @@ int16_t tvx_adapter();
 // The whole shadow screen, row by row, for the devices.
 std::span<uint16_t, tvx_screen_cells> tvx_shadow();
 
+// ---- key codes ------------------------------------------------------------------
+// Tvx_getch answers a character code, or for an extended key one of the two
+// prefixes 0 and 224 followed by the key's scan code.
+inline constexpr int tvx_key_enter = 13, tvx_key_esc = 27;
+constexpr bool tvx_is_key_prefix(int code) { return code == 0 || code == 224; }
+
 // ---- cursor and message line ----------------------------------------------
 struct tvx_cursor_state {
     int col, row;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "../tavolux.h"
+#include "../screen/screen.h"
 
 namespace {
 
@@ -18,8 +18,6 @@ constexpr uint16_t width_end = 78;  // and on column 79 at the latest
 constexpr std::size_t longest_counted = 0x7FFF;  // Tvx_define refuses such a width
 constexpr int widest_window = 80;                // the most a defined window can be
 
-constexpr int key_enter = 13, key_esc = 27;
-constexpr int prefix_nul = 0, prefix_grey = 224;
 constexpr int first_high_char = 128;
 
 // Where the elements come from: the caller's array, or the caller's function
@@ -192,11 +190,11 @@ int run_keys(list_state &s, int initial) {
 
         before = s.cur;
         const int c = Tvx_getch();
-        if (c == prefix_nul || c == prefix_grey) {
+        if (tvx_is_key_prefix(c)) {
             act_on_scan(s, Tvx_getch());
-        } else if (c == key_enter) {
+        } else if (c == tvx_key_enter) {
             return s.cur;
-        } else if (c == key_esc) {
+        } else if (c == tvx_key_esc) {
             return initial;
         } else if (c < first_high_char) {
             search_letter(s, c);

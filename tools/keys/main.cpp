@@ -87,7 +87,7 @@ tvx_pc_key read_key() {
     tvx_pc_key key;
     key.codes[0] = static_cast<uint8_t>(Tvx_getch());
     key.count = 1;
-    if (key.codes[0] == 0 || key.codes[0] == 224) {
+    if (tvx_is_key_prefix(key.codes[0])) {
         key.codes[1] = static_cast<uint8_t>(Tvx_getch());
         key.count = 2;
     }
@@ -120,7 +120,7 @@ int main() {
         while (Tvx_kbhit()) {
             take_dropped(log);
             const tvx_pc_key key = read_key();
-            const bool esc = key.count == 1 && key.codes[0] == 27;
+            const bool esc = key.count == 1 && key.codes[0] == tvx_key_esc;
             if (esc && esc_before) return 0;
             esc_before = esc;
             log.add(key_line(log.count + 1, key, tvx_terminal_last_key_bytes()));
