@@ -52,10 +52,15 @@ void empty_value(tvx_value &v) {
     v.text[0] = '\0';
 }
 
+// Turns a value of a decimal type into its shown form.
+void show_separators(tvx_value &v, const tvx_type_rule &rule) {
+    if (rule.decimal_form) tvx_to_shown({v.text, static_cast<std::size_t>(v.n)});
+}
+
 // Makes v the type's empty form, in shown form.
 void take_empty_form(tvx_value &v, const tvx_type_rule &rule) {
     tvx_set_value(v, rule.empty);
-    if (rule.decimal_form) tvx_to_shown({v.text, static_cast<std::size_t>(v.n)});
+    show_separators(v, rule);
 }
 
 // ---- the tests on leaving ---------------------------------------------------------------
@@ -231,13 +236,13 @@ void prepare_for_showing(const tvx_type_rule &rule, tvx_value &v) {
     if (rule.group == TVX_GROUP_NUMERIC &&
         (v.n == 0 || (rule.decimals > 0 && tvx_is_zero(tvx_chars(v)))))
         tvx_set_value(v, rule.empty);
-    if (rule.decimal_form) tvx_to_shown({v.text, static_cast<std::size_t>(v.n)});
+    show_separators(v, rule);
 }
 
 // A number to be edited: a zero starts as an empty field, with the cursor at 0.
 void prepare_for_editing(const tvx_type_rule &rule, tvx_prepared &p) {
     tvx_value &v = p.value;
-    if (rule.decimal_form) tvx_to_shown({v.text, static_cast<std::size_t>(v.n)});
+    show_separators(v, rule);
     if (rule.group != TVX_GROUP_NUMERIC) return;
     const bool zero = tvx_chars(v) == "0" || (rule.decimals > 0 && v.n > 1 && tvx_is_zero(tvx_chars(v)));
     if (zero) {
