@@ -8,6 +8,7 @@
 #include "../tavolux.h"
 
 inline constexpr uint8_t menu_none = 255;           // no menu, submenu or item
+inline constexpr char menu_no_letter = '|';         // a scan code without a letter
 inline constexpr int menu_bar_save_cells = 3 * tvx_screen_cols;
 inline constexpr int menu_sub_save_cells = 1760;
 

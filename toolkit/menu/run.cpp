@@ -11,7 +11,6 @@ namespace {
 constexpr int scan_up = 72, scan_down = 80, scan_left = 75, scan_right = 77;
 constexpr int scan_alt_first = 16, scan_alt_last = 50;  // ALT with a letter key
 constexpr int first_high_char = 128;
-constexpr char no_letter = '|';
 
 // Function keys answered at the bar: scan codes first..last give
 // offset - scan, in the modes from least_mode up.
@@ -36,7 +35,7 @@ int16_t count_titled(const MENU_DESC &m) {
 // The first title, in bar order, whose selection letter is letter; -1 for
 // none. A null title never matches, nor does the no-letter mark.
 int title_with_letter(char letter) {
-    if (letter == no_letter) return -1;
+    if (letter == menu_no_letter) return -1;
     const MENU_DESC &m = menu_active_desc();
     for (int k = 0; k < m.titles; ++k) {
         const char *t = menu_title(m, k);
@@ -110,9 +109,7 @@ void jump_to_letter(int k, int c) {
 ** closed before returning, and the record says none is open.
 */
 int menu_submenu_loop(int k) {
-    MENU_DESC &m = menu_active_desc();
-    m.open_submenu = static_cast<uint8_t>(k);
-    m.high_item = menu_none;
+    const MENU_DESC &m = menu_active_desc();
     menu_open_submenu(k);
     for (;;) {
         const int c = Tvx_getch();

@@ -18,7 +18,6 @@ namespace {
 // Indexed by scan code - 16: the letters of the ALT+letter keys.
 constexpr std::string_view scan_letters = "QWERTYUIOP||||ASDFGHJKL|||||ZXCVBNM";
 constexpr int first_letter_scan = 16;
-constexpr char no_letter = '|';
 
 constexpr std::size_t pad_size = 80;
 char pad_buffer[pad_size];
@@ -65,10 +64,10 @@ int16_t check_sizes(uint16_t width, uint16_t titles, uint16_t items, uint16_t ro
 }
 
 // What the titles need on the bar: length + 2 each, a null title nothing.
-std::size_t bar_cells_needed(const MENU_DESC &m) {
-    std::size_t cells = 0;
+int bar_cells_needed(const MENU_DESC &m) {
+    int cells = 0;
     for (int k = 0; k < m.titles; ++k)
-        if (const char *t = menu_title(m, k)) cells += std::strlen(t) + 2;
+        if (const char *t = menu_title(m, k)) cells += menu_length(t) + 2;
     return cells;
 }
 
@@ -128,7 +127,7 @@ char menu_hot_letter(const char *entry) {
 
 char menu_scan_letter(int scan) {
     const int i = scan - first_letter_scan;
-    if (i < 0 || i >= static_cast<int>(scan_letters.size())) return no_letter;
+    if (i < 0 || i >= static_cast<int>(scan_letters.size())) return menu_no_letter;
     return scan_letters[static_cast<std::size_t>(i)];
 }
 
