@@ -11,12 +11,10 @@ namespace {
 
 constexpr bool is_printable(int ch) { return ch >= 32 && ch <= 126; }
 constexpr bool is_digit(int ch) { return ch >= '0' && ch <= '9'; }
-constexpr bool is_lower(int ch) { return ch >= 'a' && ch <= 'z'; }
-constexpr bool is_letter(int ch) { return is_lower(ch) || (ch >= 'A' && ch <= 'Z'); }
+constexpr bool is_letter(int ch) { return tvx_is_lower(ch) || tvx_is_upper(ch); }
 constexpr bool is_hex_digit(int ch) {
     return is_digit(ch) || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f');
 }
-constexpr char upper_of(char ch) { return is_lower(ch) ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
 // The TVX_TAKES_ classes a printable character belongs to.
 uint8_t classes_of(int ch) {
@@ -207,7 +205,7 @@ bool fixed_form_ok(const tvx_type_rule &rule, std::string_view &s) {
             return true;
         }
         case TVX_GROUP_LOGICAL: {
-            const char c = upper_of(s[0]);
+            const int c = tvx_upper(s[0]);
             return c == 'S' || c == 'N' || c == ' ';
         }
         default: return true;
@@ -305,7 +303,7 @@ int tvx_accept_char(int16_t type, int ch) {
     const tvx_type_rule *rule = tvx_find_type(type);
     if (!rule || !is_printable(ch) || !(classes_of(ch) & rule->takes)) return -1;
     const char c = static_cast<char>(ch);
-    return static_cast<uint8_t>(rule->upper ? upper_of(c) : c);
+    return static_cast<uint8_t>(rule->upper ? tvx_upper(c) : c);
 }
 
 bool tvx_check_value(int16_t type, tvx_value &v, int len) {

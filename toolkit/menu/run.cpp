@@ -92,7 +92,7 @@ int act_on_submenu_scan(int k, int scan) {
 
 // A plain character: highlights the first item it selects, if any.
 void jump_to_letter(int k, int c) {
-    if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+    c = tvx_upper(c);
     const MENU_DESC &m = menu_active_desc();
     for (int i = 0; i < menu_geo.item_count; ++i)
         if (menu_hot_letter(menu_item(m, k, i)) == c) {

@@ -121,7 +121,7 @@ menu_rect menu_window_rect(const MENU_DESC &m, const menu_layout &g) {
 char menu_hot_letter(const char *entry) {
     if (!entry) return '\0';
     for (const char *p = entry; *p; ++p)
-        if (*p >= 'A' && *p <= 'Z') return *p;
+        if (tvx_is_upper(*p)) return *p;
     return entry[0];
 }
 

@@ -30,12 +30,10 @@ constexpr option_rule option_rules[] = {
     {"RIGHT_TITLE", value_kind::character, true, [](uint8_t v) { tvx_right_title = v; }},
 };
 
-constexpr char upper_of(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool begins_with(std::string_view s, std::string_view word) {
     if (s.size() < word.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i)
-        if (upper_of(s[i]) != word[i]) return false;
+        if (tvx_upper(s[i]) != word[i]) return false;
     return true;
 }
 

@@ -44,6 +44,12 @@ std::span<uint16_t, tvx_screen_cells> tvx_shadow();
 inline constexpr int tvx_key_enter = 13, tvx_key_esc = 27;
 constexpr bool tvx_is_key_prefix(int code) { return code == 0 || code == 224; }
 
+// ---- letters ----------------------------------------------------------------------
+// The toolkit's letter rules are ASCII alone, whatever the C locale says.
+constexpr bool tvx_is_lower(int c) { return c >= 'a' && c <= 'z'; }
+constexpr bool tvx_is_upper(int c) { return c >= 'A' && c <= 'Z'; }
+constexpr int tvx_upper(int c) { return tvx_is_lower(c) ? c - 'a' + 'A' : c; }
+
 // ---- cursor and message line ----------------------------------------------
 struct tvx_cursor_state {
     int col, row;

@@ -136,9 +136,6 @@ void act_on_scan(list_state &s, int scan) {
     Tvx_beep();
 }
 
-bool is_lower(int c) { return c >= 'a' && c <= 'z'; }
-bool is_upper(int c) { return c >= 'A' && c <= 'Z'; }
-int to_upper(int c) { return is_lower(c) ? c - 'a' + 'A' : c; }
 
 /*
 ** The key character that reaches an element: its first character, unless that
@@ -148,10 +145,10 @@ int to_upper(int c) { return is_lower(c) ? c - 'a' + 'A' : c; }
 */
 int key_character(const char *e) {
     const auto first = static_cast<unsigned char>(e[0]);
-    if (!is_lower(first)) return first;
+    if (!tvx_is_lower(first)) return first;
     for (const char *p = e; *p; ++p)
-        if (is_upper(*p)) return *p;
-    return to_upper(first);
+        if (tvx_is_upper(*p)) return *p;
+    return tvx_upper(first);
 }
 
 /*
@@ -161,7 +158,7 @@ int key_character(const char *e) {
 ** window, which then shows the last rows elements. No match changes nothing.
 */
 void search_letter(list_state &s, int key) {
-    const int wanted = to_upper(key);
+    const int wanted = tvx_upper(key);
     for (int i = 0; i < s.count; ++i) {
         if (key_character(s.src.at(i)) != wanted) continue;
         s.cur = i;
