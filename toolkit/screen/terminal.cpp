@@ -66,7 +66,6 @@ volatile sig_atomic_t resized = 0, resumed = 0;
 char restore_bytes[96];
 std::size_t restore_length = 0;
 
-constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
 constexpr int handled_signals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS,
                                    SIGFPE,  SIGABRT, SIGTSTP, SIGCONT, SIGWINCH};
 struct sigaction previous[NSIG];
@@ -136,24 +135,20 @@ void on_stop(int) {
     errno = saved_errno;
 }
 
-void on_continue(int) {
+// A continue or a resize: noted for the next present, which the wake-up
+// brings at once to a program waiting for a key or in a pause.
+template <volatile sig_atomic_t &flag>
+void note_and_wake(int) {
     const int saved_errno = errno;
-    resumed = 1;
-    wake();
-    errno = saved_errno;
-}
-
-void on_resize(int) {
-    const int saved_errno = errno;
-    resized = 1;
+    flag = 1;
     wake();
     errno = saved_errno;
 }
 
 void (*handler_for(int sig))(int) {
     if (sig == SIGTSTP) return on_stop;
-    if (sig == SIGCONT) return on_continue;
-    if (sig == SIGWINCH) return on_resize;
+    if (sig == SIGCONT) return note_and_wake<resumed>;
+    if (sig == SIGWINCH) return note_and_wake<resized>;
     return on_fatal;
 }
 
