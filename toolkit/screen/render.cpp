@@ -162,14 +162,19 @@ piece cup(int col, int row) {
     return p;
 }
 
+// The UTF-8 of a cell's glyph into buf; answers its length.
+std::size_t glyph_bytes(uint16_t cell, char (&buf)[4]) {
+    return tvx_utf8_encode(tvx_cp437_glyph(tvx_cell_char(cell)), buf);
+}
+
 std::size_t glyph_length(uint16_t cell) {
     char buf[4];
-    return tvx_utf8_encode(tvx_cp437_glyph(tvx_cell_char(cell)), buf);
+    return glyph_bytes(cell, buf);
 }
 
 void put_glyph(tvx_out &out, uint16_t cell) {
     char buf[4];
-    out.put(std::string_view(buf, tvx_utf8_encode(tvx_cp437_glyph(tvx_cell_char(cell)), buf)));
+    out.put(std::string_view(buf, glyph_bytes(cell, buf)));
 }
 
 /*
@@ -261,11 +266,13 @@ void render_cells(tvx_out &out, tvx_front &front, std::span<const uint16_t, tvx_
     }
 }
 
+// 0 for a block cursor (it starts at the cell's top line), 1 for an underline.
+int shape_of(const tvx_cursor_state &cursor) { return cursor.first_line == 0 ? 0 : 1; }
+
 bool cursor_differs(const tvx_front &front, const tvx_cursor_state &cursor) {
-    const int shape = cursor.first_line == 0 ? 0 : 1;
     if (cursor.visible != front.shown) return true;
     return cursor.visible && (front.at_col != cursor.col || front.at_row != cursor.row ||
-                              front.shape != shape);
+                              front.shape != shape_of(cursor));
 }
 
 }  // namespace
@@ -292,7 +299,7 @@ void tvx_render(tvx_front &front, std::span<const uint16_t, tvx_screen_cells> sh
     render_cells(out, front, shadow, mode);
 
     if (cursor.visible) {
-        const int shape = cursor.first_line == 0 ? 0 : 1;
+        const int shape = shape_of(cursor);
         go_to(out, front, shadow, cursor.col, cursor.row, mode);
         if (front.shape != shape) put_shape(out, shape, kind);
         front.shape = shape;
