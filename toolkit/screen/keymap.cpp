@@ -93,7 +93,7 @@ constexpr char shifted_pairs[][2] = {
 };
 
 char unshifted(char c) {
-    if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+    if (tvx_is_upper(c)) return static_cast<char>(c - 'A' + 'a');
     for (const auto &p : shifted_pairs)
         if (p[0] == c) return p[1];
     return c;
@@ -140,7 +140,7 @@ tvx_pc_key resolve(const ident &id) {
         return r ? r->ctrl : no_key;
     }
     char32_t ch = id.ch;
-    if (shift && ch >= U'a' && ch <= U'z') ch -= U'a' - U'A';
+    if (shift) ch = static_cast<char32_t>(tvx_upper(static_cast<int>(ch)));
     if (ch >= 0x20 && ch <= 0x7E) return one(static_cast<uint8_t>(ch));
     const int code = tvx_cp437_from_unicode(ch);
     return code >= 0 ? one(static_cast<uint8_t>(code)) : no_key;
@@ -491,7 +491,7 @@ bool tvx_key_name(const tvx_pc_key &key, char (&out)[24]) {
                 return std::snprintf(out, sizeof out, "%s%s", prefixes[column], r.name) > 0;
         }
     for (const auto &r : char_rows) {
-        const char shown = r.ch >= 'a' && r.ch <= 'z' ? static_cast<char>(r.ch - 'a' + 'A') : r.ch;
+        const char shown = static_cast<char>(tvx_upper(r.ch));
         if (key == ext(r.alt_scan)) return std::snprintf(out, sizeof out, "Alt+%c", shown) > 0;
         if (r.ctrl.count && key == r.ctrl) return std::snprintf(out, sizeof out, "Ctrl+%c", shown) > 0;
     }
