@@ -1,9 +1,14 @@
 # The commands people type. Builds land in build/.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+DEPS := tools/setup/deps.sh
+# What building the programs needs, and what the tests need beside it.
+BUILD_PACKAGES := g++ cmake make
+TEST_PACKAGES := $(BUILD_PACKAGES) pkg-config libgtest-dev libgmock-dev libvterm-dev clang binutils
 
-.PHONY: tour loop keys test release asan bench clean
+.PHONY: tour loop keys test test-asan test-release test-clang release asan bench install clean
 
 release:
+	@$(DEPS) $(BUILD_PACKAGES)
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTVX_TESTS=OFF
 	cmake --build build/release -j $(JOBS)
 
@@ -16,18 +21,46 @@ loop: release
 keys: release
 	./build/release/tools/keys/tvxkeys
 
+# Every test, in three builds: gcc with AddressSanitizer and UBSan (with the
+# install and consumer test), Release with the shared library, and clang.
+# Warnings are errors in all three.
+test:
+	@$(DEPS) $(TEST_PACKAGES)
+	$(MAKE) --no-print-directory test-asan test-release test-clang
+
 asan:
-	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTVX_SANITIZE=ON
+	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTVX_SANITIZE=ON -DTVX_WERROR=ON
 	cmake --build build/asan -j $(JOBS)
 
-test: asan
+test-asan: asan
 	cd build/asan && ctest -j $(JOBS) --output-on-failure
 
+test-release:
+	cmake -S . -B build/release-shared -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
+	  -DTVX_WERROR=ON -DTVX_PACKAGE_TEST=OFF
+	cmake --build build/release-shared -j $(JOBS)
+	cd build/release-shared && ctest -j $(JOBS) --output-on-failure
+
+# clang builds everything with warnings as errors and runs the headless tests;
+# the terminal tests already ran twice.
+test-clang:
+	cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DTVX_WERROR=ON -DTVX_PACKAGE_TEST=OFF
+	cmake --build build/clang -j $(JOBS)
+	cd build/clang && ctest -j $(JOBS) --output-on-failure -LE e2e
+
 bench:
+	@$(DEPS) $(BUILD_PACKAGES)
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTVX_TESTS=OFF
 	cmake --build build/bench -j $(JOBS)
 	./build/bench/bench/tvx_bench
 	./build/bench/bench/tvx_pacing_bench
+
+# make install PREFIX=/usr/local (the static library, headers, CMake package,
+# pkg-config file and the programs).
+PREFIX ?= /usr/local
+install: release
+	cmake --install build/release --prefix $(PREFIX)
 
 clean:
 	rm -rf build

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "screen/terminal.h"
+#include "screen/terminal/terminal.h"
 
 extern "C" {
 #include "tavolux.h"

@@ -33,7 +33,7 @@ constexpr const char *notice = " Finestre sovrapposte, campi di input e menu ";
 static_assert(std::string_view(notice).size() == 45);
 constexpr const char *panel_text[] = {
     " Tavolux:  Tavolux System ",
-    "             Versione  1.31                  ",
+    "             Versione  " TAVOLUX_VERSION_STRING "                  ",
     notice,
 };
 constexpr const char *note_text[] = {"Un tasto qualunque per", "terminare alla fine", "del ciclo"};

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int16_t needed_version = 131;
+constexpr int16_t needed_version = TAVOLUX_VERSION;  // the header it was built with
 
 // Attributes of the tour's screen.
 constexpr int16_t screen_attr = 0x07;

@@ -52,7 +52,7 @@ constexpr int16_t box_top = 9, box_bottom = 17;
 constexpr const char *contacts_both[] = {
     "Documentazione:         Dimostrativi:",
     " README.md               make tour",
-    " toolkit/tavolux.h       make loop",
+    " tavolux.h               make loop",
     "Prove senza terminale:  Prove:",
     " tavolux_headless.h      make test",
 };

@@ -127,7 +127,11 @@ inline bool shows(const Screen &s, int col, int row, const std::string &text, in
 }
 
 struct Place {
-    int col, row;
+    int col = 0, row = 0;
+    // Spelled out: Place(c, r) inside a test macro needs a constructor on
+    // compilers without parenthesised aggregate initialisation.
+    constexpr Place() = default;
+    constexpr Place(int c, int r) : col(c), row(r) {}
     bool operator==(const Place &) const = default;
 };
 inline std::ostream &operator<<(std::ostream &os, const Place &p) {

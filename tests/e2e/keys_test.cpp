@@ -146,7 +146,10 @@ std::vector<int> read_log(const std::string &path) {
 
 std::string join(const std::vector<int> &codes) {
     std::string s;
-    for (int c : codes) s += (s.empty() ? "" : " ") + std::to_string(c);
+    for (int c : codes) {
+        if (!s.empty()) s.push_back(' ');
+        s.append(std::to_string(c));
+    }
     return s;
 }
 

@@ -10,7 +10,7 @@
 
 #include "cell_check.h"
 #include "pty_terminal.h"
-#include "screen/terminal.h"
+#include "screen/terminal/terminal.h"
 
 namespace {
 

@@ -38,7 +38,8 @@ TEST(Tvxkeys, ShowsCodesNameAndBytesOfEachKey) {
     for (const shown &k : keys) {
         SCOPED_TRACE(k.name);
         t.send(k.bytes);
-        const std::string number = " " + std::to_string(++line) + "  " + k.codes + " ";
+        std::string number(" ");
+        number.append(std::to_string(++line)).append("  ").append(k.codes).append(" ");
         EXPECT_TRUE(t.wait_until([&] {
             const std::string row = t.row_text(newest_row);
             return row.find(number) != std::string::npos && row.find(k.name) != std::string::npos &&

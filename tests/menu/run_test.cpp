@@ -242,8 +242,9 @@ TEST_F(Started, FullestBarPutsEveryCellBack) {
         texts.emplace_back(1, static_cast<char>('A' + k));
         table.push_back(texts.back().c_str());
         for (int i = 0; i < 23; ++i) {
-            texts.push_back(std::string(1, static_cast<char>('A' + i)) +
-                            std::string(static_cast<std::size_t>(20 + 2 * k), 'x'));
+            std::string text(static_cast<std::size_t>(21 + 2 * k), 'x');
+            text[0] = static_cast<char>('A' + i);
+            texts.push_back(text);
             table.push_back(texts.back().c_str());
         }
     }

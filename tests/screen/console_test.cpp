@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "headless_fixture.h"
-#include "screen/terminal.h"
+#include "screen/terminal/terminal.h"
 
 namespace {
 

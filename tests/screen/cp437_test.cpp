@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cp437_reference.h"
-#include "screen/terminal.h"
+#include "screen/terminal/terminal.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/terminal.h"
+#include "screen/terminal/terminal.h"
 
 namespace {
 
@@ -22,9 +22,9 @@ std::string describe(const tvx_parse_result &r) {
     static const char *names[] = {"key", "drop", "drop_rest", "more"};
     std::string s = std::string(names[static_cast<int>(r.status)]) + " " + std::to_string(r.length);
     if (r.status == status::key) {
-        s += " [" + std::to_string(r.key.codes[0]);
-        if (r.key.count == 2) s += " " + std::to_string(r.key.codes[1]);
-        s += "]";
+        s.append(" [").append(std::to_string(r.key.codes[0]));
+        if (r.key.count == 2) s.append(" ").append(std::to_string(r.key.codes[1]));
+        s.append("]");
     }
     return s;
 }
@@ -38,8 +38,10 @@ struct key_case {
 
 tvx_parse_result as_key(const std::vector<int> &codes, std::size_t length) {
     tvx_parse_result r{status::key, length, {}};
-    r.key.count = static_cast<uint8_t>(codes.size());
-    for (std::size_t i = 0; i < codes.size(); ++i) r.key.codes[i] = static_cast<uint8_t>(codes[i]);
+    // A PC key is one or two codes; a case naming more is a fault of the table.
+    EXPECT_LE(codes.size(), std::size(r.key.codes));
+    r.key.count = static_cast<uint8_t>(std::min(codes.size(), std::size(r.key.codes)));
+    for (std::size_t i = 0; i < r.key.count; ++i) r.key.codes[i] = static_cast<uint8_t>(codes[i]);
     return r;
 }
 

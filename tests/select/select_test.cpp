@@ -224,7 +224,7 @@ TEST_F(SelectList, RefusedKeysBeepAndChangeNothing) {
 // Key characters of elements that are not in the tour's list.
 TEST_F(SelectList, KeyCharacters) {
     const char *const list[] = {"", "zorro", "l'Adattatore telematico", "3 punti", "Basso",
-                                "\x8e" "ccento", "ultimo Z"};
+                                "\216ccento", "ultimo Z"};
     struct Case {
         int key, result;
     };

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "../screen/screen.h"
-#include "../tavolux.h"
+#include "tavolux.h"
 
 inline constexpr uint8_t menu_none = 255;           // no menu, submenu or item
 inline constexpr char menu_no_letter = '|';         // a scan code without a letter

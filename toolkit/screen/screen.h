@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "../tavolux.h"
+#include "tavolux.h"
 
 inline constexpr int tvx_screen_cols = 80;
 inline constexpr int tvx_screen_rows = 25;

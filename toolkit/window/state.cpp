@@ -161,7 +161,7 @@ void Tvx_end(void) {
     tvx_device_close();
 }
 
-int16_t Tvx_version(void) { return 131; }
+int16_t Tvx_version(void) { return TAVOLUX_VERSION; }
 
 // ==== taking hold of a window ===============================================================
 

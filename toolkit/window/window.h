@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "../screen/screen.h"
-#include "../tavolux.h"
+#include "tavolux.h"
 
 // ==== toolkit state ==============================================================
 // All of it has its value from before start-up until Tvx_init succeeds.

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "screen/terminal.h"
+#include "screen/terminal/terminal.h"
 #include "tavolux.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "device.h"
+#include "../device.h"
 #include "terminal.h"
 
 namespace {

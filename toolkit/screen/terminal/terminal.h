@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "screen.h"
+#include "../screen.h"
 
 // ==== code page 437 ==============================================================
 

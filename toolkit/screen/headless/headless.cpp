@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <deque>
 
-#include "../tavolux_headless.h"
-#include "device.h"
-#include "screen.h"
+#include "tavolux_headless.h"
+#include "../device.h"
+#include "../screen.h"
 
 namespace {
 

@@ -16,6 +16,9 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+#if defined(__GNUC__)
+#pragma GCC visibility push(default)
+#endif
 
 /* Selects the headless device. Without it Tvx_init opens the terminal. */
 void tvx_headless_enable(void);
@@ -80,6 +83,10 @@ void tvx_headless_fail_alloc(int n);
 
 /* With on non-zero, start-up's request to ignore Ctrl+C is refused. */
 void tvx_headless_refuse_signal(int on);
+
+#if defined(__GNUC__)
+#pragma GCC visibility pop
+#endif
 
 #ifdef __cplusplus
 }
