@@ -11,8 +11,6 @@ namespace {
 constexpr int16_t text_frame_attr = 0x12, text_attr = 0x1E, title_attr = 0x1C;
 constexpr int16_t value_attr = 0x1B, product_attr = 0x9E;
 
-bool extended_prefix(int code) { return code == 0 || code == 224; }
-
 void drop_typed_keys() {
     while (Tvx_kbhit()) Tvx_getch();
 }
@@ -138,7 +136,8 @@ void write_facts(int16_t w) {
 
 void tour_wait_key() {
     drop_typed_keys();
-    if (extended_prefix(Tvx_getch())) Tvx_getch();
+    const int code = Tvx_getch();
+    if (TVX_KEY_IS_PREFIX(code)) Tvx_getch();
     drop_typed_keys();
 }
 

@@ -183,7 +183,7 @@ void type_char(field &f, uint8_t code) {
 // ==== the key tables ============================================================================
 
 // A key as read: a plain character code, or the scan code of an extended key
-// (the prefix 0 or 224 read first).
+// (one of the two prefixes read first).
 struct key {
     bool extended;
     uint8_t code;
@@ -209,16 +209,16 @@ struct exit_rule {
 };
 
 constexpr exit_rule exit_rules[] = {
-    {false, tvx_key_enter, tvx_key_enter, 0, in_every_set},      // Enter
-    {false, tvx_key_esc, tvx_key_esc, INPUT_ESC, in_move_sets},  // Esc
-    {true, 72, 72, INPUT_UP, in_move_sets},           // Up
-    {true, 80, 80, INPUT_DOWN, in_move_sets},         // Down
-    {true, 73, 73, INPUT_PGUP, in_move_sets},         // PgUp
-    {true, 81, 81, INPUT_PGDN, in_move_sets},         // PgDn
-    {true, 132, 132, INPUT_CTRL_PGUP, in_move_sets},  // Ctrl+PgUp
-    {true, 118, 118, INPUT_CTRL_PGDN, in_move_sets},  // Ctrl+PgDn
-    {true, 59, 68, 1, in_function_sets},              // F1..F10
-    {true, 84, 113, 11, in_function_sets},            // Shift+, Ctrl+, Alt+F1..F10
+    {false, TVX_KEY_ENTER, TVX_KEY_ENTER, 0, in_every_set},
+    {false, TVX_KEY_ESC, TVX_KEY_ESC, INPUT_ESC, in_move_sets},
+    {true, TVX_KEY_UP, TVX_KEY_UP, INPUT_UP, in_move_sets},
+    {true, TVX_KEY_DOWN, TVX_KEY_DOWN, INPUT_DOWN, in_move_sets},
+    {true, TVX_KEY_PGUP, TVX_KEY_PGUP, INPUT_PGUP, in_move_sets},
+    {true, TVX_KEY_PGDN, TVX_KEY_PGDN, INPUT_PGDN, in_move_sets},
+    {true, TVX_KEY_CTRL_PGUP, TVX_KEY_CTRL_PGUP, INPUT_CTRL_PGUP, in_move_sets},
+    {true, TVX_KEY_CTRL_PGDN, TVX_KEY_CTRL_PGDN, INPUT_CTRL_PGDN, in_move_sets},
+    {true, TVX_KEY_F1, TVX_KEY_F10, 1, in_function_sets},
+    {true, TVX_KEY_SHIFT_F1, TVX_KEY_ALT_F10, 11, in_function_sets},  // the Shift, Ctrl, Alt rows
 };
 
 const exit_rule *find_exit(key k) {
@@ -238,20 +238,20 @@ struct edit_rule {
 
 // A key may have several rows, for different types; the first that fits acts.
 constexpr edit_rule edit_rules[] = {
-    {false, 8, text_and_numbers, rub_out},                           // Backspace
-    {false, 8, TVX_GROUP_TEMPLATE | TVX_GROUP_CODE, go_left},
-    {false, 9, TVX_GROUP_TEXT, go_next_tab},                         // Tab
-    {true, 15, TVX_GROUP_TEXT, go_previous_tab},                     // Shift+Tab
-    {true, 71, TVX_GROUP_ANY, go_home},                              // Home
-    {true, 75, TVX_GROUP_ANY, go_left},                              // Left
-    {true, 77, TVX_GROUP_ANY, go_right},                             // Right
-    {true, 79, TVX_GROUP_ANY, go_end},                               // End
-    {true, 82, text_and_numbers | TVX_GROUP_CODE, toggle_insert},    // Ins
-    {true, 83, text_and_numbers, delete_here},                       // Del
-    {true, 115, TVX_GROUP_TEXT, word_left},                          // Ctrl+Left
-    {true, 116, TVX_GROUP_TEXT, word_right},                         // Ctrl+Right
-    {true, 117, text_and_numbers, cut_to_end},                       // Ctrl+End
-    {true, 119, text_and_numbers, cut_to_start},                     // Ctrl+Home
+    {false, TVX_KEY_BACKSPACE, text_and_numbers, rub_out},
+    {false, TVX_KEY_BACKSPACE, TVX_GROUP_TEMPLATE | TVX_GROUP_CODE, go_left},
+    {false, TVX_KEY_TAB, TVX_GROUP_TEXT, go_next_tab},
+    {true, TVX_KEY_SHIFT_TAB, TVX_GROUP_TEXT, go_previous_tab},
+    {true, TVX_KEY_HOME, TVX_GROUP_ANY, go_home},
+    {true, TVX_KEY_LEFT, TVX_GROUP_ANY, go_left},
+    {true, TVX_KEY_RIGHT, TVX_GROUP_ANY, go_right},
+    {true, TVX_KEY_END, TVX_GROUP_ANY, go_end},
+    {true, TVX_KEY_INS, text_and_numbers | TVX_GROUP_CODE, toggle_insert},
+    {true, TVX_KEY_DEL, text_and_numbers, delete_here},
+    {true, TVX_KEY_CTRL_LEFT, TVX_GROUP_TEXT, word_left},
+    {true, TVX_KEY_CTRL_RIGHT, TVX_GROUP_TEXT, word_right},
+    {true, TVX_KEY_CTRL_END, text_and_numbers, cut_to_end},
+    {true, TVX_KEY_CTRL_HOME, text_and_numbers, cut_to_start},
 };
 
 /*

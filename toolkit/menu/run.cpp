@@ -8,18 +8,16 @@ int16_t menu_titled_count = 0;
 
 namespace {
 
-constexpr int scan_up = 72, scan_down = 80, scan_left = 75, scan_right = 77;
-constexpr int scan_alt_first = 16, scan_alt_last = 50;  // ALT with a letter key
 constexpr int first_high_char = 128;
 
 // Function keys answered at the bar: scan codes first..last give
-// offset - scan, in the modes from least_mode up.
+// first_result, first_result - 1, ..., in the modes from least_mode up.
 struct function_key_rule {
-    int first, last, offset, least_mode;
+    int first, last, first_result, least_mode;
 };
 constexpr function_key_rule function_keys[] = {
-    {59, 68, 58, 1},   // F1..F10: -1..-10
-    {84, 113, 73, 2},  // Shift, Ctrl, Alt + F1..F10: -11..-40
+    {TVX_KEY_F1, TVX_KEY_F10, -1, 1},            // -1..-10
+    {TVX_KEY_SHIFT_F1, TVX_KEY_ALT_F10, -11, 2},  // the Shift, Ctrl, Alt rows: -11..-40
 };
 constexpr int16_t highest_mode = 2;
 
@@ -48,11 +46,10 @@ int title_with_letter(char letter) {
 std::optional<int> act_on_bar_scan(int scan, int mode) {
     for (const function_key_rule &r : function_keys)
         if (scan >= r.first && scan <= r.last)
-            return mode >= r.least_mode ? std::optional<int>(r.offset - scan) : std::nullopt;
-    if (scan >= scan_alt_first && scan <= scan_alt_last) {
-        const int k = title_with_letter(menu_scan_letter(scan));
-        if (k >= 0) return menu_submenu_loop(k);
-    }
+            return mode >= r.least_mode ? std::optional<int>(r.first_result - (scan - r.first))
+                                        : std::nullopt;
+    const int k = title_with_letter(menu_scan_letter(scan));
+    if (k >= 0) return menu_submenu_loop(k);
     return std::nullopt;
 }
 
@@ -82,10 +79,10 @@ int switch_submenu(int k, int to) {
 // An extended key inside submenu k; answers the submenu open afterwards.
 int act_on_submenu_scan(int k, int scan) {
     switch (scan) {
-        case scan_up: menu_prev_item(); return k;
-        case scan_down: menu_next_item(); return k;
-        case scan_right: return switch_submenu(k, next_submenu(k));
-        case scan_left: return switch_submenu(k, prev_submenu(k));
+        case TVX_KEY_UP: menu_prev_item(); return k;
+        case TVX_KEY_DOWN: menu_next_item(); return k;
+        case TVX_KEY_RIGHT: return switch_submenu(k, next_submenu(k));
+        case TVX_KEY_LEFT: return switch_submenu(k, prev_submenu(k));
         default: return k;
     }
 }
@@ -115,10 +112,10 @@ int menu_submenu_loop(int k) {
         const int c = Tvx_getch();
         if (tvx_is_key_prefix(c)) {
             k = act_on_submenu_scan(k, Tvx_getch());
-        } else if (c == tvx_key_esc) {
+        } else if (c == TVX_KEY_ESC) {
             close_open_submenu(k);
             return 0;
-        } else if (c == tvx_key_enter) {
+        } else if (c == TVX_KEY_ENTER) {
             if (m.high_item == menu_none) continue;
             if (m.disabled[k][m.high_item]) {
                 Tvx_beep();
@@ -151,7 +148,7 @@ int16_t Tvx_menu_run(int16_t key, int16_t mode) {
     }
     for (;;) {
         const int c = Tvx_getch();
-        if (c == tvx_key_esc) return 0;
+        if (c == TVX_KEY_ESC) return 0;
         if (!tvx_is_key_prefix(c)) continue;
         if (const auto r = act_on_bar_scan(Tvx_getch(), mode)) return static_cast<int16_t>(*r);
     }

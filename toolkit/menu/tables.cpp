@@ -2,7 +2,6 @@
 // item enabling, the table arithmetic, selection letters and Tvx_pad.
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 
 #include "../window/window.h"
 #include "menu.h"
@@ -14,10 +13,6 @@ uint16_t *menu_bar_save = nullptr;
 uint16_t *menu_sub_save = nullptr;
 
 namespace {
-
-// Indexed by scan code - 16: the letters of the ALT+letter keys.
-constexpr std::string_view scan_letters = "QWERTYUIOP||||ASDFGHJKL|||||ZXCVBNM";
-constexpr int first_letter_scan = 16;
 
 constexpr std::size_t pad_size = 80;
 char pad_buffer[pad_size];
@@ -126,9 +121,8 @@ char menu_hot_letter(const char *entry) {
 }
 
 char menu_scan_letter(int scan) {
-    const int i = scan - first_letter_scan;
-    if (i < 0 || i >= static_cast<int>(scan_letters.size())) return menu_no_letter;
-    return scan_letters[static_cast<std::size_t>(i)];
+    const char letter = tvx_alt_letter_of(scan);
+    return letter ? letter : menu_no_letter;
 }
 
 // ==== set-up and definition ====================================================================

@@ -40,15 +40,56 @@ std::span<uint16_t, tvx_screen_cells> tvx_shadow();
 
 // ---- key codes ------------------------------------------------------------------
 // Tvx_getch answers a character code, or for an extended key one of the two
-// prefixes 0 and 224 followed by the key's scan code.
-inline constexpr int tvx_key_enter = 13, tvx_key_esc = 27;
-constexpr bool tvx_is_key_prefix(int code) { return code == 0 || code == 224; }
+// prefixes followed by the key's scan code; the codes are the TVX_KEY_ names
+// of tavolux.h.
+constexpr bool tvx_is_key_prefix(int code) { return TVX_KEY_IS_PREFIX(code); }
 
 // ---- letters ----------------------------------------------------------------------
 // The toolkit's letter rules are ASCII alone, whatever the C locale says.
 constexpr bool tvx_is_lower(int c) { return c >= 'a' && c <= 'z'; }
 constexpr bool tvx_is_upper(int c) { return c >= 'A' && c <= 'Z'; }
 constexpr int tvx_upper(int c) { return tvx_is_lower(c) ? c - 'a' + 'A' : c; }
+
+// ---- Alt with a character key ------------------------------------------------
+// The scan code Alt gives with each character key of the US layout, letters
+// in lower case. The key decoder and the menu bar's ALT+letter both read it.
+struct tvx_alt_key {
+    char ch;
+    uint8_t scan;
+};
+inline constexpr tvx_alt_key tvx_alt_keys[] = {
+    {'q', TVX_KEY_ALT_Q}, {'w', TVX_KEY_ALT_W}, {'e', TVX_KEY_ALT_E}, {'r', TVX_KEY_ALT_R},
+    {'t', TVX_KEY_ALT_T}, {'y', TVX_KEY_ALT_Y}, {'u', TVX_KEY_ALT_U}, {'i', TVX_KEY_ALT_I},
+    {'o', TVX_KEY_ALT_O}, {'p', TVX_KEY_ALT_P}, {'a', TVX_KEY_ALT_A}, {'s', TVX_KEY_ALT_S},
+    {'d', TVX_KEY_ALT_D}, {'f', TVX_KEY_ALT_F}, {'g', TVX_KEY_ALT_G}, {'h', TVX_KEY_ALT_H},
+    {'j', TVX_KEY_ALT_J}, {'k', TVX_KEY_ALT_K}, {'l', TVX_KEY_ALT_L}, {'z', TVX_KEY_ALT_Z},
+    {'x', TVX_KEY_ALT_X}, {'c', TVX_KEY_ALT_C}, {'v', TVX_KEY_ALT_V}, {'b', TVX_KEY_ALT_B},
+    {'n', TVX_KEY_ALT_N}, {'m', TVX_KEY_ALT_M},
+    {'1', TVX_KEY_ALT_1}, {'2', TVX_KEY_ALT_2}, {'3', TVX_KEY_ALT_3}, {'4', TVX_KEY_ALT_4},
+    {'5', TVX_KEY_ALT_5}, {'6', TVX_KEY_ALT_6}, {'7', TVX_KEY_ALT_7}, {'8', TVX_KEY_ALT_8},
+    {'9', TVX_KEY_ALT_9}, {'0', TVX_KEY_ALT_0},
+    {'-', TVX_KEY_ALT_MINUS},     {'=', TVX_KEY_ALT_EQUALS},    {'[', TVX_KEY_ALT_LBRACKET},
+    {']', TVX_KEY_ALT_RBRACKET},  {'\\', TVX_KEY_ALT_BACKSLASH}, {';', TVX_KEY_ALT_SEMICOLON},
+    {'\'', TVX_KEY_ALT_QUOTE},    {'`', TVX_KEY_ALT_BACKQUOTE}, {',', TVX_KEY_ALT_COMMA},
+    {'.', TVX_KEY_ALT_PERIOD},    {'/', TVX_KEY_ALT_SLASH},
+};
+
+// The Alt scan code of an unshifted character key (a letter in either case),
+// 0 for a character without one.
+constexpr uint8_t tvx_alt_scan_of(int c) {
+    const int wanted = tvx_is_upper(c) ? c - 'A' + 'a' : c;
+    for (const tvx_alt_key &k : tvx_alt_keys)
+        if (k.ch == wanted) return k.scan;
+    return 0;
+}
+
+// The letter, in upper case, whose key gives scan with Alt; 0 when scan is
+// no letter's (a digit's or punctuation's included).
+constexpr char tvx_alt_letter_of(int scan) {
+    for (const tvx_alt_key &k : tvx_alt_keys)
+        if (k.scan == scan && tvx_is_lower(k.ch)) return static_cast<char>(tvx_upper(k.ch));
+    return 0;
+}
 
 // ---- cursor and message line ----------------------------------------------
 struct tvx_cursor_state {

@@ -114,7 +114,7 @@ void draw_all_rows(const list_state &s) {
 struct move_key {
     int scan, step;
 };
-constexpr move_key move_keys[] = {{72, -1}, {80, +1}};
+constexpr move_key move_keys[] = {{TVX_KEY_UP, -1}, {TVX_KEY_DOWN, +1}};
 
 void move_highlight(list_state &s, int step) {
     const int end = step < 0 ? 0 : s.count - 1;
@@ -189,9 +189,9 @@ int run_keys(list_state &s, int initial) {
         const int c = Tvx_getch();
         if (tvx_is_key_prefix(c)) {
             act_on_scan(s, Tvx_getch());
-        } else if (c == tvx_key_enter) {
+        } else if (c == TVX_KEY_ENTER) {
             return s.cur;
-        } else if (c == tvx_key_esc) {
+        } else if (c == TVX_KEY_ESC) {
             return initial;
         } else if (c < first_high_char) {
             search_letter(s, c);

@@ -120,7 +120,7 @@ int main() {
         while (Tvx_kbhit()) {
             take_dropped(log);
             const tvx_pc_key key = read_key();
-            const bool esc = key.count == 1 && key.codes[0] == tvx_key_esc;
+            const bool esc = key.count == 1 && key.codes[0] == TVX_KEY_ESC;
             if (esc && esc_before) return 0;
             esc_before = esc;
             log.add(key_line(log.count + 1, key, tvx_terminal_last_key_bytes()));

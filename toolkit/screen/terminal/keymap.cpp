@@ -21,8 +21,8 @@ enum class named : uint8_t {
 // Modifier bits as the terminals number them: the parameter minus one.
 constexpr uint8_t mod_shift = 1, mod_alt = 2, mod_ctrl = 4, mod_meta = 8;
 
-constexpr tvx_pc_key grey(uint8_t code) { return {2, {224, code}}; }  // cursor pad
-constexpr tvx_pc_key ext(uint8_t code) { return {2, {0, code}}; }     // function, Alt
+constexpr tvx_pc_key grey(uint8_t code) { return {2, {TVX_KEY_PREFIX_GREY, code}}; }  // cursor pad
+constexpr tvx_pc_key ext(uint8_t code) { return {2, {TVX_KEY_PREFIX, code}}; }  // function, Alt
 constexpr tvx_pc_key one(uint8_t code) { return {1, {code, 0}}; }
 constexpr tvx_pc_key no_key{};
 
@@ -32,57 +32,67 @@ struct pc_row {
     tvx_pc_key plain, shift, ctrl, alt;
 };
 
+// A function key's codes: alone and with Shift, Ctrl and Alt, all after
+// the prefix 0.
+constexpr pc_row fkey(named key, const char *name, uint8_t plain, uint8_t shift, uint8_t ctrl,
+                      uint8_t alt) {
+    return {key, name, ext(plain), ext(shift), ext(ctrl), ext(alt)};
+}
+
+// A cursor-pad key's codes: Shift gives the key itself, Alt comes after the
+// prefix 0.
+constexpr pc_row pad(named key, const char *name, uint8_t plain, uint8_t ctrl, uint8_t alt) {
+    return {key, name, grey(plain), grey(plain), grey(ctrl), ext(alt)};
+}
+
 constexpr pc_row pc_rows[] = {
-    {named::up, "Up", grey(72), grey(72), grey(141), ext(152)},
-    {named::down, "Down", grey(80), grey(80), grey(145), ext(160)},
-    {named::left, "Left", grey(75), grey(75), grey(115), ext(155)},
-    {named::right, "Right", grey(77), grey(77), grey(116), ext(157)},
-    {named::home, "Home", grey(71), grey(71), grey(119), ext(151)},
-    {named::end, "End", grey(79), grey(79), grey(117), ext(159)},
-    {named::pgup, "PgUp", grey(73), grey(73), grey(132), ext(153)},
-    {named::pgdn, "PgDn", grey(81), grey(81), grey(118), ext(161)},
-    {named::ins, "Ins", grey(82), grey(82), grey(146), ext(162)},
-    {named::del, "Del", grey(83), grey(83), grey(147), ext(163)},
-    {named::f1, "F1", ext(59), ext(84), ext(94), ext(104)},
-    {named::f2, "F2", ext(60), ext(85), ext(95), ext(105)},
-    {named::f3, "F3", ext(61), ext(86), ext(96), ext(106)},
-    {named::f4, "F4", ext(62), ext(87), ext(97), ext(107)},
-    {named::f5, "F5", ext(63), ext(88), ext(98), ext(108)},
-    {named::f6, "F6", ext(64), ext(89), ext(99), ext(109)},
-    {named::f7, "F7", ext(65), ext(90), ext(100), ext(110)},
-    {named::f8, "F8", ext(66), ext(91), ext(101), ext(111)},
-    {named::f9, "F9", ext(67), ext(92), ext(102), ext(112)},
-    {named::f10, "F10", ext(68), ext(93), ext(103), ext(113)},
-    {named::f11, "F11", ext(133), ext(135), ext(137), ext(139)},
-    {named::f12, "F12", ext(134), ext(136), ext(138), ext(140)},
-    {named::tab, "Tab", one(9), ext(15), ext(148), ext(165)},
-    {named::enter, "Enter", one(13), one(13), one(10), ext(28)},
-    {named::backspace, "Backspace", one(8), one(8), one(127), ext(14)},
-    {named::esc, "Esc", one(27), one(27), one(27), ext(1)},
+    pad(named::up, "Up", TVX_KEY_UP, TVX_KEY_CTRL_UP, TVX_KEY_ALT_UP),
+    pad(named::down, "Down", TVX_KEY_DOWN, TVX_KEY_CTRL_DOWN, TVX_KEY_ALT_DOWN),
+    pad(named::left, "Left", TVX_KEY_LEFT, TVX_KEY_CTRL_LEFT, TVX_KEY_ALT_LEFT),
+    pad(named::right, "Right", TVX_KEY_RIGHT, TVX_KEY_CTRL_RIGHT, TVX_KEY_ALT_RIGHT),
+    pad(named::home, "Home", TVX_KEY_HOME, TVX_KEY_CTRL_HOME, TVX_KEY_ALT_HOME),
+    pad(named::end, "End", TVX_KEY_END, TVX_KEY_CTRL_END, TVX_KEY_ALT_END),
+    pad(named::pgup, "PgUp", TVX_KEY_PGUP, TVX_KEY_CTRL_PGUP, TVX_KEY_ALT_PGUP),
+    pad(named::pgdn, "PgDn", TVX_KEY_PGDN, TVX_KEY_CTRL_PGDN, TVX_KEY_ALT_PGDN),
+    pad(named::ins, "Ins", TVX_KEY_INS, TVX_KEY_CTRL_INS, TVX_KEY_ALT_INS),
+    pad(named::del, "Del", TVX_KEY_DEL, TVX_KEY_CTRL_DEL, TVX_KEY_ALT_DEL),
+    fkey(named::f1, "F1", TVX_KEY_F1, TVX_KEY_SHIFT_F1, TVX_KEY_CTRL_F1, TVX_KEY_ALT_F1),
+    fkey(named::f2, "F2", TVX_KEY_F2, TVX_KEY_SHIFT_F2, TVX_KEY_CTRL_F2, TVX_KEY_ALT_F2),
+    fkey(named::f3, "F3", TVX_KEY_F3, TVX_KEY_SHIFT_F3, TVX_KEY_CTRL_F3, TVX_KEY_ALT_F3),
+    fkey(named::f4, "F4", TVX_KEY_F4, TVX_KEY_SHIFT_F4, TVX_KEY_CTRL_F4, TVX_KEY_ALT_F4),
+    fkey(named::f5, "F5", TVX_KEY_F5, TVX_KEY_SHIFT_F5, TVX_KEY_CTRL_F5, TVX_KEY_ALT_F5),
+    fkey(named::f6, "F6", TVX_KEY_F6, TVX_KEY_SHIFT_F6, TVX_KEY_CTRL_F6, TVX_KEY_ALT_F6),
+    fkey(named::f7, "F7", TVX_KEY_F7, TVX_KEY_SHIFT_F7, TVX_KEY_CTRL_F7, TVX_KEY_ALT_F7),
+    fkey(named::f8, "F8", TVX_KEY_F8, TVX_KEY_SHIFT_F8, TVX_KEY_CTRL_F8, TVX_KEY_ALT_F8),
+    fkey(named::f9, "F9", TVX_KEY_F9, TVX_KEY_SHIFT_F9, TVX_KEY_CTRL_F9, TVX_KEY_ALT_F9),
+    fkey(named::f10, "F10", TVX_KEY_F10, TVX_KEY_SHIFT_F10, TVX_KEY_CTRL_F10, TVX_KEY_ALT_F10),
+    fkey(named::f11, "F11", TVX_KEY_F11, TVX_KEY_SHIFT_F11, TVX_KEY_CTRL_F11, TVX_KEY_ALT_F11),
+    fkey(named::f12, "F12", TVX_KEY_F12, TVX_KEY_SHIFT_F12, TVX_KEY_CTRL_F12, TVX_KEY_ALT_F12),
+    {named::tab, "Tab", one(TVX_KEY_TAB), ext(TVX_KEY_SHIFT_TAB), ext(TVX_KEY_CTRL_TAB),
+     ext(TVX_KEY_ALT_TAB)},
+    {named::enter, "Enter", one(TVX_KEY_ENTER), one(TVX_KEY_ENTER), one(TVX_KEY_CTRL_ENTER),
+     ext(TVX_KEY_ALT_ENTER)},
+    {named::backspace, "Backspace", one(TVX_KEY_BACKSPACE), one(TVX_KEY_BACKSPACE),
+     one(TVX_KEY_CTRL_BACKSPACE), ext(TVX_KEY_ALT_BACKSPACE)},
+    {named::esc, "Esc", one(TVX_KEY_ESC), one(TVX_KEY_ESC), one(TVX_KEY_ESC), ext(TVX_KEY_ALT_ESC)},
 };
 
 const pc_row &row_of(named key) { return pc_rows[static_cast<int>(key)]; }
 
-// Characters with Alt give 0 and the scan code of their key (the US layout);
-// with Ctrl the few that have a control code give it.
-struct char_row {
+// Characters with Alt give 0 and the scan code of their key (the screen
+// layer's table, which the menu bar reads too). With Ctrl a letter gives its
+// control code, as do the few other characters below (6 and - through ^ and
+// _, their shifted forms); the rest give none.
+constexpr uint8_t control_code(char c) { return static_cast<uint8_t>(c & 0x1F); }
+
+struct ctrl_row {
     char ch;
-    uint8_t alt_scan;
     tvx_pc_key ctrl;
 };
-constexpr char_row char_rows[] = {
-    {'q', 16, one(17)}, {'w', 17, one(23)}, {'e', 18, one(5)},  {'r', 19, one(18)},
-    {'t', 20, one(20)}, {'y', 21, one(25)}, {'u', 22, one(21)}, {'i', 23, one(9)},
-    {'o', 24, one(15)}, {'p', 25, one(16)}, {'a', 30, one(1)},  {'s', 31, one(19)},
-    {'d', 32, one(4)},  {'f', 33, one(6)},  {'g', 34, one(7)},  {'h', 35, one(8)},
-    {'j', 36, one(10)}, {'k', 37, one(11)}, {'l', 38, one(12)}, {'z', 44, one(26)},
-    {'x', 45, one(24)}, {'c', 46, one(3)},  {'v', 47, one(22)}, {'b', 48, one(2)},
-    {'n', 49, one(14)}, {'m', 50, one(13)}, {'1', 120, no_key}, {'2', 121, ext(3)},
-    {'3', 122, no_key}, {'4', 123, no_key}, {'5', 124, no_key}, {'6', 125, one(30)},
-    {'7', 126, no_key}, {'8', 127, no_key}, {'9', 128, no_key}, {'0', 129, no_key},
-    {'-', 130, one(31)}, {'=', 131, no_key}, {'[', 26, one(27)}, {']', 27, one(29)},
-    {'\\', 43, one(28)}, {';', 39, no_key}, {'\'', 40, no_key}, {'`', 41, no_key},
-    {',', 51, no_key},  {'.', 52, no_key},  {'/', 53, no_key},
+constexpr ctrl_row ctrl_rows[] = {
+    {'2', ext(TVX_KEY_CTRL_2)},        {'6', one(control_code('^'))},
+    {'-', one(control_code('_'))},     {'[', one(control_code('['))},
+    {']', one(control_code(']'))},     {'\\', one(control_code('\\'))},
 };
 
 // The shifted characters of the US layout, for Alt with Shift.
@@ -99,12 +109,20 @@ char unshifted(char c) {
     return c;
 }
 
-const char_row *char_row_of(char32_t ch) {
-    if (ch > 0x7E) return nullptr;
-    const char c = unshifted(static_cast<char>(ch));
-    for (const auto &r : char_rows)
-        if (r.ch == c) return &r;
-    return nullptr;
+// The unshifted character key of ch on the US layout; 0 outside ASCII.
+char key_char_of(char32_t ch) { return ch > 0x7E ? '\0' : unshifted(static_cast<char>(ch)); }
+
+tvx_pc_key alt_with(char32_t ch) {
+    const uint8_t scan = tvx_alt_scan_of(key_char_of(ch));
+    return scan ? ext(scan) : no_key;
+}
+
+tvx_pc_key ctrl_with(char32_t ch) {
+    const char c = key_char_of(ch);
+    if (tvx_is_lower(c)) return one(control_code(c));
+    for (const auto &r : ctrl_rows)
+        if (r.ch == c) return r.ctrl;
+    return no_key;
 }
 
 // ==== keys as the terminal names them ======================================================
@@ -130,15 +148,8 @@ tvx_pc_key resolve(const ident &id) {
         const pc_row &r = row_of(id.key);
         return alt ? r.alt : ctrl ? r.ctrl : shift ? r.shift : r.plain;
     }
-    if (alt) {
-        if (id.ch == U' ') return one(' ');
-        const char_row *r = char_row_of(id.ch);
-        return r ? ext(r->alt_scan) : no_key;
-    }
-    if (ctrl) {
-        const char_row *r = char_row_of(id.ch);
-        return r ? r->ctrl : no_key;
-    }
+    if (alt) return id.ch == U' ' ? one(' ') : alt_with(id.ch);
+    if (ctrl) return ctrl_with(id.ch);
     char32_t ch = id.ch;
     if (shift) ch = static_cast<char32_t>(tvx_upper(static_cast<int>(ch)));
     if (ch >= 0x20 && ch <= 0x7E) return one(static_cast<uint8_t>(ch));
@@ -481,7 +492,8 @@ bool tvx_key_name(const tvx_pc_key &key, char (&out)[24]) {
     if (key.count == 1) {
         const uint8_t c = key.codes[0];
         if (c == ' ') return std::snprintf(out, sizeof out, "Space") > 0;
-        if (c >= 1 && c <= 26 && c != 8 && c != 9 && c != 13)
+        if (c >= control_code('a') && c <= control_code('z') && c != TVX_KEY_BACKSPACE &&
+            c != TVX_KEY_TAB && c != TVX_KEY_ENTER)
             return std::snprintf(out, sizeof out, "Ctrl+%c", 'A' + c - 1) > 0;
     }
     for (int column = 0; column < 4; ++column)
@@ -490,10 +502,10 @@ bool tvx_key_name(const tvx_pc_key &key, char (&out)[24]) {
             if (cols[column] == key)
                 return std::snprintf(out, sizeof out, "%s%s", prefixes[column], r.name) > 0;
         }
-    for (const auto &r : char_rows) {
-        const char shown = static_cast<char>(tvx_upper(r.ch));
-        if (key == ext(r.alt_scan)) return std::snprintf(out, sizeof out, "Alt+%c", shown) > 0;
-        if (r.ctrl.count && key == r.ctrl) return std::snprintf(out, sizeof out, "Ctrl+%c", shown) > 0;
-    }
+    for (const auto &k : tvx_alt_keys)
+        if (key == ext(k.scan))
+            return std::snprintf(out, sizeof out, "Alt+%c", static_cast<char>(tvx_upper(k.ch))) > 0;
+    for (const auto &r : ctrl_rows)
+        if (key == r.ctrl) return std::snprintf(out, sizeof out, "Ctrl+%c", r.ch) > 0;
     return false;
 }
