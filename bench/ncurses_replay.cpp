@@ -35,8 +35,12 @@ namespace {
 short pair_of(uint8_t attr) { return static_cast<short>(1 + (attr & 0x0F) + 16 * ((attr >> 4) & 0x07)); }
 short ncurses_colour(int pc_colour) { return static_cast<short>(ansi_index[pc_colour & 7] + (pc_colour & 8)); }
 
+// With the terminal's default colours as pair 0 (use_default_colors), the
+// pen ncurses puts back after every update costs one SGR 39;49 instead of
+// also setting white on black: ncurses at its cheapest.
 void make_pairs() {
-    if (start_color() == ERR || COLORS < 16 || COLOR_PAIRS <= 128) give_up("the terminal type lacks 16 colours");
+    if (start_color() == ERR || use_default_colors() == ERR || COLORS < 16 || COLOR_PAIRS <= 128)
+        give_up("the terminal type lacks 16 colours or default colours");
     for (int attr = 0; attr < 128; ++attr)
         init_pair(pair_of(static_cast<uint8_t>(attr)), ncurses_colour(attr & 0x0F), ncurses_colour(attr >> 4));
 }
