@@ -4,6 +4,8 @@ DEPS := tools/setup/deps.sh
 # What building the programs needs, and what the tests need beside it.
 BUILD_PACKAGES := g++ cmake make
 TEST_PACKAGES := $(BUILD_PACKAGES) pkg-config libgtest-dev libgmock-dev libvterm-dev clang binutils
+# The benchmark's own: ncurses to measure against, libvterm to check both.
+BENCH_PACKAGES := $(BUILD_PACKAGES) pkg-config libncurses-dev libvterm-dev
 
 .PHONY: tour loop keys test test-asan test-release test-clang release asan bench install clean
 
@@ -49,8 +51,10 @@ test-clang:
 	cmake --build build/clang -j $(JOBS)
 	cd build/clang && ctest -j $(JOBS) --output-on-failure -LE e2e
 
+# Tavolux's renderer against ncurses on recorded frames, then effect pacing
+# on a real terminal.
 bench:
-	@$(DEPS) $(BUILD_PACKAGES)
+	@$(DEPS) $(BENCH_PACKAGES)
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTVX_TESTS=OFF
 	cmake --build build/bench -j $(JOBS)
 	./build/bench/bench/tvx_bench
