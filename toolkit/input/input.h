@@ -11,7 +11,7 @@
 
 // ==== values ===========================================================================
 // A value is held in its shown form while a field runs: where the stored form
-// has "." the shown form has tvx_decimal_sep, where it has "," tvx_group_sep.
+// has "." the shown form has tvx_options.decimal_sep, where it has "," tvx_options.group_sep.
 
 // The longest field: a field lies wholly inside a window's visible width.
 inline constexpr int tvx_longest_field = 80;
@@ -49,7 +49,7 @@ enum : uint8_t {
     TVX_TAKES_BLANK = 1 << 2,      // code 32
     TVX_TAKES_DIGIT = 1 << 3,      // 0..9
     TVX_TAKES_HEX = 1 << 4,        // 0..9, A..F, a..f
-    TVX_TAKES_SEPARATOR = 1 << 5,  // tvx_decimal_sep, whatever it is
+    TVX_TAKES_SEPARATOR = 1 << 5,  // tvx_options.decimal_sep, whatever it is
     TVX_TAKES_SIGN = 1 << 6,       // + and -
 };
 
@@ -123,9 +123,15 @@ void tvx_to_stored(std::span<char> s);
 
 // ==== the editor ===============================================================================
 
-// Writes the final value v of a field of type into the window tvx_top over len
+// Writes the final value v of a field of type into the window tvx_wm.top over len
 // cells in the show attribute: numbers right-aligned, everything else
 // left-aligned, blanks in the rest. x and y are the field's place as
 // Tvx_input takes it: a virtual column and row, or position codes reckoned for
 // a run of len cells.
 void tvx_show_value(int16_t type, int16_t x, int16_t y, int len, const tvx_value &v);
+
+// ==== settings (editor.cpp) ===================================================================
+
+// Puts the field settings (Tvx_input_setup, Tvx_input_mode, insert mode) back
+// to their value before start-up.
+void tvx_input_reset();

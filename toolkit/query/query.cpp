@@ -61,10 +61,10 @@ void tvx_banner_title(int version, char out[81]) {
     }
 }
 
-int16_t Tvx_cpu(void) { return tvx_cpu_code; }
+int16_t Tvx_cpu(void) { return tvx_wm.cpu_code; }
 
 int16_t Tvx_video(void) {
-    const auto code = static_cast<uint16_t>(tvx_adapter_code);
+    const auto code = static_cast<uint16_t>(tvx_screen.adapter_code);
     return code < std::size(video_codes) ? video_codes[code] : 0;
 }
 

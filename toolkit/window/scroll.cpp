@@ -7,7 +7,7 @@ namespace {
 // The text area of the current open window at its present view, one row
 // string per text row; frame and title stay as they are.
 void redraw_text_area() {
-    const WINDOW_DESC &w = *tvx_current;
+    const WINDOW_DESC &w = *tvx_wm.current;
     const int f = tvx_frame_of(w);
     for (int k = 0; k < w.height; ++k) tvx_put_view_row(k, w.col + f, w.row + f + k);
 }
@@ -47,7 +47,7 @@ int16_t resolve_view_place(int16_t value, bool column, int room, int *out) {
 int16_t Tvx_scroll(int16_t n, int16_t direction, int16_t amount, int16_t mode) {
     const int16_t state = tvx_set_current(n);
     if (state != TVX_OK) return state;
-    WINDOW_DESC &w = *tvx_current;
+    WINDOW_DESC &w = *tvx_wm.current;
     int vc = w.view_col, vr = w.view_row;
     if (!tvx_shift(direction, amount, vc, vr)) return TVX_BAD_ARG;
     if (!view_fits(w, vc, vr)) return TVX_BAD_ARG;
@@ -72,7 +72,7 @@ int16_t Tvx_scroll(int16_t n, int16_t direction, int16_t amount, int16_t mode) {
 int16_t Tvx_view(int16_t n, int16_t col, int16_t row) {
     const int16_t state = tvx_set_current(n);
     if (state != TVX_OK) return state;
-    WINDOW_DESC &w = *tvx_current;
+    WINDOW_DESC &w = *tvx_wm.current;
     int vc = 0, vr = 0;
     if (resolve_view_place(col, true, w.vwidth - w.width, &vc) != TVX_OK) return TVX_BAD_ARG;
     if (resolve_view_place(row, false, w.vheight - w.height, &vr) != TVX_OK) return TVX_BAD_ARG;
