@@ -14,7 +14,7 @@
 // has "." the shown form has tvx_options.decimal_sep, where it has "," tvx_options.group_sep.
 
 // The longest field: a field lies wholly inside a window's visible width.
-inline constexpr int tvx_longest_field = 80;
+inline constexpr int tvx_longest_field = tvx_screen_cols;
 
 struct tvx_value {
     char text[tvx_longest_field + 1] = {};  // always zero-ended at n

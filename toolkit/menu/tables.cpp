@@ -35,7 +35,7 @@ bool zero_or_one(uint16_t v) { return v <= 1; }
 int16_t check_sizes(uint16_t width, uint16_t titles, uint16_t items, uint16_t rows,
                     uint16_t style, uint16_t line_double, uint16_t frame_double,
                     uint16_t corner_mark) {
-    const uint16_t widest_bar = style == MENU_BOXED ? 78 : 80;
+    const uint16_t widest_bar = style == MENU_BOXED ? tvx_screen_cols - 2 : tvx_screen_cols;
     if (width < 5 || width > widest_bar) return TVX_BAD_ARG;
     if (titles < 1 || titles > MENU_MAX_TITLES || items < 1 || items > MENU_MAX_ITEMS ||
         rows < 1 || rows > MENU_MAX_ROWS)

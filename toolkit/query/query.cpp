@@ -52,10 +52,10 @@ void tvx_format_time(const std::tm &t, char out[6]) {
     out[5] = '\0';
 }
 
-void tvx_banner_title(int version, char out[81]) {
-    std::snprintf(out, 81, "%s version %d.", banner_name, version / 100);
+void tvx_banner_title(int version, char out[tvx_screen_cols + 1]) {
+    std::snprintf(out, tvx_screen_cols + 1, "%s version %d.", banner_name, version / 100);
     const std::size_t n = std::strlen(out);
-    if (n + 2 <= 80) {
+    if (n + 2 <= tvx_screen_cols) {
         put_two_digits(out + n, version % 100);
         out[n + 2] = '\0';
     }

@@ -4,6 +4,8 @@
 
 #include <ctime>
 
+#include "../screen/screen.h"
+
 // dd/mm/yy of t, each part two digits, the year as its last two: 9 bytes.
 void tvx_format_date(const std::tm &t, char out[9]);
 
@@ -12,5 +14,5 @@ void tvx_format_time(const std::tm &t, char out[6]);
 
 // The banner's first line for a version given as major * 100 + minor: the
 // toolkit's name, " version ", then major "." minor in two digits (105 gives
-// 1.05). out holds 81 bytes; the line is cut to 80 characters.
-void tvx_banner_title(int version, char out[81]);
+// 1.05). out holds a screen row and its zero; the line is cut to the row.
+void tvx_banner_title(int version, char out[tvx_screen_cols + 1]);

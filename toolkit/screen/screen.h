@@ -20,7 +20,7 @@
 inline constexpr int tvx_screen_cols = 80;
 inline constexpr int tvx_screen_rows = 25;
 inline constexpr int tvx_screen_cells = tvx_screen_cols * tvx_screen_rows;
-inline constexpr int tvx_message_row = 24;
+inline constexpr int tvx_message_row = tvx_screen_rows - 1;
 
 // A cell from a character and an attribute.
 constexpr uint16_t tvx_cell(uint8_t ch, uint8_t attr) {

@@ -13,14 +13,15 @@ constexpr uint16_t largest_virtual = 127;  // geometry fields are signed bytes
 int16_t check_definition(uint16_t width, uint16_t height, uint16_t frame, uint16_t vwidth,
                          uint16_t vheight) {
     const uint32_t cells = tvx_wm.buffer_cells;
-    if (width < 1 || width > 80 || height < 1 || height > 25 || uint32_t{width} * height > cells)
+    if (width < 1 || width > tvx_screen_cols || height < 1 || height > tvx_screen_rows ||
+        uint32_t{width} * height > cells)
         return TVX_BAD_ARG;
     if (frame > FRAME_NONE) return TVX_BAD_ARG;
     if (vwidth < width || vheight < height || vwidth > largest_virtual ||
         vheight > largest_virtual || uint32_t{vwidth} * vheight > cells)
         return TVX_BAD_ARG;
     const uint16_t f = frame == FRAME_NONE ? 0 : 1;
-    if (width > 80 - 2 * f || height > 25 - 2 * f) return TVX_BAD_ARG;
+    if (width > tvx_screen_cols - 2 * f || height > tvx_screen_rows - 2 * f) return TVX_BAD_ARG;
     return TVX_OK;
 }
 

@@ -102,7 +102,7 @@ void tvx_restore_rect(int col, int row, int width, int rows) {
     const uint16_t *src = tvx_top_page();
     for (int i = 0; i < rows; ++i)
         tvx_put_cells(static_cast<uint16_t>(col), static_cast<uint16_t>(row + i),
-                      src + (row + i) * tvx_screen_cols + col, static_cast<uint16_t>(width));
+                      src + tvx_cell_index(col, row + i), static_cast<uint16_t>(width));
 }
 
 void tvx_restore_window() {

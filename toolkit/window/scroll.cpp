@@ -24,15 +24,18 @@ bool view_fits(const WINDOW_DESC &w, int vc, int vr) {
 int toward(int now, int target) { return now + (target > now) - (target < now); }
 
 // A view place: plain 0..80 (rows 0..25), or POS_CENTER, POS_BEGIN, POS_END
-// reckoned from the room the view has in the virtual area.
+// reckoned from the room the view has in the virtual area; the view codes
+// mean nothing for the view itself and are refused.
 int16_t resolve_view_place(int16_t value, bool column, int room, int *out) {
-    const int limit = column ? tvx_screen_cols : tvx_screen_rows;
-    if (value >= 0 && value <= limit) *out = value;
-    else if (value == POS_CENTER) *out = room / 2;
-    else if (value == POS_BEGIN) *out = 0;
-    else if (value == POS_END) *out = room;
-    else return TVX_BAD_ARG;
-    return TVX_OK;
+    const auto place = [room](tvx_position p) {
+        switch (p.anchor) {
+            case tvx_anchor::center: return room / 2;
+            case tvx_anchor::begin: return 0;
+            case tvx_anchor::end: break;
+        }
+        return room;
+    };
+    return tvx_resolve_position(value, column, false, place, out);
 }
 
 }  // namespace

@@ -168,22 +168,19 @@ int tvx_cpu_test() { return 9; }
 */
 int16_t tvx_resolve_place(const WINDOW_DESC &w, int16_t value, bool column, int *out) {
     const int limit = column ? tvx_screen_cols : tvx_screen_rows;
-    if (value >= 0 && value <= limit) {
-        *out = value;
-        return TVX_OK;
-    }
-    if (value < POS_CENTER || value > POS_END_VIEW) return TVX_BAD_ARG;
-    const bool by_view = (value - POS_CENTER) % 2 == 1;
     const int f = tvx_frame_of(w);
-    const int size = column ? (by_view ? w.width : w.vwidth) : (by_view ? w.height : w.vheight);
-    switch (value - (by_view ? 1 : 0)) {
-        case POS_CENTER:
-            *out = column ? 40 - (size / 2 + f) : (tvx_screen_rows - (size + 2 * f)) / 2;
-            break;
-        case POS_BEGIN: *out = 0; break;
-        default: *out = limit - (size + 2 * f); break;  // POS_END
-    }
-    return TVX_OK;
+    const auto place = [&](tvx_position p) {
+        const int size = column ? (p.by_view ? w.width : w.vwidth) : (p.by_view ? w.height : w.vheight);
+        switch (p.anchor) {
+            // A column centres the half size (so an odd width leans right), a row the whole.
+            case tvx_anchor::center:
+                return column ? tvx_screen_cols / 2 - (size / 2 + f) : (tvx_screen_rows - (size + 2 * f)) / 2;
+            case tvx_anchor::begin: return 0;
+            case tvx_anchor::end: break;
+        }
+        return limit - (size + 2 * f);
+    };
+    return tvx_resolve_position(value, column, true, place, out);
 }
 
 int16_t tvx_place_window(const WINDOW_DESC &w, int16_t col, int16_t row, int *c, int *r) {

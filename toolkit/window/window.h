@@ -85,6 +85,39 @@ inline bool tvx_shift(int16_t direction, int amount, int &col, int &row) {
     }
 }
 
+// ==== position codes ================================================================
+
+// What a position code asks for: a run at the beginning, the centre or the
+// end of an area, the area reckoned by the virtual size (even codes) or by
+// the view (odd codes).
+enum class tvx_anchor : uint8_t { center, begin, end };
+struct tvx_position {
+    tvx_anchor anchor;
+    bool by_view;
+};
+
+/*
+** The one reading of a place value, for every caller: a plain column 0..80 or
+** row 0..25 (column false) is itself; POS_CENTER..POS_END_VIEW is a position
+** code, and *out is place(position), the caller's arithmetic for its area.
+** With views false the odd (view) codes are refused. TVX_OK with *out set,
+** or TVX_BAD_ARG with out untouched.
+*/
+template <typename Place>
+int16_t tvx_resolve_position(int16_t value, bool column, bool views, Place place, int *out) {
+    const int limit = column ? tvx_screen_cols : tvx_screen_rows;
+    if (value >= 0 && value <= limit) {
+        *out = value;
+        return TVX_OK;
+    }
+    if (value < POS_CENTER || value > POS_END_VIEW) return TVX_BAD_ARG;
+    const bool by_view = (value - POS_CENTER) % 2 == 1;
+    if (by_view && !views) return TVX_BAD_ARG;
+    constexpr tvx_anchor anchors[] = {tvx_anchor::center, tvx_anchor::begin, tvx_anchor::end};
+    *out = place(tvx_position{anchors[(value - POS_CENTER) / 2], by_view});
+    return TVX_OK;
+}
+
 // Turns a place given to opening or moving into a screen column (column true)
 // or row: 0..80 / 0..25 as they are, 100..105 computed for window w.
 // TVX_OK with *out set, or TVX_BAD_ARG (out untouched). The result may still

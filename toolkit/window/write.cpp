@@ -33,7 +33,7 @@ bool covers(const WINDOW_DESC &w, int x, int y) {
 */
 void put_covered(int level, int x, int y, uint16_t cell) {
     for (int k = level + 1; k < tvx_wm.open_count; ++k) {
-        tvx_wm.save_pages[k * tvx_screen_cells + y * tvx_screen_cols + x] = cell;
+        tvx_wm.save_pages[k * tvx_screen_cells + tvx_cell_index(x, y)] = cell;
         if (covers(window_at_level(k), x, y)) return;
     }
     tvx_put_cells(static_cast<uint16_t>(x), static_cast<uint16_t>(y), &cell, 1);
@@ -105,24 +105,20 @@ int16_t write_run(int16_t n, int16_t col, int16_t row, const run_source &src, ui
 ** area (even codes) or in the view (odd codes). A row is a run of 1.
 */
 int16_t tvx_resolve_text_place(const WINDOW_DESC &w, int16_t value, bool column, uint32_t n, int *out) {
-    const int limit = column ? tvx_screen_cols : tvx_screen_rows;
-    if (value >= 0 && value <= limit) {
-        *out = value;
-        return TVX_OK;
-    }
-    if (value < POS_CENTER || value > POS_END_VIEW) return TVX_BAD_ARG;
-    const bool by_view = (value - POS_CENTER) % 2 == 1;
     const uint32_t len = column ? n : 1;
-    const int origin = by_view ? (column ? w.view_col : w.view_row) : 0;
-    const uint32_t size = static_cast<uint32_t>(column ? (by_view ? w.width : w.vwidth)
-                                                       : (by_view ? w.height : w.vheight));
-    const auto fit = [&](uint32_t room) { return room - (len < room ? len : room); };
-    switch (value - (by_view ? 1 : 0)) {
-        case POS_CENTER: *out = origin + static_cast<int>(fit(size) / 2); break;
-        case POS_BEGIN: *out = origin; break;
-        default: *out = static_cast<int>(fit(static_cast<uint32_t>(origin) + size)); break;
-    }
-    return TVX_OK;
+    const auto place = [&](tvx_position p) {
+        const int origin = p.by_view ? (column ? w.view_col : w.view_row) : 0;
+        const uint32_t size = static_cast<uint32_t>(column ? (p.by_view ? w.width : w.vwidth)
+                                                           : (p.by_view ? w.height : w.vheight));
+        const auto fit = [&](uint32_t room) { return room - (len < room ? len : room); };
+        switch (p.anchor) {
+            case tvx_anchor::center: return origin + static_cast<int>(fit(size) / 2);
+            case tvx_anchor::begin: return origin;
+            case tvx_anchor::end: break;
+        }
+        return static_cast<int>(fit(static_cast<uint32_t>(origin) + size));
+    };
+    return tvx_resolve_position(value, column, true, place, out);
 }
 
 int16_t Tvx_write(int16_t n, int16_t col, int16_t row, const char *text, int16_t attr) {
