@@ -1,0 +1,126 @@
+// The texts of the result codes and the reason a start-up failed.
+#include "headless_fixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+using ErrorText = Headless;
+
+// Every code a Tvx_ function answers has a text of its own.
+TEST_F(ErrorText, EveryResultCodeHasATextOfItsOwn) {
+    struct CodeCase {
+        int16_t code;
+        const char *text;
+    };
+    const CodeCase cases[] = {
+        {TVX_OK, "done"},
+        {TVX_BAD_ARG, "an argument is out of range"},
+        {TVX_NOT_DEFINED, "not defined or not set up"},
+        {TVX_IS_OPEN, "open or covered"},
+        {TVX_ALREADY, "already started or already defined"},
+        {TVX_NONE, "no window to work on or no free slot"},
+        {TVX_NO_ROOM, "no room"},
+        {TVX_SYS_BAD_ROW, "cursor row off the screen"},
+        {TVX_SYS_BAD_COL, "cursor column off the screen"},
+        {TVX_SYS_BAD_FREQUENCY, "tone frequency outside 37..32767 Hz"},
+        {INPUT_UP, "input left with Up"},
+        {INPUT_DOWN, "input left with Down"},
+        {INPUT_PGUP, "input left with PgUp"},
+        {INPUT_PGDN, "input left with PgDn"},
+        {INPUT_ESC, "input left with Esc"},
+        {INPUT_CTRL_PGUP, "input left with Ctrl+PgUp"},
+        {INPUT_CTRL_PGDN, "input left with Ctrl+PgDn"},
+    };
+    std::set<std::string> seen;
+    for (const CodeCase &c : cases) {
+        ASSERT_NE(Tvx_error_text(c.code), nullptr) << c.code;
+        EXPECT_STREQ(Tvx_error_text(c.code), c.text) << c.code;
+        EXPECT_TRUE(seen.insert(c.text).second) << "two codes share " << c.text;
+    }
+}
+
+TEST_F(ErrorText, AnUnknownCodeHasTheUnknownText) {
+    for (const int16_t code : {1, -7, -9, -17, 357, 360, INT16_MAX, INT16_MIN})
+        EXPECT_STREQ(Tvx_error_text(code), "unknown result code") << code;
+}
+
+// Each of the four blocks of start-up, refused, leaves the same reason.
+TEST_F(ErrorText, AStartUpWithoutMemoryKeepsItsReason) {
+    for (int n = 1; n <= 4; ++n) {
+        tvx_headless_reset();
+        tvx_headless_fail_alloc(n);
+        ASSERT_EQ(Tvx_init(4, 3, 2000), TVX_NO_ROOM) << "block " << n;
+        EXPECT_STREQ(Tvx_error_text(TVX_NO_ROOM),
+                     "no room: cannot obtain memory for the windows: Cannot allocate memory")
+            << "block " << n;
+        EXPECT_STREQ(Tvx_error_text(TVX_BAD_ARG), "an argument is out of range")
+            << "only the no-room text carries the reason";
+    }
+}
+
+TEST_F(ErrorText, ARefusedCtrlCKeepsItsReason) {
+    tvx_headless_refuse_signal(1);
+    ASSERT_EQ(Tvx_init(4, 3, 2000), TVX_NO_ROOM);
+    EXPECT_STREQ(Tvx_error_text(TVX_NO_ROOM), "no room: the request to ignore Ctrl+C was refused");
+}
+
+// The reason belongs to the last start-up: the next Tvx_init clears it, a
+// refused one as much as one that succeeds, and so does a reset.
+TEST_F(ErrorText, TheNextStartUpOrAResetForgetsTheReason) {
+    const auto fail_then = [](auto next) {
+        tvx_headless_reset();
+        tvx_headless_fail_alloc(1);
+        ASSERT_EQ(Tvx_init(4, 3, 2000), TVX_NO_ROOM);
+        next();
+        EXPECT_STREQ(Tvx_error_text(TVX_NO_ROOM), "no room");
+    };
+    fail_then([] { EXPECT_EQ(Tvx_init(4, 3, 2000), TVX_OK); });
+    fail_then([] { EXPECT_EQ(Tvx_init(0, 3, 2000), TVX_BAD_ARG); });
+    fail_then([] { tvx_headless_reset(); });
+}
+
+TEST_F(ErrorText, AnAlreadyStartedToolkitKeepsNoReason) {
+    ASSERT_EQ(Tvx_init(4, 3, 2000), TVX_OK);
+    EXPECT_EQ(Tvx_init(4, 3, 2000), TVX_ALREADY);
+    EXPECT_STREQ(Tvx_error_text(TVX_NO_ROOM), "no room");
+}
+
+// The terminal device in a process with no controlling terminal: a new
+// session, its standard streams no terminal at all.
+TEST(ErrorTextTerminal, NoControllingTerminalGivesTheSystemReason) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(out[0]);
+        setsid();
+        std::freopen("/dev/null", "r", stdin);
+        std::freopen("/dev/null", "w", stdout);
+        const int16_t code = Tvx_init(4, 3, 2000);
+        char line[300];
+        const int n = std::snprintf(line, sizeof line, "%d %s", code, Tvx_error_text(code));
+        const bool sent = write(out[1], line, static_cast<std::size_t>(n)) == n;
+        _exit(sent ? 0 : 1);
+    }
+    close(out[1]);
+    std::string said;
+    char buf[256];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(said, std::to_string(TVX_NO_ROOM) +
+                        " no room: cannot open /dev/tty: No such device or address");
+}
+
+}  // namespace
