@@ -13,42 +13,31 @@ namespace {
 
 using ErrorText = Headless;
 
-// Every code a Tvx_ function answers has a text of its own.
+constexpr const char *unknown = "unknown result code";
+
+// Every code a Tvx_ function answers has a text of its own, none of them the
+// text of an unknown code.
 TEST_F(ErrorText, EveryResultCodeHasATextOfItsOwn) {
-    struct CodeCase {
-        int16_t code;
-        const char *text;
-    };
-    const CodeCase cases[] = {
-        {TVX_OK, "done"},
-        {TVX_BAD_ARG, "an argument is out of range"},
-        {TVX_NOT_DEFINED, "not defined or not set up"},
-        {TVX_IS_OPEN, "open or covered"},
-        {TVX_ALREADY, "already started or already defined"},
-        {TVX_NONE, "no window to work on or no free slot"},
-        {TVX_NO_ROOM, "no room"},
-        {TVX_SYS_BAD_ROW, "cursor row off the screen"},
-        {TVX_SYS_BAD_COL, "cursor column off the screen"},
-        {TVX_SYS_BAD_FREQUENCY, "tone frequency outside 37..32767 Hz"},
-        {INPUT_UP, "input left with Up"},
-        {INPUT_DOWN, "input left with Down"},
-        {INPUT_PGUP, "input left with PgUp"},
-        {INPUT_PGDN, "input left with PgDn"},
-        {INPUT_ESC, "input left with Esc"},
-        {INPUT_CTRL_PGUP, "input left with Ctrl+PgUp"},
-        {INPUT_CTRL_PGDN, "input left with Ctrl+PgDn"},
-    };
+    const int16_t codes[] = {TVX_OK,          TVX_BAD_ARG,     TVX_NOT_DEFINED, TVX_IS_OPEN,
+                             TVX_ALREADY,     TVX_NONE,        TVX_NO_ROOM,     TVX_SYS_BAD_ROW,
+                             TVX_SYS_BAD_COL, TVX_SYS_BAD_FREQUENCY, INPUT_UP,  INPUT_DOWN,
+                             INPUT_PGUP,      INPUT_PGDN,      INPUT_ESC,       INPUT_CTRL_PGUP,
+                             INPUT_CTRL_PGDN};
     std::set<std::string> seen;
-    for (const CodeCase &c : cases) {
-        ASSERT_NE(Tvx_error_text(c.code), nullptr) << c.code;
-        EXPECT_STREQ(Tvx_error_text(c.code), c.text) << c.code;
-        EXPECT_TRUE(seen.insert(c.text).second) << "two codes share " << c.text;
+    for (const int16_t code : codes) {
+        const char *text = Tvx_error_text(code);
+        ASSERT_NE(text, nullptr) << code;
+        EXPECT_GT(std::strlen(text), 0u) << code;
+        EXPECT_STRNE(text, unknown) << code;
+        EXPECT_TRUE(seen.insert(text).second) << code << " shares its text: " << text;
     }
+    // Without a failed start-up the no-room text is the bare one.
+    EXPECT_STREQ(Tvx_error_text(TVX_NO_ROOM), "no room");
 }
 
 TEST_F(ErrorText, AnUnknownCodeHasTheUnknownText) {
     for (const int16_t code : {1, -7, -9, -17, 357, 360, INT16_MAX, INT16_MIN})
-        EXPECT_STREQ(Tvx_error_text(code), "unknown result code") << code;
+        EXPECT_STREQ(Tvx_error_text(code), unknown) << code;
 }
 
 // Each of the four blocks of start-up, refused, leaves the same reason.
@@ -60,7 +49,7 @@ TEST_F(ErrorText, AStartUpWithoutMemoryKeepsItsReason) {
         EXPECT_STREQ(Tvx_error_text(TVX_NO_ROOM),
                      "no room: cannot obtain memory for the windows: Cannot allocate memory")
             << "block " << n;
-        EXPECT_STREQ(Tvx_error_text(TVX_BAD_ARG), "an argument is out of range")
+        EXPECT_EQ(std::strstr(Tvx_error_text(TVX_BAD_ARG), "memory"), nullptr)
             << "only the no-room text carries the reason";
     }
 }

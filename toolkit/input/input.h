@@ -1,5 +1,10 @@
-// Controlled input: the rules of the fourteen input types and the field
-// editor that drives them in the topmost window.
+// Controlled input (subsystem 3, this folder): the rules of the fourteen
+// input types (types.cpp) and the field editor that drives them in the
+// topmost window, with its settings (editor.cpp).
+//
+// Calls the window manager and the screen layer. Nothing but this folder
+// calls what this header declares (the public Tvx_input functions are in
+// tavolux.h); the toolkit's own tests reach it for the type rules.
 #pragma once
 
 #include <cstdint>

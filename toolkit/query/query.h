@@ -1,5 +1,8 @@
-// Settings and queries: the pieces of the date, time and banner texts that
-// do not depend on the moment or the screen.
+// Settings and queries (subsystem 6, this folder): the option string
+// (option.cpp) and the system queries and banner (query.cpp). This header
+// holds the pieces of the date, time and banner texts that do not depend on
+// the moment or the screen, for query.cpp and the toolkit's tests; nothing
+// else calls into this folder but programs, through tavolux.h.
 #pragma once
 
 #include <ctime>

@@ -1,8 +1,10 @@
-// The selection list: strings in a window of their own, scrolled and chosen
-// from with the keyboard. The elements come from the caller's array
-// (Tvx_select) or from the caller's function (Tvx_ext_sel); both run the same
-// list. The list works through the public window functions alone: it borrows
-// a free slot, defines, opens, closes and releases it within the call.
+// The selection list (subsystem 4, this folder, this one file): strings in a
+// window of their own, scrolled and chosen from with the keyboard. It has no
+// internal header: nothing calls it but programs, through tavolux.h. The
+// elements come from the caller's array (Tvx_select) or from the caller's
+// function (Tvx_ext_sel); both run the same list. The list works through the
+// public window functions alone: it borrows a free slot, defines, opens,
+// closes and releases it within the call.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
