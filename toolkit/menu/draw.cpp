@@ -70,7 +70,7 @@ menu_rect bar_rect(const MENU_DESC &m) {
     return {0, 0, m.width + (m.style == MENU_BOXED ? 2 : 0), menu_bar_rows(m)};
 }
 
-// The bar's rows keep their place in the bar save area: row r from cell 80 * r.
+// The bar's rows keep their place in the bar save area: row r from cell tvx_screen_cols * r.
 void keep_bar(keep way, const MENU_DESC &m) {
     keep_rect(way, bar_rect(m), menus.bar_save, tvx_screen_cols);
 }

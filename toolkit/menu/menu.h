@@ -93,7 +93,7 @@ struct menu_state {
     uint8_t slot_count = 0;          // 0: the module is not set up
     uint8_t active = menu_none;      // the menu whose bar is shown, or menu_none
     MENU_DESC *table = nullptr;      // slot_count records
-    uint16_t *bar_save = nullptr;    // what lies under the bar: row r from cell 80 * r
+    uint16_t *bar_save = nullptr;    // what lies under the bar: row r from cell tvx_screen_cols * r
     uint16_t *sub_save = nullptr;    // what lies under the open submenu, rows packed
     menu_layout geo = {0, 0, 0, 0, 0, -1};  // geometry of the open submenu
     int16_t titled_count = 0;        // titles before the first null title
