@@ -40,18 +40,20 @@ constexpr action actions[] = {
     {769, tour_input_types},       {770, tour_select},
 };
 
-// Prints a start-up failure where the user sees it and gives the status.
-int start_failure(const char *message) {
+// Prints a start-up failure where the user sees it and gives the status;
+// the toolkit's reason for a refused call goes to standard error.
+int start_failure(const char *message, int16_t code = TVX_OK) {
     std::fputs(message, stdout);
     std::fflush(stdout);
+    if (code != TVX_OK) std::fprintf(stderr, "tvxtour: %s\n", Tvx_error_text(code));
     return 1;
 }
 
 }  // namespace
 
 int tour_start() {
-    if (Tvx_init(4, 3, 2000) != TVX_OK)
-        return start_failure("\n\n\nErrore nell'inizializzazione toolkit !!\n\n");
+    if (const int16_t code = Tvx_init(4, 3, 2000); code != TVX_OK)
+        return start_failure("\n\n\nErrore nell'inizializzazione toolkit !!\n\n", code);
     if (Tvx_version() < needed_version) {
         char message[64];
         std::snprintf(message, sizeof message,
@@ -59,7 +61,8 @@ int tour_start() {
                       needed_version / 100, needed_version % 100);
         return start_failure(message);
     }
-    if (Tvx_menu_init(1) != TVX_OK) return start_failure("\n\n\nErrore inizializzazione menu !!\n\n");
+    if (const int16_t code = Tvx_menu_init(1); code != TVX_OK)
+        return start_failure("\n\n\nErrore inizializzazione menu !!\n\n", code);
     Tvx_cls(screen_attr);
     tour_setup();
     tour_settings();

@@ -14,13 +14,13 @@ const std::string sample = "Prova di scrittura  ";
 
 // The text cells of a window, read from its buffer.
 std::string buffer_text(int n, int x, int y, int len) {
-    const WINDOW_DESC &w = tvx_windows[n];
+    const WINDOW_DESC &w = tvx_wm.slots[n];
     std::string out;
     for (int i = 0; i < len; ++i) out += static_cast<char>(w.buffer[y * w.vwidth + x + i] & 0xFF);
     return out;
 }
 int buffer_attr(int n, int x, int y) {
-    const WINDOW_DESC &w = tvx_windows[n];
+    const WINDOW_DESC &w = tvx_wm.slots[n];
     return w.buffer[y * w.vwidth + x] >> 8;
 }
 
@@ -69,7 +69,7 @@ void add_steps(std::vector<Place> &path, int dcol, int drow, int count) {
 // 12 tell apart the views along a diagonal, which the rotated rows make alike.
 Place shrunk_view(const Screen &f) {
     if (!(the_cell(f, 201, 66) == Place{5, 5})) return {-1, -1};
-    const WINDOW_DESC &w = tvx_windows[0];
+    const WINDOW_DESC &w = tvx_wm.slots[0];
     auto shows_view = [&](int vc, int vr) {
         for (int i = 0; i < 10; ++i)
             for (int j = 0; j < 10; ++j)
@@ -123,7 +123,7 @@ TEST_F(Loop, StartsOnTheBackgroundWithToneLinesBannerAndThreeWindows) {
     EXPECT_EQ(dur, 120u);
     EXPECT_NE(row_text(13).find(" version 1.31"), std::string::npos) << row_text(13);
     EXPECT_EQ(row_text(15).rfind("last update: ", 0), 0u) << row_text(15);
-    EXPECT_EQ(tvx_open_count, 0);
+    EXPECT_EQ(tvx_wm.open_count, 0);
 
     struct window {
         int width, height, frame_attr, text_attr;
@@ -137,7 +137,7 @@ TEST_F(Loop, StartsOnTheBackgroundWithToneLinesBannerAndThreeWindows) {
     };
     for (int n = 0; n < 3; ++n) {
         SCOPED_TRACE(n);
-        const WINDOW_DESC &d = tvx_windows[n];
+        const WINDOW_DESC &d = tvx_wm.slots[n];
         EXPECT_EQ(d.width, windows[n].width);
         EXPECT_EQ(d.height, windows[n].height);
         EXPECT_EQ(d.vwidth, windows[n].width);
@@ -173,8 +173,8 @@ TEST_F(Loop, OneCycleRunsItsStepsAndLeavesTheBackgroundIntact) {
     EXPECT_EQ(region(after, 0, 0, 80, 24), region(background, 0, 0, 80, 24));
     EXPECT_TRUE(shows(after, 0, 24, " Dimostrativo in esecuzione", 156));
     for (unsigned ms : film.ms) EXPECT_EQ(ms, 13u) << "the first cycle runs at VERYFAST";
-    EXPECT_EQ(tvx_open_count, 0);
-    const WINDOW_DESC &w0 = tvx_windows[0];
+    EXPECT_EQ(tvx_wm.open_count, 0);
+    const WINDOW_DESC &w0 = tvx_wm.slots[0];
     EXPECT_EQ(Place(w0.col, w0.row), Place(0, 0));
     EXPECT_EQ(Place(w0.width, w0.height), Place(20, 20));
     EXPECT_EQ(Place(w0.view_col, w0.view_row), Place(0, 0));

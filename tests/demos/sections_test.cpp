@@ -33,13 +33,13 @@ protected:
         EXPECT_TRUE(tour_dispatch(result));
         EXPECT_TRUE(person.done()) << "the section waited for fewer keys than the script has";
         EXPECT_EQ(screen_cells(), before);
-        const WINDOW_DESC &help = tvx_windows[0];
+        const WINDOW_DESC &help = tvx_wm.slots[0];
         EXPECT_EQ(help.width, 68);
         EXPECT_EQ(help.height, 14);
         EXPECT_EQ(help.view_col, 0);
         EXPECT_EQ(help.view_row, 0);
         EXPECT_FALSE(help.flags & FL_OPEN);
-        EXPECT_EQ(tvx_open_count, 0);
+        EXPECT_EQ(tvx_wm.open_count, 0);
         EXPECT_EQ(Tvx_first_free(), 1) << "the section's slot is given back";
     }
 
@@ -55,7 +55,7 @@ protected:
 
 // The 38 x 9 cells of the help text that a view at (col, row) shows.
 Screen help_view(int col, int row) {
-    const WINDOW_DESC &help = tvx_windows[0];
+    const WINDOW_DESC &help = tvx_wm.slots[0];
     Screen out;
     for (int y = row; y < row + 9; ++y)
         for (int x = col; x < col + 38; ++x) out.push_back(help.buffer[y * help.vwidth + x]);

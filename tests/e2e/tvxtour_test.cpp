@@ -206,32 +206,62 @@ TEST_F(TourTerminal, UscitaEndsWithStatusZeroAndTheTerminalRestored) {
     EXPECT_EQ(now.c_oflag, was.c_oflag);
 }
 
-// Without a controlling terminal there is no screen to start on.
-TEST(TourWithoutTerminal, PrintsTheToolkitErrorAndEndsWithStatusOne) {
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
+// The tour in a new session, so with no controlling terminal: what it prints
+// on its standard output and its standard error, and how it ends.
+struct run_without_terminal {
+    std::string out, err;
+    int status = 0;
+};
+
+std::string read_all(int fd) {
+    std::string text;
+    char buf[256];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) text.append(buf, n);
+    close(fd);
+    return text;
+}
+
+run_without_terminal tour_without_terminal() {
+    int out[2], err[2];
+    run_without_terminal run;
+    if (pipe(out) != 0 || pipe(err) != 0) {
+        ADD_FAILURE() << "no pipes";
+        return run;
+    }
     const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
+    if (pid < 0) {
+        ADD_FAILURE() << "no fork";
+        return run;
+    }
     if (pid == 0) {
         setsid();  // a new session: no controlling terminal
         dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
+        dup2(err[1], STDERR_FILENO);
+        for (const int fd : {out[0], out[1], err[0], err[1]}) close(fd);
         std::freopen("/dev/null", "r", stdin);
-        std::freopen("/dev/null", "w", stderr);
         execl(TVXTOUR_PATH, TVXTOUR_PATH, static_cast<char *>(nullptr));
         _exit(127);
     }
     close(out[1]);
-    std::string printed;
-    char buf[256];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) printed.append(buf, n);
-    close(out[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_EQ(printed, "\n\n\nErrore nell'inizializzazione toolkit !!\n\n");
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    close(err[1]);
+    run.err = read_all(err[0]);  // the tour writes a line there at most
+    run.out = read_all(out[0]);
+    EXPECT_EQ(waitpid(pid, &run.status, 0), pid);
+    return run;
+}
+
+// Without a controlling terminal there is no screen to start on.
+TEST(TourWithoutTerminal, PrintsTheToolkitErrorAndEndsWithStatusOne) {
+    const run_without_terminal run = tour_without_terminal();
+    EXPECT_EQ(run.out, "\n\n\nErrore nell'inizializzazione toolkit !!\n\n");
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 1);
+}
+
+// With its message the tour gives the toolkit's reason, on standard error.
+TEST(TourWithoutTerminal, GivesTheReasonOnStandardError) {
+    const run_without_terminal run = tour_without_terminal();
+    EXPECT_EQ(run.err, "tvxtour: no room: cannot open /dev/tty: No such device or address\n");
 }
 
 }  // namespace

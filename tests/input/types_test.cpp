@@ -350,7 +350,7 @@ TEST_F(TypeRules, SeparatorConversions) {
     for (const ConversionCase &c : {ConversionCase{'.', "1,234.5", "1,234.5"},
                                     ConversionCase{';', "1,234.5", "1,234;5"},
                                     ConversionCase{'\'', "-0.5", "-0'5"}}) {
-        tvx_decimal_sep = c.sep;
+        tvx_options.decimal_sep = c.sep;
         std::string s = c.stored;
         tvx_to_shown(s);
         EXPECT_EQ(s, c.shown) << c.sep;
@@ -358,7 +358,7 @@ TEST_F(TypeRules, SeparatorConversions) {
         EXPECT_EQ(s, c.stored) << c.sep;
     }
     // With the separators both ",", "." and "," are shown alike and stored as "."
-    tvx_decimal_sep = ',';
+    tvx_options.decimal_sep = ',';
     std::string s = "1,2.5";
     tvx_to_shown(s);
     EXPECT_EQ(s, "1,2,5");
@@ -367,8 +367,8 @@ TEST_F(TypeRules, SeparatorConversions) {
 }
 
 TEST_F(TypeRules, SeparatorZeroNeverCutsAValue) {
-    tvx_decimal_sep = 0;
-    tvx_group_sep = 0;
+    tvx_options.decimal_sep = 0;
+    tvx_options.group_sep = 0;
     std::string s = "1,234.5";
     tvx_to_shown(s);
     EXPECT_EQ(s, "1,234.5");

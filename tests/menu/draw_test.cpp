@@ -49,7 +49,7 @@ TEST_F(MenuBar, HideGivesTheScreenBack) {
     EXPECT_NE(screen_cells(), before);
     EXPECT_EQ(Tvx_menu_hide(), TVX_OK);
     EXPECT_EQ(screen_cells(), before);
-    EXPECT_EQ(menu_active, menu_none);
+    EXPECT_EQ(menus.active, menu_none);
     EXPECT_EQ(Tvx_menu_hide(), TVX_NOT_DEFINED);
 }
 
@@ -71,7 +71,7 @@ TEST_F(Started, ShowRefusesWithoutModuleOrDefinition) {
     EXPECT_EQ(Tvx_menu_show(1), TVX_NOT_DEFINED);
     EXPECT_EQ(Tvx_menu_show(2), TVX_BAD_ARG);
     EXPECT_EQ(screen_cells(), std::vector<unsigned short>(2000, 0x0720));
-    EXPECT_EQ(menu_active, menu_none);
+    EXPECT_EQ(menus.active, menu_none);
 }
 
 TEST_F(MenuBar, ShowEnablesEveryItem) {
@@ -80,8 +80,8 @@ TEST_F(MenuBar, ShowEnablesEveryItem) {
     ASSERT_EQ(Tvx_menu_enable(0, 4, 6, 0), TVX_OK);
     ASSERT_EQ(Tvx_menu_hide(), TVX_OK);
     show();
-    EXPECT_EQ(menu_table[0].disabled[1][2], 0);
-    EXPECT_EQ(menu_table[0].disabled[4][6], 0);
+    EXPECT_EQ(menus.table[0].disabled[1][2], 0);
+    EXPECT_EQ(menus.table[0].disabled[4][6], 0);
 }
 
 // A menu of the tour's titles with a style and glyph switches of the test's.
@@ -121,8 +121,8 @@ TEST_F(StyledMenu, BoxedBarOfForty) {
     EXPECT_EQ(rows_of(screen_cells(), 3, 24), rows_of(before, 3, 24));
 
     menu_open_submenu(0);
-    EXPECT_EQ(menu_geo.top, 3);
-    EXPECT_EQ(menu_geo.left, 2);
+    EXPECT_EQ(menus.geo.top, 3);
+    EXPECT_EQ(menus.geo.left, 2);
     EXPECT_EQ(text_at(3, 3, 4), "Help");
     EXPECT_EQ(ch_at(1, 2), 209) << "double bar line meeting a single frame";
     EXPECT_EQ(ch_at(17, 2), 209);
@@ -140,7 +140,7 @@ TEST_F(StyledMenu, PlainBarHasNoLineAndNoFrame) {
     define_and_show(80, MENU_PLAIN, 0, 0, 0);
     EXPECT_EQ(rows_of(screen_cells(), 1, 24), rows_of(before, 1, 24));
     menu_open_submenu(1);
-    EXPECT_EQ(menu_geo.top, 1);
+    EXPECT_EQ(menus.geo.top, 1);
     EXPECT_EQ(text_at(12, 1, 4), "Note");
     EXPECT_EQ(ch_at(11, 1), 7);
     EXPECT_EQ(tvx_headless_cell(10, 1), before[80 + 10]) << "no side";
@@ -177,10 +177,10 @@ TEST_F(TourSubmenu, WindowSubmenuGeometryAndDrawing) {
     show();
     Tvx_message("prompt", 0x17);
     menu_open_submenu(1);
-    EXPECT_EQ(menu_geo.left, 11);
-    EXPECT_EQ(menu_geo.top, 2);
-    EXPECT_EQ(menu_geo.widest, 9);
-    EXPECT_EQ(menu_geo.visible, 7);
+    EXPECT_EQ(menus.geo.left, 11);
+    EXPECT_EQ(menus.geo.top, 2);
+    EXPECT_EQ(menus.geo.widest, 9);
+    EXPECT_EQ(menus.geo.visible, 7);
     for (int c : {10, 22}) {
         EXPECT_EQ(ch_at(c, 1), 210);
         EXPECT_EQ(attr_at(c, 1), tour::line);
@@ -215,8 +215,8 @@ TEST_F(TourSubmenu, WindowSubmenuGeometryAndDrawing) {
     }
     EXPECT_EQ(row_text(24).substr(0, 40), "Informazioni sulla gestione delle Window");
     EXPECT_EQ(attr_at(0, 24), tour::desc);
-    EXPECT_EQ(menu_table[0].high_item, 0);
-    EXPECT_EQ(menu_geo.high_row, 0);
+    EXPECT_EQ(menus.table[0].high_item, 0);
+    EXPECT_EQ(menus.geo.high_row, 0);
 }
 
 TEST_F(TourSubmenu, ClosingGivesBackWhatLayBeneath) {
@@ -230,7 +230,7 @@ TEST_F(TourSubmenu, ClosingGivesBackWhatLayBeneath) {
         EXPECT_EQ(rows_of(screen_cells(), 0, 23), rows_of(before, 0, 23)) << k;
         EXPECT_EQ(row_text(24), std::string(80, ' ')) << "message line blanked";
         EXPECT_EQ(attr_at(40, 24), tour::desc);
-        EXPECT_EQ(menu_table[0].high_item, menu_none);
+        EXPECT_EQ(menus.table[0].high_item, menu_none);
     }
 }
 
@@ -306,8 +306,8 @@ protected:
         for (int i = first; i < first + 4; ++i) want.push_back(names[static_cast<std::size_t>(i)]);
         EXPECT_EQ(shown(), want);
         EXPECT_EQ(highlighted_row(), row);
-        EXPECT_EQ(menu_geo.high_row, row);
-        EXPECT_EQ(menu_table[0].high_item, item);
+        EXPECT_EQ(menus.geo.high_row, row);
+        EXPECT_EQ(menus.table[0].high_item, item);
     }
 };
 
@@ -375,7 +375,7 @@ TEST_F(Started, SubmenuAtTheRightEdgeIsCut) {
     const auto shown = screen_cells();
 
     menu_open_submenu(1);
-    EXPECT_EQ(menu_geo.left, 67);
+    EXPECT_EQ(menus.geo.left, 67);
     EXPECT_EQ(text_at(67, 0, 13), " Lastitle0123");
     EXPECT_EQ(attr_at(79, 0), 0x5E);
     EXPECT_EQ(text_at(68, 2, 12), "Wide        ");
@@ -432,8 +432,8 @@ TEST_F(Started, SubmenuWithoutItems) {
     show_menu(table, 80, 2, 1, 1, 1);
     const auto shown = screen_cells();
     menu_open_submenu(1);
-    EXPECT_EQ(menu_geo.item_count, 0);
-    EXPECT_EQ(menu_table[0].high_item, menu_none);
+    EXPECT_EQ(menus.geo.item_count, 0);
+    EXPECT_EQ(menus.table[0].high_item, menu_none);
     EXPECT_EQ(ch_at(7, 2), 192) << "only the bottom edge under the title";
     EXPECT_EQ(ch_at(8, 2), 196);
     EXPECT_EQ(ch_at(9, 2), 196);
@@ -442,7 +442,7 @@ TEST_F(Started, SubmenuWithoutItems) {
     EXPECT_EQ(ch_at(10, 1), 194);
     menu_next_item();
     menu_prev_item();
-    EXPECT_EQ(menu_table[0].high_item, menu_none);
+    EXPECT_EQ(menus.table[0].high_item, menu_none);
     menu_close_submenu(1);
     EXPECT_EQ(screen_cells(), shown);
 }

@@ -64,8 +64,8 @@ TEST_F(MenuRun, ChoicesAndResults) {
         EXPECT_EQ(Tvx_menu_run(0, c.mode), c.result) << c.what;
         EXPECT_EQ(tvx_headless_keys_left(), 0) << c.what;
         while (tvx_headless_keys_left()) Tvx_getch();
-        EXPECT_EQ(menu_table[0].open_submenu, menu_none) << c.what;
-        EXPECT_EQ(menu_table[0].high_item, menu_none) << c.what;
+        EXPECT_EQ(menus.table[0].open_submenu, menu_none) << c.what;
+        EXPECT_EQ(menus.table[0].high_item, menu_none) << c.what;
     }
 }
 
@@ -173,7 +173,7 @@ TEST_F(Started, NullTitleEndsTheCycle) {
     alt(46);  // ALT+C
     press({k_return});
     EXPECT_EQ(Tvx_menu_run(0, 1), 3 * 256);
-    EXPECT_EQ(menu_titled_count, 1);
+    EXPECT_EQ(menus.titled_count, 1);
     alt(46);
     right();
     press({k_return});
@@ -198,7 +198,7 @@ TEST_F(Started, NoTitledSubmenuMeansNoCycling) {
     left();
     press({k_return});
     EXPECT_EQ(Tvx_menu_run(0, 1), 2 * 256);
-    EXPECT_EQ(menu_titled_count, 0);
+    EXPECT_EQ(menus.titled_count, 0);
 }
 
 // A title without capitals whose first character is the no-letter mark is

@@ -13,9 +13,9 @@ TEST_F(MenuInit, NeedsAStartedToolkitAndHappensOnce) {
     EXPECT_EQ(Tvx_menu_init(1), TVX_NOT_DEFINED);
     ASSERT_EQ(Tvx_init(4, 3, 2000), TVX_OK);
     EXPECT_EQ(Tvx_menu_init(2), TVX_OK);
-    EXPECT_EQ(menu_slot_count, 2);
-    EXPECT_EQ(menu_active, menu_none);
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(menu_table[i].options & MENU_DEFINED, 0);
+    EXPECT_EQ(menus.slot_count, 2);
+    EXPECT_EQ(menus.active, menu_none);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(menus.table[i].options & MENU_DEFINED, 0);
     EXPECT_EQ(Tvx_menu_init(2), TVX_ALREADY);
     EXPECT_EQ(Tvx_menu_init(0), TVX_ALREADY);
 }
@@ -32,17 +32,17 @@ TEST_F(MenuInit, CountZeroLeavesTheModuleUnset) {
 TEST_F(MenuInit, CountsBeyondAByteAreRefused) {
     ASSERT_EQ(Tvx_init(4, 3, 2000), TVX_OK);
     for (int16_t count : {256, -1, 300}) EXPECT_EQ(Tvx_menu_init(count), TVX_BAD_ARG) << count;
-    EXPECT_EQ(menu_slot_count, 0);
+    EXPECT_EQ(menus.slot_count, 0);
     EXPECT_EQ(Tvx_menu_init(255), TVX_OK);
-    EXPECT_EQ(menu_slot_count, 255);
+    EXPECT_EQ(menus.slot_count, 255);
 }
 
 TEST_F(MenuInit, RefusedMemoryLeavesItUnsetAndRepeatable) {
     ASSERT_EQ(Tvx_init(4, 3, 2000), TVX_OK);
     tvx_headless_fail_alloc(1);
     EXPECT_EQ(Tvx_menu_init(1), TVX_NO_ROOM);
-    EXPECT_EQ(menu_slot_count, 0);
-    EXPECT_EQ(menu_table, nullptr);
+    EXPECT_EQ(menus.slot_count, 0);
+    EXPECT_EQ(menus.table, nullptr);
     EXPECT_EQ(Tvx_menu_init(1), TVX_OK);
     EXPECT_EQ(tour::define(), TVX_OK);
 }
@@ -53,10 +53,10 @@ TEST_F(MenuInit, ResetPutsTheModuleBack) {
     ASSERT_EQ(tour::define(), TVX_OK);
     ASSERT_EQ(Tvx_menu_show(0), TVX_OK);
     tvx_headless_reset();
-    EXPECT_EQ(menu_slot_count, 0);
-    EXPECT_EQ(menu_active, menu_none);
-    EXPECT_EQ(menu_table, nullptr);
-    EXPECT_EQ(menu_titled_count, 0);
+    EXPECT_EQ(menus.slot_count, 0);
+    EXPECT_EQ(menus.active, menu_none);
+    EXPECT_EQ(menus.table, nullptr);
+    EXPECT_EQ(menus.titled_count, 0);
     ASSERT_EQ(Tvx_init(4, 3, 2000), TVX_OK);
     EXPECT_EQ(Tvx_menu_init(1), TVX_OK);
     EXPECT_EQ(Tvx_menu_show(0), TVX_NOT_DEFINED);
@@ -136,7 +136,7 @@ TEST_F(MenuDefine, ChecksEveryArgumentAndStoresOnlyOnSuccess) {
     for (const DefineCase &c : cases) {
         EXPECT_EQ(define(c), c.result) << c.what;
         if (c.menu >= 0 && c.menu < 40) {
-            EXPECT_EQ(menu_table[c.menu].options & MENU_DEFINED, c.result == TVX_OK ? 1 : 0)
+            EXPECT_EQ(menus.table[c.menu].options & MENU_DEFINED, c.result == TVX_OK ? 1 : 0)
                 << c.what;
         }
     }
@@ -159,11 +159,11 @@ TEST_F(MenuDefine, ChecksComeInTheirOrder) {
 }
 
 TEST_F(MenuDefine, StoresTheRecord) {
-    menu_table[0].disabled[1][2] = 1;
+    menus.table[0].disabled[1][2] = 1;
     ASSERT_EQ(Tvx_menu_define(0, 40, 5, 7, 6, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x14, tour::items, 2,
                               1, 0, 1),
               TVX_OK);
-    const MENU_DESC &m = menu_table[0];
+    const MENU_DESC &m = menus.table[0];
     EXPECT_EQ(m.width, 40);
     EXPECT_EQ(m.titles, 5);
     EXPECT_EQ(m.items, 7);
@@ -189,10 +189,10 @@ TEST_F(MenuDefine, DescriptionsAttachAndDetach) {
     EXPECT_EQ(Tvx_menu_descriptions(-1, 0x17, tour::descriptions), TVX_BAD_ARG);
     ASSERT_EQ(tour::define(), TVX_OK);
     EXPECT_EQ(Tvx_menu_descriptions(0, 0x117, tour::descriptions), TVX_OK);
-    EXPECT_EQ(menu_table[0].descriptions, tour::descriptions);
-    EXPECT_EQ(menu_table[0].desc_attr, 0x17);
+    EXPECT_EQ(menus.table[0].descriptions, tour::descriptions);
+    EXPECT_EQ(menus.table[0].desc_attr, 0x17);
     EXPECT_EQ(Tvx_menu_descriptions(0, 0x20, nullptr), TVX_OK);
-    EXPECT_EQ(menu_table[0].descriptions, nullptr);
+    EXPECT_EQ(menus.table[0].descriptions, nullptr);
 
     tvx_headless_reset();
     ASSERT_EQ(Tvx_init(4, 3, 2000), TVX_OK);
@@ -213,13 +213,13 @@ TEST_F(MenuDefine, EnableChecksAndWritesTheFlag) {
     for (const Case &c : cases)
         EXPECT_EQ(Tvx_menu_enable(c.menu, c.submenu, c.item, c.enabled), c.result)
             << c.menu << " " << c.submenu << " " << c.item << " " << c.enabled;
-    for (const auto &group : menu_table[0].disabled)
+    for (const auto &group : menus.table[0].disabled)
         for (uint8_t flag : group) ASSERT_EQ(flag, 0) << "refusals change no flag";
 
     EXPECT_EQ(Tvx_menu_enable(0, 4, 6, 0), TVX_OK);
-    EXPECT_NE(menu_table[0].disabled[4][6], 0);
+    EXPECT_NE(menus.table[0].disabled[4][6], 0);
     EXPECT_EQ(Tvx_menu_enable(0, 4, 6, 1), TVX_OK);
-    EXPECT_EQ(menu_table[0].disabled[4][6], 0);
+    EXPECT_EQ(menus.table[0].disabled[4][6], 0);
 }
 
 // ==== letters and padding ===========================================================================

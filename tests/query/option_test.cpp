@@ -13,8 +13,8 @@ struct Options {
 };
 
 Options options_now() {
-    return {tvx_beep_on_error, tvx_pad_field, static_cast<uint8_t>(tvx_decimal_sep),
-            tvx_enable_char, tvx_left_title, tvx_right_title};
+    return {tvx_screen.beep_on_error, tvx_options.pad_field, static_cast<uint8_t>(tvx_options.decimal_sep),
+            tvx_options.enable_char, tvx_options.left_title, tvx_options.right_title};
 }
 
 std::ostream &operator<<(std::ostream &os, const Options &o) {
@@ -106,7 +106,7 @@ using NotStarted = Headless;
 
 TEST_F(NotStarted, OptionsAreRefusedBeforeStartUp) {
     EXPECT_EQ(Tvx_option("BEEP_ON_ERROR=YES"), TVX_BAD_ARG);
-    EXPECT_EQ(tvx_beep_on_error, 0);
+    EXPECT_EQ(tvx_screen.beep_on_error, 0);
     ASSERT_EQ(Tvx_init(4, 3, 2000), TVX_OK);
     EXPECT_EQ(Tvx_option(nullptr), TVX_BAD_ARG);
 }

@@ -80,7 +80,7 @@ TEST_F(Queries, DateAndTimeWriteNoMoreThanTheirForms) {
 TEST_F(Queries, ProcessorAndAdapter) {
     EXPECT_EQ(Tvx_cpu(), 0x386);
     EXPECT_EQ(Tvx_video(), 6) << "the headless device reports VGA";
-    tvx_cpu_code = 0x286;
+    tvx_wm.cpu_code = 0x286;
     EXPECT_EQ(Tvx_cpu(), 646);
 
     struct AdapterCase {
@@ -90,7 +90,7 @@ TEST_F(Queries, ProcessorAndAdapter) {
     for (const AdapterCase &c : {AdapterCase{0, 1}, AdapterCase{3, 2}, AdapterCase{1, 3},
                                  AdapterCase{2, 4}, AdapterCase{4, 5}, AdapterCase{5, 6},
                                  AdapterCase{6, 0}, AdapterCase{-1, 0}, AdapterCase{7, 0}}) {
-        tvx_adapter_code = c.found;
+        tvx_screen.adapter_code = c.found;
         EXPECT_EQ(Tvx_video(), c.video) << c.found;
     }
 
@@ -106,7 +106,7 @@ TEST_F(Queries, NopDoesNothingStartedOrNot) {
     EXPECT_EQ(screen_cells(), before);
     tvx_headless_reset();
     EXPECT_EQ(Tvx_nop(), TVX_OK);
-    EXPECT_EQ(tvx_window_count, 0);
+    EXPECT_EQ(tvx_wm.count, 0);
 }
 
 // The screen full of 'x' in attribute 0x4F, so what the banner leaves shows.

@@ -83,4 +83,16 @@ TEST_F(Console, TheBottomRowScrollsTheScreenUp) {
     EXPECT_EQ(ch_at(0, 24), 'b');
 }
 
+// The wrap the console holds back is part of what a reset forgets: after it,
+// a character at column 79 is written there, not on the next row.
+TEST_F(Console, AResetForgetsAHeldBackWrap) {
+    Tvx_cursor_pos(78, 5);
+    write("ab");
+    tvx_headless_reset();
+    Tvx_cursor_pos(79, 5);
+    write("c");
+    EXPECT_EQ(ch_at(79, 5), 'c');
+    EXPECT_EQ(ch_at(0, 6), ' ');
+}
+
 }  // namespace

@@ -33,11 +33,11 @@ TEST_F(Pacing, FastUntilChangedAndOnlyKnownCodes) {
     EXPECT_EQ(tvx_headless_paused_ms(), 55u);
     for (int16_t bad : {3, -1, 8, 10, 255}) {
         EXPECT_EQ(Tvx_speed(bad), TVX_BAD_ARG) << bad;
-        EXPECT_EQ(tvx_speed_code, FAST);
+        EXPECT_EQ(tvx_screen.speed_code, FAST);
     }
     EXPECT_EQ(Tvx_speed(SLOW), TVX_OK);
     EXPECT_EQ(Tvx_speed(3), TVX_BAD_ARG);
-    EXPECT_EQ(tvx_speed_code, SLOW);
+    EXPECT_EQ(tvx_screen.speed_code, SLOW);
 }
 
 struct PauseSeen {
@@ -79,7 +79,7 @@ TEST_F(Pacing, TonesAndTheBeep) {
     EXPECT_EQ(Tvx_tone(37, 1), 0);
     EXPECT_EQ(Tvx_tone(32767, 1), 0);
 
-    tvx_beep_on_error = 1;
+    tvx_screen.beep_on_error = 1;
     Tvx_beep();
     EXPECT_EQ(tvx_headless_tone_count(), 4u);
     tvx_headless_last_tone(&freq, &dur);

@@ -60,7 +60,7 @@ TEST_F(ScreenLayer, CellsReadAndWrittenInRuns) {
 
     tvx_fill_screen(0x1E);
     for (int i = 0; i < 2000; ++i) ASSERT_EQ(tvx_headless_cell(i % 80, i / 80), 0x1E20);
-    EXPECT_EQ(tvx_msg_attr, 0) << "filling the screen remembers no message attribute";
+    EXPECT_EQ(tvx_screen.msg_attr, 0) << "filling the screen remembers no message attribute";
 }
 
 TEST_F(ScreenLayer, MessageLine) {
@@ -73,10 +73,10 @@ TEST_F(ScreenLayer, MessageLine) {
     Tvx_clear_message();
     EXPECT_EQ(row_text(24), std::string(80, 'q'));
     Tvx_cls(7);
-    tvx_msg_attr = 0;
+    tvx_screen.msg_attr = 0;
 
     ASSERT_EQ(Tvx_message("ciao", 0x4F), TVX_OK);
-    EXPECT_EQ(tvx_msg_attr, 7) << "the first message remembers the line's attribute";
+    EXPECT_EQ(tvx_screen.msg_attr, 7) << "the first message remembers the line's attribute";
     EXPECT_EQ(row_text(24), "ciao" + std::string(76, ' '));
     for (int c = 0; c < 80; ++c) ASSERT_EQ(attr_at(c, 24), 0x4F);
 
@@ -88,7 +88,7 @@ TEST_F(ScreenLayer, MessageLine) {
         EXPECT_EQ(Tvx_message(refused, 0x2F), TVX_BAD_ARG) << (refused ? "81 characters" : "null");
         EXPECT_EQ(row_text(24), eighty);
         EXPECT_EQ(attr_at(0, 24), 0x1F);
-        EXPECT_EQ(tvx_msg_attr, 7);
+        EXPECT_EQ(tvx_screen.msg_attr, 7);
     }
 
     ASSERT_EQ(Tvx_message("", 0x2A), TVX_OK);
@@ -105,7 +105,7 @@ TEST_F(ScreenLayer, MessageLine) {
     Tvx_cls(0);  // remembers nothing: the next message reads the line again
     tvx_put_run(0, 24, ' ', 0x5C, 1);
     ASSERT_EQ(Tvx_message("x", 0x1F), TVX_OK);
-    EXPECT_EQ(tvx_msg_attr, 0x5C);
+    EXPECT_EQ(tvx_screen.msg_attr, 0x5C);
 }
 
 struct ShapeCase {
@@ -117,7 +117,7 @@ TEST_F(ScreenLayer, CursorShapesByAdapter) {
         {5, 0, 11, 12}, {5, 1, 0, 13}, {0, 0, 11, 12}, {1, 7, 0, 13}, {3, 0, 6, 7}, {3, 1, 0, 7},
     };
     for (const auto &c : cases) {
-        tvx_adapter_code = static_cast<int16_t>(c.adapter_code);
+        tvx_screen.adapter_code = static_cast<int16_t>(c.adapter_code);
         Tvx_cursor_off();
         ASSERT_EQ(Tvx_cursor_shape(static_cast<int16_t>(c.full)), 0);
         int visible, first, last;

@@ -9,9 +9,9 @@ namespace {
 // Draws window n at (col, row) in its own glyph set, as opening does.
 void draw_at(int n, int col, int row) {
     tvx_set_current(static_cast<int16_t>(n));
-    tvx_current->col = static_cast<int8_t>(col);
-    tvx_current->row = static_cast<int8_t>(row);
-    tvx_set_glyphs(tvx_current->flags & FL_DOUBLE);
+    tvx_wm.current->col = static_cast<int8_t>(col);
+    tvx_wm.current->row = static_cast<int8_t>(row);
+    tvx_set_glyphs(tvx_wm.current->flags & FL_DOUBLE);
     tvx_redraw();
 }
 
@@ -36,7 +36,7 @@ TEST_F(Frames, FramedTenByThree) {
         ASSERT_EQ(Tvx_init(4, 3, 2000), TVX_OK);
         ASSERT_EQ(Tvx_define(0, 10, 3, g.frame, 0x1F, 0x1E, 0x4F, 10, 3, ""), TVX_OK);
         tvx_put_text(0, 0, "abcdefghij", 0x1E);
-        tvx_read_cells(0, 0, tvx_windows[0].buffer + 10, 10);  // text row 1
+        tvx_read_cells(0, 0, tvx_wm.slots[0].buffer + 10, 10);  // text row 1
         draw_at(0, 5, 4);
 
         std::vector<int> top{g.tl}, bottom{g.bl};
@@ -64,9 +64,9 @@ TEST_F(Frames, FramedTenByThree) {
 
 TEST_F(Frames, FramelessDrawsOnlyText) {
     ASSERT_EQ(Tvx_define(0, 4, 2, FRAME_NONE, 0x1F, 0x2E, 0x4F, 6, 3, "hidden"), TVX_OK);
-    for (int i = 0; i < 18; ++i) tvx_windows[0].buffer[i] = static_cast<uint16_t>(0x2E00 | ('a' + i));
-    tvx_windows[0].view_col = 1;
-    tvx_windows[0].view_row = 1;
+    for (int i = 0; i < 18; ++i) tvx_wm.slots[0].buffer[i] = static_cast<uint16_t>(0x2E00 | ('a' + i));
+    tvx_wm.slots[0].view_col = 1;
+    tvx_wm.slots[0].view_row = 1;
     draw_at(0, 3, 2);
     EXPECT_EQ(text_at(3, 2, 4), "hijk");  // virtual row 1 from column 1
     EXPECT_EQ(text_at(3, 3, 4), "nopq");
@@ -115,7 +115,7 @@ TEST_F(Frames, TitleArithmetic) {
 }
 
 TEST_F(Frames, DelimiterZeroIsTheHorizontalGlyph) {
-    tvx_left_title = 0;
+    tvx_options.left_title = 0;
     ASSERT_EQ(Tvx_define(0, 10, 1, FRAME_DOUBLE, 0x1F, 7, 0x4E, 10, 1, "ab"), TVX_OK);
     draw_at(0, 0, 0);
     EXPECT_EQ(ch_at(3, 0), 205);
@@ -151,18 +151,18 @@ TEST_F(Frames, TitleRedrawnOverAnyEdge) {
 }
 
 TEST_F(Frames, GlyphSetRequests) {
-    EXPECT_EQ(tvx_glyph_style, 0);
+    EXPECT_EQ(tvx_wm.glyph_style, 0);
     tvx_set_glyphs(2);
-    EXPECT_EQ(tvx_glyph_style, 0);
-    EXPECT_EQ(tvx_glyphs[TVX_HORIZONTAL], 196);
+    EXPECT_EQ(tvx_wm.glyph_style, 0);
+    EXPECT_EQ(tvx_wm.glyphs[TVX_HORIZONTAL], 196);
     tvx_set_glyphs(1);
-    EXPECT_EQ(tvx_glyph_style, 1);
-    EXPECT_EQ(tvx_glyphs[TVX_VERTICAL], 186);
+    EXPECT_EQ(tvx_wm.glyph_style, 1);
+    EXPECT_EQ(tvx_wm.glyphs[TVX_VERTICAL], 186);
     tvx_set_glyphs(2);
-    EXPECT_EQ(tvx_glyphs[TVX_VERTICAL], 186);
+    EXPECT_EQ(tvx_wm.glyphs[TVX_VERTICAL], 186);
     tvx_set_glyphs(7);  // any other value loads the single set
-    EXPECT_EQ(tvx_glyph_style, 0);
-    EXPECT_EQ(tvx_glyphs[TVX_BOTTOM_RIGHT], 217);
+    EXPECT_EQ(tvx_wm.glyph_style, 0);
+    EXPECT_EQ(tvx_wm.glyphs[TVX_BOTTOM_RIGHT], 217);
 }
 
 TEST_F(Frames, SidesDrawCornersAndVerticals) {

@@ -21,7 +21,7 @@ struct Moving : Started {
 
     // The picture of window 0 placed at (col, row) over the background.
     std::vector<unsigned short> at(int col, int row) const {
-        WINDOW_DESC w = tvx_windows[0];
+        WINDOW_DESC w = tvx_wm.slots[0];
         w.col = static_cast<int8_t>(col);
         w.row = static_cast<int8_t>(row);
         return compose_over(background, w);
@@ -31,14 +31,14 @@ struct Moving : Started {
 TEST_F(Moving, PositionCodesPlaceTheWindowFromItsOwnSizes) {
     open_38x9(5, 5);
     ASSERT_EQ(Tvx_move(POS_END_VIEW, POS_END_VIEW, ISTANT), TVX_OK);
-    EXPECT_EQ(tvx_windows[0].col, 40);
-    EXPECT_EQ(tvx_windows[0].row, 14);
+    EXPECT_EQ(tvx_wm.slots[0].col, 40);
+    EXPECT_EQ(tvx_wm.slots[0].row, 14);
     EXPECT_EQ(screen_cells(), at(40, 14));
     ASSERT_EQ(Tvx_move(POS_BEGIN_VIEW, POS_BEGIN_VIEW, ISTANT), TVX_OK);
     EXPECT_EQ(screen_cells(), at(0, 0));
     ASSERT_EQ(Tvx_move(POS_CENTER, 3, ISTANT), TVX_OK);
-    EXPECT_EQ(tvx_windows[0].col, 40 - (19 + 1));
-    EXPECT_EQ(tvx_windows[0].row, 3);
+    EXPECT_EQ(tvx_wm.slots[0].col, 40 - (19 + 1));
+    EXPECT_EQ(tvx_wm.slots[0].row, 3);
     EXPECT_EQ(screen_cells(), at(20, 3)) << "only the window's place changes the screen";
     EXPECT_EQ(tvx_headless_pause_count(), 0u);
 }
@@ -56,8 +56,8 @@ TEST_F(Moving, GradualMovesGoColumnsOrRowsFirstOneCellAPause) {
     ASSERT_EQ(film.frames.size(), 14u + 20u) << "dr + dc steps";
     for (int i = 0; i < 14; ++i) ASSERT_EQ(film.frames[i], at(40, i + 1)) << "down step " << i;
     for (int i = 0; i < 20; ++i) ASSERT_EQ(film.frames[14 + i], at(39 - i, 14)) << "left step " << i;
-    EXPECT_EQ(tvx_windows[0].col, 20);
-    EXPECT_EQ(tvx_windows[0].row, 14);
+    EXPECT_EQ(tvx_wm.slots[0].col, 20);
+    EXPECT_EQ(tvx_wm.slots[0].row, 14);
 }
 
 TEST_F(Moving, RelativeMovesMakeOnePassPerCell) {
@@ -125,11 +125,11 @@ TEST_F(Moving, RefusalsLeaveTheWindowWhereItWas) {
         const int16_t got = r.relative ? Tvx_move_rel(r.a, r.b, r.mode) : Tvx_move(r.a, r.b, r.mode);
         EXPECT_EQ(got, TVX_BAD_ARG) << r.a << " " << r.b << " " << r.mode << " " << r.relative;
         EXPECT_EQ(screen_cells(), opened);
-        EXPECT_EQ(tvx_windows[1].col, 3);
-        EXPECT_EQ(tvx_windows[1].row, 0);
+        EXPECT_EQ(tvx_wm.slots[1].col, 3);
+        EXPECT_EQ(tvx_wm.slots[1].row, 0);
     }
     ASSERT_EQ(Tvx_move_rel(DIR_DOWN, 3, MODE_GRADUAL), TVX_OK) << "the bottom edge may reach row 24";
-    EXPECT_EQ(tvx_windows[1].row, 3);
+    EXPECT_EQ(tvx_wm.slots[1].row, 3);
 
     ASSERT_EQ(Tvx_open(2, ISTANT, 0, 0), TVX_OK);
     EXPECT_EQ(Tvx_move(POS_CENTER, 0, ISTANT), TVX_BAD_ARG) << "a virtual width above the screen's";

@@ -18,36 +18,36 @@ TEST_F(Stack, OpeningSavesTheScreenAndPushesTheStack) {
     paint_background();
     const auto before = screen_cells();
     ASSERT_EQ(Tvx_open(1, ISTANT, 5, 4), TVX_OK);
-    EXPECT_EQ(0, std::memcmp(tvx_save_pages, before.data(), 4000));
-    EXPECT_EQ(tvx_open_count, 1);
-    EXPECT_EQ(tvx_open_stack[0], TVX_NO_WINDOW);
-    EXPECT_EQ(tvx_top, 1);
-    EXPECT_EQ(tvx_windows[1].flags & (FL_OPEN | FL_TOP), FL_OPEN | FL_TOP);
+    EXPECT_EQ(0, std::memcmp(tvx_wm.save_pages, before.data(), 4000));
+    EXPECT_EQ(tvx_wm.open_count, 1);
+    EXPECT_EQ(tvx_wm.open_stack[0], TVX_NO_WINDOW);
+    EXPECT_EQ(tvx_wm.top, 1);
+    EXPECT_EQ(tvx_wm.slots[1].flags & (FL_OPEN | FL_TOP), FL_OPEN | FL_TOP);
     EXPECT_EQ(Tvx_position(1), 4 * 256 + 5);
     EXPECT_EQ(tvx_headless_pause_count(), 0u);
 
     define_plain(2, 4, 2, FRAME_DOUBLE);
     const auto with_first = screen_cells();
     ASSERT_EQ(Tvx_open(2, FADEDOWN, 8, 5), TVX_OK);
-    EXPECT_EQ(0, std::memcmp(tvx_save_pages + 2000, with_first.data(), 4000));
-    EXPECT_EQ(tvx_open_stack[1], 1);
-    EXPECT_EQ(tvx_windows[1].flags & (FL_OPEN | FL_TOP), FL_OPEN);
+    EXPECT_EQ(0, std::memcmp(tvx_wm.save_pages + 2000, with_first.data(), 4000));
+    EXPECT_EQ(tvx_wm.open_stack[1], 1);
+    EXPECT_EQ(tvx_wm.slots[1].flags & (FL_OPEN | FL_TOP), FL_OPEN);
     EXPECT_EQ(tvx_set_current(1), TVX_IS_OPEN);
 
     ASSERT_EQ(Tvx_close(ISTANT), TVX_OK);
     EXPECT_EQ(screen_cells(), with_first);
-    EXPECT_EQ(tvx_top, 1);
-    EXPECT_EQ(tvx_current, &tvx_windows[1]);
+    EXPECT_EQ(tvx_wm.top, 1);
+    EXPECT_EQ(tvx_wm.current, &tvx_wm.slots[1]);
     EXPECT_EQ(tvx_set_current(1), TVX_OK) << "the lower window is topmost again";
     ASSERT_EQ(Tvx_close(FADEUP), TVX_OK);
     EXPECT_EQ(screen_cells(), before);
-    EXPECT_EQ(tvx_top, TVX_NO_WINDOW);
-    EXPECT_EQ(tvx_open_count, 0);
+    EXPECT_EQ(tvx_wm.top, TVX_NO_WINDOW);
+    EXPECT_EQ(tvx_wm.open_count, 0);
     EXPECT_EQ(Tvx_close(ISTANT), TVX_NONE);
     EXPECT_EQ(Tvx_position(1), 4 * 256 + 5) << "the place stays stored";
     EXPECT_EQ(Tvx_reopen(1, ISTANT), TVX_OK);
-    EXPECT_EQ(tvx_windows[1].col, 5);
-    EXPECT_EQ(tvx_windows[1].row, 4);
+    EXPECT_EQ(tvx_wm.slots[1].col, 5);
+    EXPECT_EQ(tvx_wm.slots[1].row, 4);
 }
 
 TEST_F(Stack, ThreeWindowsInStackOrder) {
@@ -64,13 +64,13 @@ TEST_F(Stack, ThreeWindowsInStackOrder) {
                            static_cast<int16_t>(places[i][0]), static_cast<int16_t>(places[i][1])),
                   TVX_OK);
     }
-    EXPECT_EQ(tvx_open_stack[0], TVX_NO_WINDOW);
-    EXPECT_EQ(tvx_open_stack[1], 2);
-    EXPECT_EQ(tvx_open_stack[2], 0);
-    EXPECT_EQ(tvx_top, 3);
-    EXPECT_EQ(tvx_open_count, 3);
+    EXPECT_EQ(tvx_wm.open_stack[0], TVX_NO_WINDOW);
+    EXPECT_EQ(tvx_wm.open_stack[1], 2);
+    EXPECT_EQ(tvx_wm.open_stack[2], 0);
+    EXPECT_EQ(tvx_wm.top, 3);
+    EXPECT_EQ(tvx_wm.open_count, 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(0, std::memcmp(tvx_save_pages + i * 2000, before[i].data(), 4000)) << i;
+        EXPECT_EQ(0, std::memcmp(tvx_wm.save_pages + i * 2000, before[i].data(), 4000)) << i;
 
     define_plain(1, 5, 5, FRAME_SINGLE);
     EXPECT_EQ(Tvx_open(1, ISTANT, 0, 0), TVX_NO_ROOM) << "every page is in use";
@@ -118,21 +118,21 @@ TEST_F(Stack, RefusalsChangeNothing) {
     for (const auto &c : cases) {
         EXPECT_EQ(Tvx_open(c.n, c.effect, c.col, c.row), c.result) << c.what;
         EXPECT_EQ(screen_cells(), screen) << c.what;
-        EXPECT_EQ(tvx_open_count, 1) << c.what;
-        EXPECT_EQ(tvx_top, 1) << c.what;
-        EXPECT_EQ(tvx_windows[1].flags & (FL_OPEN | FL_TOP), FL_OPEN | FL_TOP) << c.what;
-        EXPECT_EQ(tvx_windows[0].flags & FL_OPEN, 0) << c.what;
+        EXPECT_EQ(tvx_wm.open_count, 1) << c.what;
+        EXPECT_EQ(tvx_wm.top, 1) << c.what;
+        EXPECT_EQ(tvx_wm.slots[1].flags & (FL_OPEN | FL_TOP), FL_OPEN | FL_TOP) << c.what;
+        EXPECT_EQ(tvx_wm.slots[0].flags & FL_OPEN, 0) << c.what;
         EXPECT_EQ(tvx_headless_pause_count(), 0u) << c.what;
     }
     for (int16_t bad : {1, 8, 100}) {
         EXPECT_EQ(Tvx_close(bad), TVX_BAD_ARG);
         EXPECT_EQ(screen_cells(), screen);
-        EXPECT_EQ(tvx_open_count, 1);
-        EXPECT_EQ(tvx_windows[1].flags & (FL_OPEN | FL_TOP), FL_OPEN | FL_TOP);
+        EXPECT_EQ(tvx_wm.open_count, 1);
+        EXPECT_EQ(tvx_wm.slots[1].flags & (FL_OPEN | FL_TOP), FL_OPEN | FL_TOP);
     }
     EXPECT_EQ(Tvx_reopen(4, ISTANT), TVX_BAD_ARG);
     EXPECT_EQ(Tvx_open(3, ISTANT, POS_CENTER_VIEW, 0), TVX_OK) << "placed by its visible width";
-    EXPECT_EQ(tvx_windows[3].col, 38);
+    EXPECT_EQ(tvx_wm.slots[3].col, 38);
 }
 
 TEST_F(Stack, PositionCodesPlaceTheWindow) {
@@ -167,8 +167,8 @@ void check_effect(const EffectCase &c) {
                          static_cast<int16_t>(c.h + 2), "Ti"),
               TVX_OK);
     fill_window_text(0, c.w + 3, c.h + 2, 0x1E);
-    tvx_windows[0].view_col = 2;
-    tvx_windows[0].view_row = 1;
+    tvx_wm.slots[0].view_col = 2;
+    tvx_wm.slots[0].view_row = 1;
     paint_background();
     const auto background = screen_cells();
     const int col = 7, row = 3;
@@ -358,8 +358,8 @@ TEST_F(Film, NarrowFramedFadeHorizClosesAtOnce) {
 TEST_F(Stack, FadeUpShowsTheViewOfAWideVirtualArea) {
     ASSERT_EQ(Tvx_define(0, 6, 3, FRAME_SINGLE, 0x1F, 0x1E, 0x4E, 20, 5, ""), TVX_OK);
     fill_window_text(0, 20, 5, 0x1E);
-    tvx_windows[0].view_col = 9;
-    tvx_windows[0].view_row = 2;
+    tvx_wm.slots[0].view_col = 9;
+    tvx_wm.slots[0].view_row = 2;
     ASSERT_EQ(Tvx_open(0, ISTANT, 2, 2), TVX_OK);
     const auto whole = screen_cells();
     ASSERT_EQ(Tvx_close(ISTANT), TVX_OK);
@@ -367,7 +367,7 @@ TEST_F(Stack, FadeUpShowsTheViewOfAWideVirtualArea) {
     EXPECT_EQ(screen_cells(), whole);
     uint16_t want[6];
     tvx_read_cells(3, 3, want, 6);
-    EXPECT_EQ(0, std::memcmp(want, tvx_windows[0].buffer + 2 * 20 + 9, sizeof want));
+    EXPECT_EQ(0, std::memcmp(want, tvx_wm.slots[0].buffer + 2 * 20 + 9, sizeof want));
 }
 
 TEST_F(Stack, SpeedSetsTheLengthOfAnOpening) {

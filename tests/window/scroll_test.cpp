@@ -12,8 +12,8 @@ struct Viewing : Started {
     // Window 0: a 10 x 10 view at (5, 5) of a 20 x 20 area, framed and titled.
     void define_view() {
         define_filled(0, 10, 10, FRAME_SINGLE, 20, 20, "Vista");
-        tvx_windows[0].view_col = 5;
-        tvx_windows[0].view_row = 5;
+        tvx_wm.slots[0].view_col = 5;
+        tvx_wm.slots[0].view_row = 5;
         paint_background();
         background = screen_cells();
     }
@@ -22,14 +22,14 @@ struct Viewing : Started {
         ASSERT_EQ(Tvx_open(0, ISTANT, 30, 6), TVX_OK);
     }
     std::vector<unsigned short> viewing(int vc, int vr) const {
-        WINDOW_DESC w = tvx_windows[0];
+        WINDOW_DESC w = tvx_wm.slots[0];
         w.view_col = static_cast<int8_t>(vc);
         w.view_row = static_cast<int8_t>(vr);
         return compose_over(background, w);
     }
     void expect_view(int vc, int vr) const {
-        EXPECT_EQ(tvx_windows[0].view_col, vc);
-        EXPECT_EQ(tvx_windows[0].view_row, vr);
+        EXPECT_EQ(tvx_wm.slots[0].view_col, vc);
+        EXPECT_EQ(tvx_wm.slots[0].view_row, vr);
     }
 };
 
@@ -95,8 +95,8 @@ TEST_F(Viewing, PlacesAndCodes) {
 
     define_filled(1, 6, 4, FRAME_NONE, 6, 4);
     ASSERT_EQ(Tvx_view(1, POS_CENTER, POS_CENTER), TVX_OK);
-    EXPECT_EQ(tvx_windows[1].view_col, 0) << "an area no larger than the view";
-    EXPECT_EQ(tvx_windows[1].view_row, 0);
+    EXPECT_EQ(tvx_wm.slots[1].view_col, 0) << "an area no larger than the view";
+    EXPECT_EQ(tvx_wm.slots[1].view_row, 0);
 }
 
 TEST_F(Viewing, ClosedWindowsOnlyStoreTheirView) {

@@ -57,8 +57,8 @@ struct Sizing : Started {
 
     void open_window(int w, int h, int frame, int vw, int vh, int vc, int vr, int16_t col, int16_t row) {
         define_filled(0, w, h, frame, vw, vh, "Titolo");
-        tvx_windows[0].view_col = static_cast<int8_t>(vc);
-        tvx_windows[0].view_row = static_cast<int8_t>(vr);
+        tvx_wm.slots[0].view_col = static_cast<int8_t>(vc);
+        tvx_wm.slots[0].view_row = static_cast<int8_t>(vr);
         paint_background();
         background = screen_cells();
         ASSERT_EQ(Tvx_open(0, ISTANT, col, row), TVX_OK);
@@ -72,7 +72,7 @@ struct Sizing : Started {
     */
     void expect_step(const std::vector<unsigned short> &frame, const std::vector<unsigned short> &first,
                      const Geometry &g, int side, const std::string &what) const {
-        const WINDOW_DESC w = with(tvx_windows[0], g);
+        const WINDOW_DESC w = with(tvx_wm.slots[0], g);
         const auto want = compose_over(background, w);
         const bool framed = w.flags & FL_FRAMED;
         const unsigned short horizontal =
@@ -89,7 +89,7 @@ struct Sizing : Started {
 
     // Resizes window 0 and checks every step's picture and the final geometry.
     void check_resize(int side, int shrink, int amount, int mode, const std::string &what) {
-        const Geometry start = geometry_of(tvx_windows[0]);
+        const Geometry start = geometry_of(tvx_wm.slots[0]);
         const int c = shrink == SIZE_SHRINK ? -amount : amount;
         const auto first = screen_cells();
         PauseFilm film;
@@ -98,10 +98,10 @@ struct Sizing : Started {
                            static_cast<int16_t>(mode)),
                   TVX_OK)
             << what;
-        expect_geometry(tvx_windows[0], grown(start, side, c), what);
+        expect_geometry(tvx_wm.slots[0], grown(start, side, c), what);
         if (mode == MODE_INSTANT) {
             EXPECT_TRUE(film.frames.empty()) << what;
-            EXPECT_EQ(screen_cells(), compose_over(background, tvx_windows[0])) << what;
+            EXPECT_EQ(screen_cells(), compose_over(background, tvx_wm.slots[0])) << what;
             return;
         }
         ASSERT_EQ(film.frames.size(), static_cast<std::size_t>(amount)) << what;
@@ -131,25 +131,25 @@ TEST_F(Sizing, EverySideGrowingAndShrinkingAtOnceAndByStep) {
 
 TEST_F(Sizing, ShrinkingOnTheRightUncoversOneColumnAStepAndGrowingGivesItBack) {
     open_window(68, 14, FRAME_SINGLE, 68, 14, 0, 0, POS_CENTER, POS_CENTER);
-    ASSERT_EQ(tvx_windows[0].col, 5);
-    ASSERT_EQ(tvx_windows[0].row, 4);
+    ASSERT_EQ(tvx_wm.slots[0].col, 5);
+    ASSERT_EQ(tvx_wm.slots[0].row, 4);
     const auto opened = screen_cells();
     check_resize(SIDE_RIGHT, SIZE_SHRINK, 30, MODE_GRADUAL, "shrink right");
-    EXPECT_EQ(tvx_windows[0].width, 38);
+    EXPECT_EQ(tvx_wm.slots[0].width, 38);
     check_resize(SIDE_RIGHT, SIZE_GROW, 30, MODE_GRADUAL, "grow right");
     const auto back = screen_cells();
     for (int y = 5; y < 25; ++y)
         for (int x = 0; x < 80; ++x) ASSERT_EQ(cell_of(back, x, y), cell_of(opened, x, y)) << x << " " << y;
     EXPECT_EQ(text_at(37, 4, 6), "Titolo") << "the title stayed where it was";
     check_resize(SIDE_LEFT_RIGHT, SIZE_SHRINK, 20, MODE_GRADUAL, "shrink left and right");
-    EXPECT_EQ(tvx_windows[0].width, 28);
+    EXPECT_EQ(tvx_wm.slots[0].width, 28);
 }
 
 TEST_F(Sizing, ShrinkingOnTheLeftKeepsTheTextWhereItStands) {
     open_window(68, 14, FRAME_SINGLE, 68, 14, 0, 0, POS_CENTER, POS_CENTER);
     const auto opened = screen_cells();
     ASSERT_EQ(Tvx_size(0, SIZE_SHRINK, SIDE_LEFT, 30, MODE_INSTANT), TVX_OK);
-    expect_geometry(tvx_windows[0], {38, 14, 35, 4, 30, 0}, "shrink left");
+    expect_geometry(tvx_wm.slots[0], {38, 14, 35, 4, 30, 0}, "shrink left");
     for (int y = 5; y < 19; ++y)
         for (int x = 36; x < 74; ++x) ASSERT_EQ(tvx_headless_cell(x, y), cell_of(opened, x, y)) << x << " " << y;
 }
@@ -158,9 +158,9 @@ TEST_F(Sizing, AllSidesInAndOut) {
     open_window(20, 20, FRAME_SINGLE, 20, 20, 0, 0, 0, 0);
     const auto opened = screen_cells();
     check_resize(SIDE_ALL, SIZE_SHRINK, 5, MODE_GRADUAL, "shrink all");
-    expect_geometry(tvx_windows[0], {10, 10, 5, 5, 5, 5}, "shrunk");
+    expect_geometry(tvx_wm.slots[0], {10, 10, 5, 5, 5, 5}, "shrunk");
     check_resize(SIDE_ALL, SIZE_GROW, 5, MODE_GRADUAL, "grow all");
-    expect_geometry(tvx_windows[0], {20, 20, 0, 0, 0, 0}, "grown back");
+    expect_geometry(tvx_wm.slots[0], {20, 20, 0, 0, 0, 0}, "grown back");
     EXPECT_EQ(screen_cells(), opened);
 }
 
@@ -171,7 +171,7 @@ TEST_F(Sizing, RefusalsChangeNothing) {
     // may grow by 2 at most, the left edge not at all.
     open_window(20, 8, FRAME_SINGLE, 30, 10, 0, 2, 10, 5);
     const auto opened = screen_cells();
-    const WINDOW_DESC record = tvx_windows[0];
+    const WINDOW_DESC record = tvx_wm.slots[0];
     struct Refusal {
         int16_t shrink, side, amount, mode;
         const char *why;
@@ -194,7 +194,7 @@ TEST_F(Sizing, RefusalsChangeNothing) {
     };
     for (const auto &r : refusals) {
         EXPECT_EQ(Tvx_size(0, r.shrink, r.side, r.amount, r.mode), TVX_BAD_ARG) << r.why;
-        EXPECT_EQ(0, std::memcmp(&tvx_windows[0], &record, sizeof record)) << r.why;
+        EXPECT_EQ(0, std::memcmp(&tvx_wm.slots[0], &record, sizeof record)) << r.why;
         EXPECT_EQ(screen_cells(), opened) << r.why;
     }
     EXPECT_EQ(tvx_headless_pause_count(), 0u);
@@ -216,9 +216,9 @@ TEST_F(Sizing, ClosedWindowOnlyStoresItsGeometry) {
     EXPECT_EQ(screen_cells(), background);
     EXPECT_EQ(tvx_headless_pause_count(), 0u);
     ASSERT_EQ(Tvx_open(0, ISTANT, 2, 2), TVX_OK);
-    EXPECT_EQ(tvx_windows[0].width, 25);
-    EXPECT_EQ(tvx_windows[0].height, 5);
-    EXPECT_EQ(screen_cells(), compose_over(background, tvx_windows[0]));
+    EXPECT_EQ(tvx_wm.slots[0].width, 25);
+    EXPECT_EQ(tvx_wm.slots[0].height, 5);
+    EXPECT_EQ(screen_cells(), compose_over(background, tvx_wm.slots[0]));
 }
 
 }  // namespace

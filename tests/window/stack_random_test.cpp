@@ -30,7 +30,7 @@ struct Picture {
 Picture compose(const Model &m) {
     Picture p{m.background, std::vector<bool>(2000, true)};
     for (int n : m.open) {
-        const WINDOW_DESC &w = tvx_windows[n];
+        const WINDOW_DESC &w = tvx_wm.slots[n];
         compose_window(p.cells, w);
         for (int y = w.row; y < w.row + tvx_outer_height(w); ++y)
             for (int x = w.col; x < w.col + tvx_outer_width(w); ++x) p.known[y * 80 + x] = true;
@@ -69,9 +69,9 @@ protected:
                              static_cast<int16_t>(vw), static_cast<int16_t>(vh), titles[pick(0, 3)]),
                   TVX_OK);
         for (int i = 0; i < vw * vh; ++i)
-            tvx_windows[n].buffer[i] = static_cast<uint16_t>(pick(33, 126) | pick(1, 255) << 8);
-        tvx_windows[n].view_col = static_cast<int8_t>(pick(0, vw - w));
-        tvx_windows[n].view_row = static_cast<int8_t>(pick(0, vh - h));
+            tvx_wm.slots[n].buffer[i] = static_cast<uint16_t>(pick(33, 126) | pick(1, 255) << 8);
+        tvx_wm.slots[n].view_col = static_cast<int8_t>(pick(0, vw - w));
+        tvx_wm.slots[n].view_row = static_cast<int8_t>(pick(0, vh - h));
     }
 
     // A move, a scroll, a view or a resize with random arguments, some of them
@@ -80,8 +80,8 @@ protected:
     bool geometry_step(Model &m) {
         const int top = m.open.empty() ? TVX_NO_WINDOW : m.open.back();
         const int n = pick(0, slots - 1);
-        const WINDOW_DESC top_before = top == TVX_NO_WINDOW ? WINDOW_DESC{} : tvx_windows[top];
-        const WINDOW_DESC n_before = tvx_windows[n];
+        const WINDOW_DESC top_before = top == TVX_NO_WINDOW ? WINDOW_DESC{} : tvx_wm.slots[top];
+        const WINDOW_DESC n_before = tvx_wm.slots[n];
         const auto screen_before = screen_cells();
         auto place = [&](int limit) {
             const int kind = pick(0, 9);
@@ -97,8 +97,8 @@ protected:
                 const int16_t mode = modes[pick(0, 9) ? pick(0, 2) : 3];
                 got = Tvx_move(place(80), place(25), mode);
                 subject = top;
-                redrawn_whole = mode == ISTANT || (top != TVX_NO_WINDOW && (tvx_windows[top].col != top_before.col ||
-                                                                             tvx_windows[top].row != top_before.row));
+                redrawn_whole = mode == ISTANT || (top != TVX_NO_WINDOW && (tvx_wm.slots[top].col != top_before.col ||
+                                                                             tvx_wm.slots[top].row != top_before.row));
                 break;
             }
             case 1: {
@@ -127,12 +127,12 @@ protected:
         if (got != TVX_OK) {
             EXPECT_EQ(screen_cells(), screen_before);
             if (top != TVX_NO_WINDOW) {
-                EXPECT_EQ(0, std::memcmp(&tvx_windows[top], &top_before, sizeof top_before));
+                EXPECT_EQ(0, std::memcmp(&tvx_wm.slots[top], &top_before, sizeof top_before));
             }
-            EXPECT_EQ(0, std::memcmp(&tvx_windows[n], &n_before, sizeof n_before));
+            EXPECT_EQ(0, std::memcmp(&tvx_wm.slots[n], &n_before, sizeof n_before));
             return false;
         }
-        if (subject != TVX_NO_WINDOW && (tvx_windows[subject].flags & FL_OPEN)) {
+        if (subject != TVX_NO_WINDOW && (tvx_wm.slots[subject].flags & FL_OPEN)) {
             if (redrawn_whole) m.stale_title[subject] = false;
             if (left_title) m.stale_title[subject] = true;
         }
@@ -154,10 +154,10 @@ protected:
             if (what < 3 && static_cast<int>(m.open.size()) < pages) {
                 std::vector<int> closed;
                 for (int n = 0; n < slots; ++n)
-                    if (!(tvx_windows[n].flags & FL_OPEN)) closed.push_back(n);
+                    if (!(tvx_wm.slots[n].flags & FL_OPEN)) closed.push_back(n);
                 const int n = closed[pick(0, static_cast<int>(closed.size()) - 1)];
                 if (pick(0, 2) == 0) redefine(n);
-                const WINDOW_DESC &w = tvx_windows[n];
+                const WINDOW_DESC &w = tvx_wm.slots[n];
                 const int c = pick(0, 80 - tvx_outer_width(w)), r = pick(0, 25 - tvx_outer_height(w));
                 before.push_back(screen_cells());
                 ASSERT_EQ(Tvx_open(static_cast<int16_t>(n), effect, static_cast<int16_t>(c),
@@ -180,9 +180,9 @@ protected:
                 ASSERT_FALSE(HasFailure()) << "step " << step << ": a refused call changed something";
             } else {
                 int n = pick(0, slots - 1);
-                if (!covered_writes && (tvx_windows[n].flags & FL_OPEN) && !(tvx_windows[n].flags & FL_TOP))
+                if (!covered_writes && (tvx_wm.slots[n].flags & FL_OPEN) && !(tvx_wm.slots[n].flags & FL_TOP))
                     continue;
-                const WINDOW_DESC &w = tvx_windows[n];
+                const WINDOW_DESC &w = tvx_wm.slots[n];
                 std::string text(static_cast<std::size_t>(pick(0, 40)), 'x');
                 for (char &ch : text) ch = static_cast<char>(pick(33, 126));
                 const int16_t col = pick(0, 4) == 0 ? static_cast<int16_t>(pick(100, 105))

@@ -8,9 +8,9 @@ namespace {
 using StartUp = Headless;
 
 void expect_not_started() {
-    EXPECT_EQ(tvx_window_count, 0);
-    EXPECT_EQ(tvx_max_open, 0);
-    EXPECT_EQ(tvx_buffer_cells, 0);
+    EXPECT_EQ(tvx_wm.count, 0);
+    EXPECT_EQ(tvx_wm.max_open, 0);
+    EXPECT_EQ(tvx_wm.buffer_cells, 0);
     EXPECT_EQ(Tvx_first_free(), TVX_NONE);
     EXPECT_EQ(Tvx_define(0, 1, 1, FRAME_NONE, 7, 7, 7, 1, 1, ""), TVX_BAD_ARG);
 }
@@ -22,29 +22,29 @@ TEST_F(StartUp, StateRightAfterStartUp) {
     int visible;
     tvx_headless_cursor(nullptr, nullptr, &visible, nullptr, nullptr);
     EXPECT_EQ(visible, 0);
-    EXPECT_EQ(tvx_window_count, 4);
-    EXPECT_EQ(tvx_max_open, 3);
-    EXPECT_EQ(tvx_buffer_cells, 2000);
+    EXPECT_EQ(tvx_wm.count, 4);
+    EXPECT_EQ(tvx_wm.max_open, 3);
+    EXPECT_EQ(tvx_wm.buffer_cells, 2000);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(tvx_windows[i].flags & (FL_DEFINED | FL_OPEN | FL_TOP), 0);
-        EXPECT_EQ(tvx_windows[i].buffer, tvx_text_pool + i * 2000);
+        EXPECT_EQ(tvx_wm.slots[i].flags & (FL_DEFINED | FL_OPEN | FL_TOP), 0);
+        EXPECT_EQ(tvx_wm.slots[i].buffer, tvx_wm.text_pool + i * 2000);
     }
-    EXPECT_EQ(tvx_open_count, 0);
-    EXPECT_EQ(tvx_top, TVX_NO_WINDOW);
-    EXPECT_EQ(tvx_open_stack[0], TVX_NO_WINDOW);
-    EXPECT_EQ(tvx_speed_code, FAST);
-    EXPECT_EQ(tvx_msg_attr, 0);
-    EXPECT_EQ(tvx_adapter_code, 5);
-    EXPECT_EQ(tvx_cpu_code, 0x386);
-    EXPECT_EQ(tvx_glyph_style, 0);
-    EXPECT_EQ(tvx_glyphs[TVX_TOP_LEFT], 218);
-    EXPECT_EQ(tvx_left_title, 17);
-    EXPECT_EQ(tvx_right_title, 16);
-    EXPECT_EQ(tvx_decimal_sep, '.');
-    EXPECT_EQ(tvx_group_sep, ',');
-    EXPECT_EQ(tvx_enable_char, 7);
-    EXPECT_EQ(tvx_beep_on_error, 0);
-    EXPECT_EQ(tvx_pad_field, 0);
+    EXPECT_EQ(tvx_wm.open_count, 0);
+    EXPECT_EQ(tvx_wm.top, TVX_NO_WINDOW);
+    EXPECT_EQ(tvx_wm.open_stack[0], TVX_NO_WINDOW);
+    EXPECT_EQ(tvx_screen.speed_code, FAST);
+    EXPECT_EQ(tvx_screen.msg_attr, 0);
+    EXPECT_EQ(tvx_screen.adapter_code, 5);
+    EXPECT_EQ(tvx_wm.cpu_code, 0x386);
+    EXPECT_EQ(tvx_wm.glyph_style, 0);
+    EXPECT_EQ(tvx_wm.glyphs[TVX_TOP_LEFT], 218);
+    EXPECT_EQ(tvx_options.left_title, 17);
+    EXPECT_EQ(tvx_options.right_title, 16);
+    EXPECT_EQ(tvx_options.decimal_sep, '.');
+    EXPECT_EQ(tvx_options.group_sep, ',');
+    EXPECT_EQ(tvx_options.enable_char, 7);
+    EXPECT_EQ(tvx_screen.beep_on_error, 0);
+    EXPECT_EQ(tvx_options.pad_field, 0);
     EXPECT_EQ(Tvx_version(), 131);
 }
 
@@ -78,8 +78,8 @@ TEST_F(StartUp, SecondStartUpIsAlready) {
     for (const InitCase &c : {InitCase{4, 3, 2000, 0}, InitCase{0, 0, 0, 0}, InitCase{9, 2, 5, 0}}) {
         EXPECT_EQ(Tvx_init(c.windows, c.max_open, c.cells), TVX_ALREADY);
     }
-    EXPECT_EQ(tvx_window_count, 4);
-    EXPECT_EQ(tvx_buffer_cells, 2000);
+    EXPECT_EQ(tvx_wm.count, 4);
+    EXPECT_EQ(tvx_wm.buffer_cells, 2000);
     EXPECT_EQ(Tvx_first_free(), 0);
     EXPECT_EQ(Tvx_define(1, 5, 5, FRAME_SINGLE, 7, 7, 7, 5, 5, "t"), TVX_ALREADY);
 }
@@ -103,12 +103,12 @@ TEST_F(StartUp, RefusedSignalLeavesItStartedWithOptionsZero) {
     tvx_headless_refuse_signal(1);
     tvx_put_run(0, 0, 'x', 0x4F, 1);
     EXPECT_EQ(Tvx_init(4, 3, 2000), TVX_NO_ROOM);
-    EXPECT_EQ(tvx_window_count, 4);
+    EXPECT_EQ(tvx_wm.count, 4);
     EXPECT_EQ(tvx_headless_cell(0, 0), 0x0720) << "the screen was cleared";
-    EXPECT_EQ(tvx_left_title, 0);
-    EXPECT_EQ(tvx_right_title, 0);
-    EXPECT_EQ(tvx_decimal_sep, 0);
-    EXPECT_EQ(tvx_enable_char, 0);
+    EXPECT_EQ(tvx_options.left_title, 0);
+    EXPECT_EQ(tvx_options.right_title, 0);
+    EXPECT_EQ(tvx_options.decimal_sep, 0);
+    EXPECT_EQ(tvx_options.enable_char, 0);
     EXPECT_EQ(Tvx_init(4, 3, 2000), TVX_ALREADY);
     EXPECT_EQ(Tvx_define(0, 5, 5, FRAME_SINGLE, 7, 7, 7, 5, 5, ""), TVX_OK);
 }
@@ -127,16 +127,16 @@ void run_tour_sized() {
 }
 
 void run_small() {
-    EXPECT_EQ(tvx_window_count, 0);
-    EXPECT_EQ(tvx_speed_code, FAST);
-    EXPECT_EQ(tvx_msg_attr, 0);
-    EXPECT_EQ(tvx_glyph_style, 1);
+    EXPECT_EQ(tvx_wm.count, 0);
+    EXPECT_EQ(tvx_screen.speed_code, FAST);
+    EXPECT_EQ(tvx_screen.msg_attr, 0);
+    EXPECT_EQ(tvx_wm.glyph_style, 1);
     EXPECT_EQ(tvx_headless_keys_left(), 0);
     EXPECT_EQ(tvx_headless_pause_count(), 0u);
     EXPECT_EQ(tvx_headless_cell(5, 5), 0x0720);
     ASSERT_EQ(Tvx_init(1, 1, 1), TVX_OK);
-    EXPECT_EQ(tvx_adapter_code, 5) << "the adapter switch went back to VGA";
-    EXPECT_EQ(tvx_glyph_style, 0);
+    EXPECT_EQ(tvx_screen.adapter_code, 5) << "the adapter switch went back to VGA";
+    EXPECT_EQ(tvx_wm.glyph_style, 0);
     EXPECT_EQ(Tvx_first_free(), 0);
     EXPECT_EQ(Tvx_define(0, 1, 1, FRAME_NONE, 7, 7, 7, 1, 1, ""), TVX_OK);
     EXPECT_EQ(Tvx_first_free(), TVX_NONE);
@@ -166,16 +166,16 @@ using Current = Started;
 
 TEST_F(Current, TakingHoldOfAWindow) {
     ASSERT_EQ(Tvx_define(1, 5, 5, FRAME_SINGLE, 7, 7, 7, 5, 5, ""), TVX_OK);
-    WINDOW_DESC *before = tvx_current;
+    WINDOW_DESC *before = tvx_wm.current;
     EXPECT_EQ(tvx_set_current(4), TVX_BAD_ARG);
     EXPECT_EQ(tvx_set_current(-1), TVX_BAD_ARG);
-    EXPECT_EQ(tvx_current, before) << "a number out of range changes nothing";
+    EXPECT_EQ(tvx_wm.current, before) << "a number out of range changes nothing";
     EXPECT_EQ(tvx_set_current(0), TVX_NOT_DEFINED);
-    EXPECT_EQ(tvx_current, &tvx_windows[0]);
+    EXPECT_EQ(tvx_wm.current, &tvx_wm.slots[0]);
     EXPECT_EQ(tvx_set_current(1), TVX_OK) << "defined and closed";
-    tvx_windows[1].flags |= FL_OPEN | FL_TOP;
+    tvx_wm.slots[1].flags |= FL_OPEN | FL_TOP;
     EXPECT_EQ(tvx_set_current(1), TVX_OK) << "the topmost window";
-    tvx_windows[1].flags &= static_cast<uint16_t>(~FL_TOP);
+    tvx_wm.slots[1].flags &= static_cast<uint16_t>(~FL_TOP);
     EXPECT_EQ(tvx_set_current(1), TVX_IS_OPEN) << "open under another";
 }
 

@@ -10,7 +10,7 @@ namespace {
 using Writing = Started;
 
 uint16_t buffer_cell(int n, int x, int y) {
-    const WINDOW_DESC &w = tvx_windows[n];
+    const WINDOW_DESC &w = tvx_wm.slots[n];
     return w.buffer[y * w.vwidth + x];
 }
 
@@ -21,13 +21,13 @@ TEST_F(Writing, RunsWrapIntoTheNextVirtualRowAndStopAtTheBuffer) {
     ASSERT_EQ(Tvx_fill(0, 15, 0, 'x', 0x1E, 30), TVX_OK);
     for (int i = 0; i < 80; ++i) {
         const bool inside = i >= 15 && i < 45;
-        ASSERT_EQ(tvx_windows[0].buffer[i], inside ? 0x1E78 : 0x0720) << i;
+        ASSERT_EQ(tvx_wm.slots[0].buffer[i], inside ? 0x1E78 : 0x0720) << i;
     }
     ASSERT_EQ(Tvx_fill(0, 0, 4, 'y', 0x1E, 500), TVX_OK) << "beyond the virtual area, into the buffer";
-    EXPECT_EQ(tvx_windows[0].buffer[99], 0x1E79);
-    EXPECT_EQ(tvx_windows[1].buffer[0], 0) << "the next slot's buffer is untouched";
+    EXPECT_EQ(tvx_wm.slots[0].buffer[99], 0x1E79);
+    EXPECT_EQ(tvx_wm.slots[1].buffer[0], 0) << "the next slot's buffer is untouched";
     ASSERT_EQ(Tvx_write(0, 80, 25, "zz", 0x1E), TVX_OK) << "a place beyond the buffer stores nothing";
-    EXPECT_EQ(tvx_windows[1].buffer[0], 0);
+    EXPECT_EQ(tvx_wm.slots[1].buffer[0], 0);
 }
 
 TEST_F(Writing, EmptyRunsControlCharactersAndRefusals) {
@@ -61,8 +61,8 @@ struct PlaceCase {
 
 TEST_F(Writing, PositionCodesInsideTheWindow) {
     ASSERT_EQ(Tvx_define(0, 6, 6, FRAME_SINGLE, 7, 0x07, 7, 20, 10, ""), TVX_OK);
-    tvx_windows[0].view_col = 4;
-    tvx_windows[0].view_row = 3;
+    tvx_wm.slots[0].view_col = 4;
+    tvx_wm.slots[0].view_row = 3;
     const PlaceCase cases[] = {
         {POS_CENTER, POS_CENTER, "abcd", 8, 4},        // (20 - 4) / 2, (10 - 1) / 2
         {POS_CENTER_VIEW, POS_CENTER_VIEW, "ab", 6, 5}, // 4 + (6 - 2) / 2, 3 + (6 - 1) / 2
@@ -89,7 +89,7 @@ TEST_F(Writing, CenteredRowsOfSixRows) {
     ASSERT_EQ(Tvx_write(0, 0, POS_CENTER, "m", 0x1E), TVX_OK);
     EXPECT_EQ(buffer_cell(0, 0, 2), 0x1E6D);
     ASSERT_EQ(Tvx_define(1, 4, 6, FRAME_NONE, 7, 0x07, 7, 4, 12, ""), TVX_OK);
-    tvx_windows[1].view_row = 3;
+    tvx_wm.slots[1].view_row = 3;
     ASSERT_EQ(Tvx_write(1, 0, POS_CENTER_VIEW, "m", 0x1E), TVX_OK);
     EXPECT_EQ(buffer_cell(1, 0, 5), 0x1E6D);
 }
@@ -114,7 +114,7 @@ TEST_F(Writing, ClosedTopmostAndOutsideTheView) {
 
     ASSERT_EQ(Tvx_clear(0, 0x4E), TVX_OK);
     for (int x = 4; x < 10; ++x) EXPECT_EQ(tvx_headless_cell(x, 4), 0x4E20) << x;
-    for (int i = 0; i < 48; ++i) ASSERT_EQ(tvx_windows[0].buffer[i], 0x4E20) << i;
+    for (int i = 0; i < 48; ++i) ASSERT_EQ(tvx_wm.slots[0].buffer[i], 0x4E20) << i;
 }
 
 TEST_F(Writing, CurrentWindowIsKept) {
@@ -123,7 +123,7 @@ TEST_F(Writing, CurrentWindowIsKept) {
     ASSERT_EQ(tvx_set_current(1), TVX_OK);
     ASSERT_EQ(Tvx_write(0, 0, 0, "x", 7), TVX_OK);
     ASSERT_EQ(Tvx_fill(0, 0, 0, 'x', 7, 3), TVX_OK);
-    EXPECT_EQ(tvx_current, &tvx_windows[1]);
+    EXPECT_EQ(tvx_wm.current, &tvx_wm.slots[1]);
 }
 
 // Window 0 at the bottom, 1 directly above it, 2 further up; then write into

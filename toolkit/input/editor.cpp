@@ -20,8 +20,11 @@ struct input_settings {
 };
 input_settings input;
 
-void reset_settings() { input = {}; }
-[[maybe_unused]] const bool registered = tvx_on_reset(reset_settings);
+}  // namespace
+
+void tvx_input_reset() { input = input_settings{}; }
+
+namespace {
 
 // ==== one field ================================================================================
 
@@ -336,7 +339,7 @@ void tvx_show_value(int16_t type, int16_t x, int16_t y, int len, const tvx_value
     std::memset(run, ' ', static_cast<std::size_t>(len));
     std::memcpy(run + at, v.text, static_cast<std::size_t>(n));
     run[len] = '\0';
-    Tvx_write(tvx_top, x, y, run, input.show_attr);
+    Tvx_write(tvx_wm.top, x, y, run, input.show_attr);
 }
 
 /*
@@ -348,13 +351,13 @@ void tvx_show_value(int16_t type, int16_t x, int16_t y, int len, const tvx_value
 */
 int16_t Tvx_input(int16_t type, int16_t x, int16_t y, int16_t len, const char *initial,
                   char *result) {
-    if (tvx_open_count == 0) return TVX_NONE;
+    if (tvx_wm.open_count == 0) return TVX_NONE;
     const tvx_type_rule *rule = tvx_find_type(type);
     if (!rule) return TVX_BAD_ARG;
     const int n = tvx_field_length(*rule, len);
     if (n < 1) return TVX_BAD_ARG;
 
-    const WINDOW_DESC &w = tvx_windows[tvx_top];
+    const WINDOW_DESC &w = tvx_wm.slots[tvx_wm.top];
     int vx = 0, vy = 0;
     if (tvx_resolve_text_place(w, x, true, static_cast<uint32_t>(n), &vx) != TVX_OK ||
         tvx_resolve_text_place(w, y, false, static_cast<uint32_t>(n), &vy) != TVX_OK ||

@@ -1,5 +1,10 @@
-// Controlled input: the rules of the fourteen input types and the field
-// editor that drives them in the topmost window.
+// Controlled input (subsystem 3, this folder): the rules of the fourteen
+// input types (types.cpp) and the field editor that drives them in the
+// topmost window, with its settings (editor.cpp).
+//
+// Calls the window manager and the screen layer. Nothing but this folder
+// calls what this header declares (the public Tvx_input functions are in
+// tavolux.h); the toolkit's own tests reach it for the type rules.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +16,10 @@
 
 // ==== values ===========================================================================
 // A value is held in its shown form while a field runs: where the stored form
-// has "." the shown form has tvx_decimal_sep, where it has "," tvx_group_sep.
+// has "." the shown form has tvx_options.decimal_sep, where it has "," tvx_options.group_sep.
 
 // The longest field: a field lies wholly inside a window's visible width.
-inline constexpr int tvx_longest_field = 80;
+inline constexpr int tvx_longest_field = tvx_screen_cols;
 
 struct tvx_value {
     char text[tvx_longest_field + 1] = {};  // always zero-ended at n
@@ -49,7 +54,7 @@ enum : uint8_t {
     TVX_TAKES_BLANK = 1 << 2,      // code 32
     TVX_TAKES_DIGIT = 1 << 3,      // 0..9
     TVX_TAKES_HEX = 1 << 4,        // 0..9, A..F, a..f
-    TVX_TAKES_SEPARATOR = 1 << 5,  // tvx_decimal_sep, whatever it is
+    TVX_TAKES_SEPARATOR = 1 << 5,  // tvx_options.decimal_sep, whatever it is
     TVX_TAKES_SIGN = 1 << 6,       // + and -
 };
 
@@ -123,9 +128,15 @@ void tvx_to_stored(std::span<char> s);
 
 // ==== the editor ===============================================================================
 
-// Writes the final value v of a field of type into the window tvx_top over len
+// Writes the final value v of a field of type into the window tvx_wm.top over len
 // cells in the show attribute: numbers right-aligned, everything else
 // left-aligned, blanks in the rest. x and y are the field's place as
 // Tvx_input takes it: a virtual column and row, or position codes reckoned for
 // a run of len cells.
 void tvx_show_value(int16_t type, int16_t x, int16_t y, int len, const tvx_value &v);
+
+// ==== settings (editor.cpp) ===================================================================
+
+// Puts the field settings (Tvx_input_setup, Tvx_input_mode, insert mode) back
+// to their value before start-up.
+void tvx_input_reset();

@@ -23,7 +23,7 @@ uint8_t classes_of(int ch) {
     if (ch == ' ') c |= TVX_TAKES_BLANK;
     if (is_digit(ch)) c |= TVX_TAKES_DIGIT;
     if (is_hex_digit(ch)) c |= TVX_TAKES_HEX;
-    if (ch == static_cast<uint8_t>(tvx_decimal_sep)) c |= TVX_TAKES_SEPARATOR;
+    if (ch == static_cast<uint8_t>(tvx_options.decimal_sep)) c |= TVX_TAKES_SEPARATOR;
     if (ch == '+' || ch == '-') c |= TVX_TAKES_SIGN;
     return c;
 }
@@ -129,8 +129,8 @@ bool check_real(tvx_value &v, const tvx_type_rule &, int) {
     if (s.empty()) return true;
     if (s.find_first_of("+-", 1) != std::string_view::npos) return false;
     const std::string_view body = (s[0] == '+' || s[0] == '-') ? s.substr(1) : s;
-    const auto points = std::count(s.begin(), s.end(), tvx_decimal_sep);
-    return points <= 1 && !body.empty() && body != std::string_view(&tvx_decimal_sep, 1);
+    const auto points = std::count(s.begin(), s.end(), tvx_options.decimal_sep);
+    return points <= 1 && !body.empty() && body != std::string_view(&tvx_options.decimal_sep, 1);
 }
 
 /*
@@ -142,8 +142,8 @@ bool check_real(tvx_value &v, const tvx_type_rule &, int) {
 */
 bool check_fixed(tvx_value &v, const tvx_type_rule &rule, int len) {
     const std::string_view s = tvx_chars(v);
-    if (std::count(s.begin(), s.end(), tvx_decimal_sep) > 1) return false;
-    const std::size_t point = s.find(tvx_decimal_sep);
+    if (std::count(s.begin(), s.end(), tvx_options.decimal_sep) > 1) return false;
+    const std::size_t point = s.find(tvx_options.decimal_sep);
     const std::string_view whole = s.substr(0, point);
     const std::string_view decimals =
         point == std::string_view::npos ? std::string_view{} : s.substr(point + 1);
@@ -154,7 +154,7 @@ bool check_fixed(tvx_value &v, const tvx_type_rule &rule, int len) {
     std::size_t n = 0;
     if (whole.empty()) out[n++] = '0';
     for (char c : whole) out[n++] = c;
-    out[n++] = tvx_decimal_sep;
+    out[n++] = tvx_options.decimal_sep;
     for (int i = 0; i < d; ++i)
         out[n++] = i < static_cast<int>(decimals.size()) ? decimals[static_cast<std::size_t>(i)] : '0';
     tvx_set_value(v, {out, n});
@@ -319,7 +319,7 @@ bool tvx_check_value(int16_t type, tvx_value &v, int len) {
 void tvx_finish_value(int16_t type, tvx_value &v, int len) {
     const tvx_type_rule *rule = tvx_find_type(type);
     if (!rule || rule->group != TVX_GROUP_NUMERIC) return;
-    const char point = tvx_decimal_sep;
+    const char point = tvx_options.decimal_sep;
     if (v.n > 0 && tvx_is_zero(tvx_chars(v))) {
         empty_value(v);
     } else if (v.n > 0) {
@@ -344,7 +344,7 @@ void tvx_store_value(int16_t type, const tvx_value &v, int len, char *buffer) {
     const tvx_type_rule *rule = tvx_find_type(type);
     if (!rule) return;
     const int n = std::min(v.n, len);
-    const int blanks = tvx_pad_field == 1 && rule->padding != tvx_padding::none ? len - n : 0;
+    const int blanks = tvx_options.pad_field == 1 && rule->padding != tvx_padding::none ? len - n : 0;
     const int at = rule->padding == tvx_padding::before ? blanks : 0;
     std::memset(buffer, ' ', static_cast<std::size_t>(n + blanks));
     std::memcpy(buffer + at, v.text, static_cast<std::size_t>(n));
@@ -363,18 +363,18 @@ bool tvx_is_blank(std::string_view s) { return trim_right(s).empty(); }
 // character alone, so that a value is never cut short by a zero inside it.
 void tvx_to_shown(std::span<char> s) {
     for (char &c : s) {
-        if (c == '.' && tvx_decimal_sep != 0)
-            c = tvx_decimal_sep;
-        else if (c == ',' && tvx_group_sep != 0)
-            c = tvx_group_sep;
+        if (c == '.' && tvx_options.decimal_sep != 0)
+            c = tvx_options.decimal_sep;
+        else if (c == ',' && tvx_options.group_sep != 0)
+            c = tvx_options.group_sep;
     }
 }
 
 void tvx_to_stored(std::span<char> s) {
     for (char &c : s) {
-        if (c == tvx_decimal_sep)
+        if (c == tvx_options.decimal_sep)
             c = '.';
-        else if (c == tvx_group_sep)
+        else if (c == tvx_options.group_sep)
             c = ',';
     }
 }

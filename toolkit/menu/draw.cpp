@@ -7,8 +7,6 @@
 #include "../window/window.h"
 #include "menu.h"
 
-menu_layout menu_geo = {0, 0, 0, 0, 0, -1};
-
 namespace {
 
 constexpr uint8_t corner_mark_char = 177;
@@ -16,9 +14,6 @@ constexpr uint8_t corner_mark_char = 177;
 // Junction glyphs where a submenu's frame meets the bar's line, indexed by
 // [line double][frame double].
 constexpr uint8_t junctions[2][2] = {{194, 210}, {209, 203}};
-
-void reset_geometry() { menu_geo = {0, 0, 0, 0, 0, -1}; }
-[[maybe_unused]] const bool registered = tvx_on_reset(reset_geometry);
 
 // ==== writing cut at the right edge of the screen ========================================
 // A submenu under a title near the right end of the bar may reach past column
@@ -75,17 +70,17 @@ menu_rect bar_rect(const MENU_DESC &m) {
     return {0, 0, m.width + (m.style == MENU_BOXED ? 2 : 0), menu_bar_rows(m)};
 }
 
-// The bar's rows keep their place in the bar save area: row r from cell 80 * r.
+// The bar's rows keep their place in the bar save area: row r from cell tvx_screen_cols * r.
 void keep_bar(keep way, const MENU_DESC &m) {
-    keep_rect(way, bar_rect(m), menu_bar_save, tvx_screen_cols);
+    keep_rect(way, bar_rect(m), menus.bar_save, tvx_screen_cols);
 }
 
 void put_glyph(int col, int row, tvx_glyph g, uint8_t attr) {
-    put_run_cut(col, row, tvx_glyphs[g], attr, 1);
+    put_run_cut(col, row, tvx_wm.glyphs[g], attr, 1);
 }
 
 void put_horizontals(int col, int row, int count, uint8_t attr) {
-    put_run_cut(col, row, tvx_glyphs[TVX_HORIZONTAL], attr, count);
+    put_run_cut(col, row, tvx_wm.glyphs[TVX_HORIZONTAL], attr, count);
 }
 
 // First column after the bar's text row.
@@ -133,7 +128,7 @@ void draw_bar_line(const MENU_DESC &m) {
 void draw_title_block(int k, uint8_t attr) {
     const MENU_DESC &m = menu_active_desc();
     const int b = menu_bar_origin(m);
-    const int left = menu_geo.left;
+    const int left = menus.geo.left;
     put_run_cut(left, b, ' ', attr, std::min(menu_length(menu_title(m, k)) + 2, bar_end(m) - left));
     put_text_until(left + 1, b, menu_title(m, k), attr, bar_end(m));
 }
@@ -149,17 +144,17 @@ int open_k() { return open_menu().open_submenu; }
 void draw_row(int r, int i, uint8_t attr) {
     const MENU_DESC &m = open_menu();
     const int k = open_k();
-    const int row = menu_geo.top + r;
-    put_run_cut(menu_geo.left, row, ' ', attr, menu_geo.widest + 2);
-    if (!m.disabled[k][i]) put_run_cut(menu_geo.left, row, tvx_enable_char, attr, 1);
-    put_text_cut(menu_geo.left + 1, row, menu_item(m, k, i), attr);
+    const int row = menus.geo.top + r;
+    put_run_cut(menus.geo.left, row, ' ', attr, menus.geo.widest + 2);
+    if (!m.disabled[k][i]) put_run_cut(menus.geo.left, row, tvx_options.enable_char, attr, 1);
+    put_text_cut(menus.geo.left + 1, row, menu_item(m, k, i), attr);
 }
 
 void draw_row_normal(int r, int i) { draw_row(r, i, open_menu().item_attr); }
 
 // Row r shows item first + r, for every row of the window.
 void draw_rows_from(int first) {
-    for (int r = 0; r < menu_geo.visible; ++r) draw_row_normal(r, first + r);
+    for (int r = 0; r < menus.geo.visible; ++r) draw_row_normal(r, first + r);
 }
 
 void show_description(const char *text) {
@@ -170,7 +165,7 @@ void show_description(const char *text) {
 // Highlights item i on row r and shows its description.
 void highlight(int r, int i) {
     MENU_DESC &m = menu_active_desc();
-    menu_geo.high_row = static_cast<int16_t>(r);
+    menus.geo.high_row = static_cast<int16_t>(r);
     m.high_item = static_cast<uint8_t>(i);
     draw_row(r, i, m.item_high_attr);
     if (m.descriptions) show_description(m.descriptions[m.open_submenu * m.items + i]);
@@ -178,8 +173,8 @@ void highlight(int r, int i) {
 
 // The open submenu's window, its rows packed in the submenu save area.
 void keep_window(keep way) {
-    const menu_rect r = menu_window_rect(open_menu(), menu_geo);
-    keep_rect(way, r, menu_sub_save, cut_width(r));
+    const menu_rect r = menu_window_rect(open_menu(), menus.geo);
+    keep_rect(way, r, menus.sub_save, cut_width(r));
 }
 
 /*
@@ -192,17 +187,17 @@ void draw_frame() {
     const MENU_DESC &m = open_menu();
     const int line = (m.options & MENU_LINE_DOUBLE) ? 1 : 0;
     const int twin = (m.options & MENU_FRAME_DOUBLE) ? 1 : 0;
-    const int lside = menu_geo.left - 1, rside = menu_geo.left + menu_geo.widest + 2;
-    const int bottom = menu_geo.top + menu_geo.visible;
-    put_run_cut(lside, menu_geo.top - 1, junctions[line][twin], m.line_attr, 1);
-    put_run_cut(rside, menu_geo.top - 1, junctions[line][twin], m.line_attr, 1);
+    const int lside = menus.geo.left - 1, rside = menus.geo.left + menus.geo.widest + 2;
+    const int bottom = menus.geo.top + menus.geo.visible;
+    put_run_cut(lside, menus.geo.top - 1, junctions[line][twin], m.line_attr, 1);
+    put_run_cut(rside, menus.geo.top - 1, junctions[line][twin], m.line_attr, 1);
     tvx_set_glyphs(twin ? FRAME_DOUBLE : FRAME_SINGLE);
-    for (int row = menu_geo.top; row < bottom; ++row) {
+    for (int row = menus.geo.top; row < bottom; ++row) {
         put_glyph(lside, row, TVX_VERTICAL, m.frame_attr);
         put_glyph(rside, row, TVX_VERTICAL, m.frame_attr);
     }
     put_glyph(lside, bottom, TVX_BOTTOM_LEFT, m.frame_attr);
-    put_horizontals(menu_geo.left, bottom, menu_geo.widest + 2, m.frame_attr);
+    put_horizontals(menus.geo.left, bottom, menus.geo.widest + 2, m.frame_attr);
     put_glyph(rside, bottom, TVX_BOTTOM_RIGHT, m.frame_attr);
 }
 
@@ -216,13 +211,13 @@ void draw_frame() {
 ** and enables every item of the menu.
 */
 int16_t Tvx_menu_show(int16_t menu) {
-    if (menu_slot_count == 0) return TVX_NOT_DEFINED;
-    if (static_cast<uint16_t>(menu) >= menu_slot_count || menu_active != menu_none)
+    if (menus.slot_count == 0) return TVX_NOT_DEFINED;
+    if (static_cast<uint16_t>(menu) >= menus.slot_count || menus.active != menu_none)
         return TVX_BAD_ARG;
-    MENU_DESC &m = menu_table[menu];
+    MENU_DESC &m = menus.table[menu];
     if (!(m.options & MENU_DEFINED)) return TVX_NOT_DEFINED;
 
-    menu_active = static_cast<uint8_t>(menu);
+    menus.active = static_cast<uint8_t>(menu);
     keep_bar(keep::save, m);
     draw_titles(m);
     draw_bar_line(m);
@@ -231,9 +226,9 @@ int16_t Tvx_menu_show(int16_t menu) {
 }
 
 int16_t Tvx_menu_hide(void) {
-    if (menu_active == menu_none) return TVX_NOT_DEFINED;
+    if (menus.active == menu_none) return TVX_NOT_DEFINED;
     keep_bar(keep::restore, menu_active_desc());
-    menu_active = menu_none;
+    menus.active = menu_none;
     return TVX_OK;
 }
 
@@ -248,13 +243,13 @@ int16_t Tvx_menu_hide(void) {
 void menu_open_submenu(int k) {
     MENU_DESC &m = menu_active_desc();
     m.open_submenu = static_cast<uint8_t>(k);
-    menu_geo = menu_layout_of(m, k);
+    menus.geo = menu_layout_of(m, k);
     keep_window(keep::save);
     if (menu_frame_flag(m)) draw_frame();
     draw_title_block(k, m.bar_high_attr);
     draw_rows_from(0);
     m.high_item = menu_none;
-    menu_geo.high_row = -1;
+    menus.geo.high_row = -1;
     show_description("");
     menu_next_item();
 }
@@ -276,19 +271,19 @@ void menu_close_submenu(int k) {
 */
 void menu_next_item() {
     const MENU_DESC &m = open_menu();
-    if (menu_geo.item_count == 0) return;
-    const int last_row = menu_geo.visible - 1;
-    const int row = menu_geo.high_row;
+    if (menus.geo.item_count == 0) return;
+    const int last_row = menus.geo.visible - 1;
+    const int row = menus.geo.high_row;
     const int i = m.high_item;
     if (row >= 0) draw_row_normal(row, i);
 
     if (row < last_row) {
         highlight(row + 1, row < 0 ? 0 : i + 1);
-    } else if (i < menu_geo.item_count - 1) {
-        draw_rows_from(i + 2 - menu_geo.visible);
+    } else if (i < menus.geo.item_count - 1) {
+        draw_rows_from(i + 2 - menus.geo.visible);
         highlight(last_row, i + 1);
     } else {
-        if (menu_geo.item_count > menu_geo.visible) draw_rows_from(0);
+        if (menus.geo.item_count > menus.geo.visible) draw_rows_from(0);
         highlight(0, 0);
     }
 }
@@ -300,7 +295,7 @@ void menu_next_item() {
 */
 void menu_prev_item() {
     const MENU_DESC &m = open_menu();
-    const int row = menu_geo.high_row;
+    const int row = menus.geo.high_row;
     if (row < 0) return;
     const int i = m.high_item;
     draw_row_normal(row, i);
@@ -311,7 +306,7 @@ void menu_prev_item() {
         draw_rows_from(i - 1);
         highlight(0, i - 1);
     } else {
-        highlight(menu_geo.visible - 1, menu_geo.visible - 1);
+        highlight(menus.geo.visible - 1, menus.geo.visible - 1);
     }
 }
 
@@ -320,11 +315,11 @@ void menu_prev_item() {
 ** of rows it is shown from item 0; further down the window ends with it.
 */
 void menu_goto_item(int t) {
-    if (t < menu_geo.visible) {
+    if (t < menus.geo.visible) {
         draw_rows_from(0);
         highlight(t, t);
     } else {
-        draw_rows_from(t - menu_geo.visible + 1);
-        highlight(menu_geo.visible - 1, t);
+        draw_rows_from(t - menus.geo.visible + 1);
+        highlight(menus.geo.visible - 1, t);
     }
 }

@@ -1,7 +1,14 @@
-// Pull-down menus: the menu slots and save areas, the table arithmetic shared
-// by definition and drawing, the submenu operations and the dialogue loop.
+// Pull-down menus (subsystem 5, this folder): the menu slots and save areas
+// and their set-up (tables.cpp), the table arithmetic shared by definition
+// and drawing, the bar and the submenus (draw.cpp) and the dialogue loop
+// (run.cpp).
+//
+// Calls the screen layer and the window manager's option values; nothing
+// but this folder calls what this header declares (the public Tvx_menu_
+// functions are in tavolux.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "../screen/screen.h"
@@ -12,18 +19,7 @@ inline constexpr char menu_no_letter = '|';         // a scan code without a let
 inline constexpr int menu_bar_save_cells = 3 * tvx_screen_cols;
 inline constexpr int menu_sub_save_cells = 1760;
 
-// ==== module state ===================================================================
-// All of it has its value from before start-up until Tvx_menu_init succeeds.
-
-extern uint8_t menu_slot_count;   // 0: the module is not set up
-extern uint8_t menu_active;       // the menu whose bar is shown, or menu_none
-extern MENU_DESC *menu_table;     // menu_slot_count records
-extern uint16_t *menu_bar_save;   // what lies under the bar: row r from cell 80 * r
-extern uint16_t *menu_sub_save;   // what lies under the open submenu, rows packed
-
 // ==== table arithmetic ===============================================================
-
-inline MENU_DESC &menu_active_desc() { return menu_table[menu_active]; }
 
 // Bar origin b (1 for a boxed bar), frame flag f (submenus framed unless the
 // bar is plain) and the rows the bar covers, which is also the screen row of
@@ -71,7 +67,6 @@ char menu_scan_letter(int scan);
 
 // ==== the open submenu (the active menu's) =====================================================
 
-extern menu_layout menu_geo;   // geometry of the open submenu
 
 // Opens submenu k: saves what lies beneath, draws frame, title highlight and
 // items, and highlights item 0 with its description.
@@ -87,4 +82,26 @@ void menu_goto_item(int t);
 // Runs the dialogue with submenu k open: 0 for ESC, the item code for a choice.
 int menu_submenu_loop(int k);
 
-extern int16_t menu_titled_count;  // titles before the first null title
+// ==== module state ===================================================================
+// All of it has its value from before start-up until Tvx_menu_init succeeds;
+// tables.cpp sets up the slots, draw.cpp keeps the open submenu's geometry,
+// run.cpp the count of titles.
+
+inline constexpr std::size_t menu_pad_size = 80;
+
+struct menu_state {
+    uint8_t slot_count = 0;          // 0: the module is not set up
+    uint8_t active = menu_none;      // the menu whose bar is shown, or menu_none
+    MENU_DESC *table = nullptr;      // slot_count records
+    uint16_t *bar_save = nullptr;    // what lies under the bar: row r from cell tvx_screen_cols * r
+    uint16_t *sub_save = nullptr;    // what lies under the open submenu, rows packed
+    menu_layout geo = {0, 0, 0, 0, 0, -1};  // geometry of the open submenu
+    int16_t titled_count = 0;        // titles before the first null title
+    char pad[menu_pad_size] = {};    // Tvx_pad's answer
+};
+extern menu_state menus;
+
+inline MENU_DESC &menu_active_desc() { return menus.table[menus.active]; }
+
+// Puts the menus back to before start-up.
+void tvx_menu_reset();

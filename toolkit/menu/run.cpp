@@ -4,8 +4,6 @@
 
 #include "menu.h"
 
-int16_t menu_titled_count = 0;
-
 namespace {
 
 constexpr int first_high_char = 128;
@@ -20,9 +18,6 @@ constexpr function_key_rule function_keys[] = {
     {TVX_KEY_SHIFT_F1, TVX_KEY_ALT_F10, -11, 2},  // the Shift, Ctrl, Alt rows: -11..-40
 };
 constexpr int16_t highest_mode = 2;
-
-void reset_run() { menu_titled_count = 0; }
-[[maybe_unused]] const bool registered = tvx_on_reset(reset_run);
 
 int16_t count_titled(const MENU_DESC &m) {
     int16_t n = 0;
@@ -64,13 +59,13 @@ void close_open_submenu(int k) {
 // The neighbours of submenu k among the titled count, cycling. A submenu
 // past a null title (reached by its letter) has the last titled one before
 // it and the first after it.
-int next_submenu(int k) { return k + 1 < menu_titled_count ? k + 1 : 0; }
-int prev_submenu(int k) { return k > 0 && k <= menu_titled_count ? k - 1 : menu_titled_count - 1; }
+int next_submenu(int k) { return k + 1 < menus.titled_count ? k + 1 : 0; }
+int prev_submenu(int k) { return k > 0 && k <= menus.titled_count ? k - 1 : menus.titled_count - 1; }
 
 // Left or Right: submenu k closes and its neighbour opens. With no titled
 // submenu (the first title is null) there is nowhere to go.
 int switch_submenu(int k, int to) {
-    if (menu_titled_count == 0) return k;
+    if (menus.titled_count == 0) return k;
     menu_close_submenu(k);
     menu_open_submenu(to);
     return to;
@@ -91,7 +86,7 @@ int act_on_submenu_scan(int k, int scan) {
 void jump_to_letter(int k, int c) {
     c = tvx_upper(c);
     const MENU_DESC &m = menu_active_desc();
-    for (int i = 0; i < menu_geo.item_count; ++i)
+    for (int i = 0; i < menus.geo.item_count; ++i)
         if (menu_hot_letter(menu_item(m, k, i)) == c) {
             menu_goto_item(i);
             return;
@@ -137,9 +132,9 @@ int menu_submenu_loop(int k) {
 ** key is acted on directly and the held code stays for the next read.
 */
 int16_t Tvx_menu_run(int16_t key, int16_t mode) {
-    if (menu_active == menu_none) return TVX_NOT_DEFINED;
+    if (menus.active == menu_none) return TVX_NOT_DEFINED;
     if (static_cast<uint16_t>(mode) > highest_mode) return TVX_BAD_ARG;
-    menu_titled_count = count_titled(menu_active_desc());
+    menus.titled_count = count_titled(menu_active_desc());
 
     const int initial = key & 0xFF;
     if (initial != 0) {

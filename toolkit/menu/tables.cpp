@@ -6,34 +6,20 @@
 #include "../window/window.h"
 #include "menu.h"
 
-uint8_t menu_slot_count = 0;
-uint8_t menu_active = menu_none;
-MENU_DESC *menu_table = nullptr;
-uint16_t *menu_bar_save = nullptr;
-uint16_t *menu_sub_save = nullptr;
+menu_state menus;
+
+void tvx_menu_reset() { menus = menu_state{}; }
 
 namespace {
 
-constexpr std::size_t pad_size = 80;
-char pad_buffer[pad_size];
 
 constexpr uint16_t most_slots = 255;
-
-void reset_tables() {
-    menu_slot_count = 0;
-    menu_active = menu_none;
-    menu_table = nullptr;
-    menu_bar_save = nullptr;
-    menu_sub_save = nullptr;
-    std::memset(pad_buffer, 0, sizeof pad_buffer);
-}
-[[maybe_unused]] const bool registered = tvx_on_reset(reset_tables);
 
 // The first two refusals every slot operation shares: the module not set up,
 // then a number out of range.
 int16_t check_slot(int16_t menu) {
-    if (menu_slot_count == 0) return TVX_NOT_DEFINED;
-    if (static_cast<uint16_t>(menu) >= menu_slot_count) return TVX_BAD_ARG;
+    if (menus.slot_count == 0) return TVX_NOT_DEFINED;
+    if (static_cast<uint16_t>(menu) >= menus.slot_count) return TVX_BAD_ARG;
     return TVX_OK;
 }
 
@@ -45,7 +31,7 @@ bool zero_or_one(uint16_t v) { return v <= 1; }
 int16_t check_sizes(uint16_t width, uint16_t titles, uint16_t items, uint16_t rows,
                     uint16_t style, uint16_t line_double, uint16_t frame_double,
                     uint16_t corner_mark) {
-    const uint16_t widest_bar = style == MENU_BOXED ? 78 : 80;
+    const uint16_t widest_bar = style == MENU_BOXED ? tvx_screen_cols - 2 : tvx_screen_cols;
     if (width < 5 || width > widest_bar) return TVX_BAD_ARG;
     if (titles < 1 || titles > MENU_MAX_TITLES || items < 1 || items > MENU_MAX_ITEMS ||
         rows < 1 || rows > MENU_MAX_ROWS)
@@ -134,8 +120,8 @@ char menu_scan_letter(int scan) {
 ** of 0 obtains nothing and leaves the module as it was.
 */
 int16_t Tvx_menu_init(int16_t count) {
-    if (tvx_window_count == 0) return TVX_NOT_DEFINED;
-    if (menu_slot_count != 0) return TVX_ALREADY;
+    if (tvx_wm.count == 0) return TVX_NOT_DEFINED;
+    if (menus.slot_count != 0) return TVX_ALREADY;
     const auto n = static_cast<uint16_t>(count);
     if (n > most_slots) return TVX_BAD_ARG;
     if (n == 0) return TVX_OK;
@@ -147,14 +133,14 @@ int16_t Tvx_menu_init(int16_t count) {
     auto *block = static_cast<unsigned char *>(tvx_obtain_block(records + cells * sizeof(uint16_t)));
     if (!block) return TVX_NO_ROOM;
 
-    menu_table = reinterpret_cast<MENU_DESC *>(block);
-    menu_bar_save = reinterpret_cast<uint16_t *>(block + records);
-    menu_sub_save = menu_bar_save + menu_bar_save_cells;
+    menus.table = reinterpret_cast<MENU_DESC *>(block);
+    menus.bar_save = reinterpret_cast<uint16_t *>(block + records);
+    menus.sub_save = menus.bar_save + menu_bar_save_cells;
     for (uint16_t i = 0; i < n; ++i) {
-        menu_table[i].options = 0;
-        menu_table[i].open_submenu = menu_table[i].high_item = menu_none;
+        menus.table[i].options = 0;
+        menus.table[i].open_submenu = menus.table[i].high_item = menu_none;
     }
-    menu_slot_count = static_cast<uint8_t>(n);
+    menus.slot_count = static_cast<uint8_t>(n);
     return TVX_OK;
 }
 
@@ -171,7 +157,7 @@ int16_t Tvx_menu_define(int16_t menu, int16_t width, int16_t titles, int16_t ite
                         int16_t frame_attr, const char *const *table, int16_t style,
                         int16_t line_double, int16_t frame_double, int16_t corner_mark) {
     if (const int16_t slot = check_slot(menu); slot != TVX_OK) return slot;
-    MENU_DESC m = menu_table[menu];
+    MENU_DESC m = menus.table[menu];
     if (defined(m)) return TVX_ALREADY;
     const int16_t sizes = check_sizes(
         static_cast<uint16_t>(width), static_cast<uint16_t>(titles), static_cast<uint16_t>(items),
@@ -199,13 +185,13 @@ int16_t Tvx_menu_define(int16_t menu, int16_t width, int16_t titles, int16_t ite
     m.options = static_cast<uint16_t>(MENU_DEFINED | (line_double ? MENU_LINE_DOUBLE : 0) |
                                       (frame_double ? MENU_FRAME_DOUBLE : 0) |
                                       ((corner_mark & 0xFF) ? MENU_CORNER_MARK : 0));
-    menu_table[menu] = m;
+    menus.table[menu] = m;
     return TVX_OK;
 }
 
 int16_t Tvx_menu_descriptions(int16_t menu, int16_t attr, const char *const *table) {
     if (const int16_t slot = check_slot(menu); slot != TVX_OK) return slot;
-    MENU_DESC &m = menu_table[menu];
+    MENU_DESC &m = menus.table[menu];
     if (!defined(m)) return TVX_NOT_DEFINED;
     m.descriptions = table;
     m.desc_attr = static_cast<uint8_t>(attr);
@@ -220,7 +206,7 @@ int16_t Tvx_menu_descriptions(int16_t menu, int16_t attr, const char *const *tab
 */
 int16_t Tvx_menu_enable(int16_t menu, int16_t submenu, int16_t item, int16_t enabled) {
     if (const int16_t slot = check_slot(menu); slot != TVX_OK) return slot;
-    MENU_DESC &m = menu_table[menu];
+    MENU_DESC &m = menus.table[menu];
     if (!defined(m)) return TVX_NOT_DEFINED;
     const auto k = static_cast<uint16_t>(submenu), i = static_cast<uint16_t>(item);
     if (k >= m.titles || i >= m.items || !zero_or_one(static_cast<uint16_t>(enabled)))
@@ -237,12 +223,12 @@ int16_t Tvx_menu_enable(int16_t menu, int16_t submenu, int16_t item, int16_t ena
 ** nothing.
 */
 char *Tvx_pad(const char *text, int16_t length) {
-    constexpr std::size_t room = pad_size - 1;
+    constexpr std::size_t room = menu_pad_size - 1;
     const std::size_t len = text ? strnlen(text, room) : 0;
     const std::size_t want = std::min<std::size_t>(length > 0 ? static_cast<std::size_t>(length) : 0, room);
-    std::memcpy(pad_buffer, text ? text : "", len);
+    std::memcpy(menus.pad, text ? text : "", len);
     const std::size_t end = std::max(len, want);
-    std::memset(pad_buffer + len, ' ', end - len);
-    pad_buffer[end] = '\0';
-    return pad_buffer;
+    std::memset(menus.pad + len, ' ', end - len);
+    menus.pad[end] = '\0';
+    return menus.pad;
 }

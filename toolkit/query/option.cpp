@@ -20,14 +20,14 @@ struct option_rule {
 
 // In the order the keys are tried; no key begins with another.
 constexpr option_rule option_rules[] = {
-    {"BEEP_ON_ERROR", value_kind::yes_no, false, [](uint8_t v) { tvx_beep_on_error = v; }},
-    {"PAD_FIELD", value_kind::yes_no, false, [](uint8_t v) { tvx_pad_field = v; }},
+    {"BEEP_ON_ERROR", value_kind::yes_no, false, [](uint8_t v) { tvx_screen.beep_on_error = v; }},
+    {"PAD_FIELD", value_kind::yes_no, false, [](uint8_t v) { tvx_options.pad_field = v; }},
     {"DECIMAL_SEP", value_kind::character, false,
-     [](uint8_t v) { tvx_decimal_sep = static_cast<char>(v); }},
-    {"ENABLE_CHAR", value_kind::character, false, [](uint8_t v) { tvx_enable_char = v; }},
+     [](uint8_t v) { tvx_options.decimal_sep = static_cast<char>(v); }},
+    {"ENABLE_CHAR", value_kind::character, false, [](uint8_t v) { tvx_options.enable_char = v; }},
     // 0 draws the horizontal frame glyph in place of a title character.
-    {"LEFT_TITLE", value_kind::character, true, [](uint8_t v) { tvx_left_title = v; }},
-    {"RIGHT_TITLE", value_kind::character, true, [](uint8_t v) { tvx_right_title = v; }},
+    {"LEFT_TITLE", value_kind::character, true, [](uint8_t v) { tvx_options.left_title = v; }},
+    {"RIGHT_TITLE", value_kind::character, true, [](uint8_t v) { tvx_options.right_title = v; }},
 };
 
 bool begins_with(std::string_view s, std::string_view word) {
@@ -89,7 +89,7 @@ bool apply_item(std::string_view item) {
 ** and stops at the first refused item: the items before it keep their effect.
 */
 int16_t Tvx_option(const char *options) {
-    if (tvx_window_count == 0 || !options) return TVX_BAD_ARG;
+    if (tvx_wm.count == 0 || !options) return TVX_BAD_ARG;
     std::string_view rest(options, strnlen(options, longest_options));
     if (rest.empty()) return TVX_BAD_ARG;
     while (!rest.empty()) {

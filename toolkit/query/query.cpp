@@ -52,19 +52,19 @@ void tvx_format_time(const std::tm &t, char out[6]) {
     out[5] = '\0';
 }
 
-void tvx_banner_title(int version, char out[81]) {
-    std::snprintf(out, 81, "%s version %d.", banner_name, version / 100);
+void tvx_banner_title(int version, char out[tvx_screen_cols + 1]) {
+    std::snprintf(out, tvx_screen_cols + 1, "%s version %d.", banner_name, version / 100);
     const std::size_t n = std::strlen(out);
-    if (n + 2 <= 80) {
+    if (n + 2 <= tvx_screen_cols) {
         put_two_digits(out + n, version % 100);
         out[n + 2] = '\0';
     }
 }
 
-int16_t Tvx_cpu(void) { return tvx_cpu_code; }
+int16_t Tvx_cpu(void) { return tvx_wm.cpu_code; }
 
 int16_t Tvx_video(void) {
-    const auto code = static_cast<uint16_t>(tvx_adapter_code);
+    const auto code = static_cast<uint16_t>(tvx_screen.adapter_code);
     return code < std::size(video_codes) ? video_codes[code] : 0;
 }
 

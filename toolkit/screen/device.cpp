@@ -1,29 +1,43 @@
 // Device selection: the terminal by default, the headless device once asked
-// for. The choice is made before start-up and holds for the process.
+// for. The choice is made before start-up and holds for the process, and so
+// does whether the device is open: a headless reset leaves both alone.
 #include "device.h"
+
 #include "screen.h"
+#include "tavolux_headless.h"
 
 namespace {
-bool headless = false;
-bool is_open = false;
+
+struct seam_state {
+    bool headless = false;
+    bool open = false;
+};
+seam_state seam;
+
 }  // namespace
 
-const tvx_device &tvx_dev() { return headless ? tvx_headless_device : tvx_terminal_device; }
-
-void tvx_select_headless() { headless = true; }
-bool tvx_headless_selected() { return headless; }
+const tvx_device &tvx_dev() { return seam.headless ? tvx_headless_device : tvx_terminal_device; }
 
 int tvx_device_open() {
-    if (is_open) return 0;
-    const int reason = tvx_dev().open();
-    is_open = reason == 0;
+    if (seam.open) return 0;
+    const char *step = "cannot open the display";
+    const int reason = tvx_dev().open(&step);
+    seam.open = reason == 0;
+    if (reason != 0) tvx_note_start_failure(step, reason);
     return reason;
 }
 
 void tvx_device_close() {
-    if (!is_open) return;
+    if (!seam.open) return;
     tvx_dev().close();
-    is_open = false;
+    seam.open = false;
 }
 
 bool tvx_ignore_interrupt() { return tvx_dev().ignore_interrupt(); }
+
+int16_t tvx_adapter() {
+    const int type = tvx_dev().adapter_type();
+    return static_cast<int16_t>(type == 3 ? 5 : type);
+}
+
+extern "C" void tvx_headless_enable(void) { seam.headless = true; }

@@ -2,11 +2,17 @@
 // the shadow screen to a person, supplies keys, keeps time and plays tones.
 // One device is chosen before start-up; nothing else in the toolkit reaches
 // a terminal, a clock, a tone generator or a key source.
+//
+// Calls go one way: the seam (device.cpp, keys.cpp, pacing.cpp, blocks.cpp)
+// calls a device through this table; a device calls nothing of the seam, only
+// the shadow screen and the cursor of screen.h.
 #pragma once
 
 struct tvx_device {
-    // Takes hold of the display. 0, or a non-zero reason it cannot run.
-    int (*open)();
+    // Takes hold of the display. 0, or the errno value of the system call
+    // that failed, with *step set to what it was doing ("cannot open
+    // /dev/tty"); then nothing is changed.
+    int (*open)(const char **step);
     // Gives back everything open changed. Safe to call when not open.
     void (*close)();
     // Makes the person see the shadow screen and the cursor as they are now.
@@ -25,6 +31,8 @@ struct tvx_device {
     int (*adapter_type)();
     // Asks that Ctrl+C and Ctrl+Break not end the program. False if refused.
     bool (*ignore_interrupt)();
+    // True when this block request is to fail (the headless failure switch).
+    bool (*refuse_block)();
 };
 
 // The device in use: the terminal unless the headless one was selected.
@@ -32,3 +40,7 @@ const tvx_device &tvx_dev();
 
 extern const tvx_device tvx_terminal_device;
 extern const tvx_device tvx_headless_device;
+
+// Puts the headless device's key queue, recorders and switches back to their
+// value before start-up.
+void tvx_headless_device_reset();

@@ -3,23 +3,13 @@
 #include "device.h"
 #include "screen.h"
 
-namespace {
-
-constexpr int no_key = -1;
-int pushed_back = no_key;
-
-void reset_keys() { pushed_back = no_key; }
-[[maybe_unused]] const bool registered = tvx_on_reset(reset_keys);
-
-}  // namespace
-
 // Both present first, even when the pushed-back code answers: every key read
 // and key test is a point where the person may be looking.
 int Tvx_getch(void) {
     tvx_present();
-    if (pushed_back != no_key) {
-        const int code = pushed_back;
-        pushed_back = no_key;
+    if (tvx_screen.pushed_back != tvx_no_key) {
+        const int code = tvx_screen.pushed_back;
+        tvx_screen.pushed_back = tvx_no_key;
         return code;
     }
     return tvx_dev().read_key();
@@ -27,12 +17,12 @@ int Tvx_getch(void) {
 
 int Tvx_kbhit(void) {
     tvx_present();
-    if (pushed_back != no_key) return 1;
+    if (tvx_screen.pushed_back != tvx_no_key) return 1;
     return tvx_dev().key_waiting() ? 1 : 0;
 }
 
 int Tvx_ungetch(int code) {
-    if (pushed_back != no_key || code < 0 || code > 255) return -1;
-    pushed_back = code;
+    if (tvx_screen.pushed_back != tvx_no_key || code < 0 || code > 255) return -1;
+    tvx_screen.pushed_back = code;
     return code;
 }

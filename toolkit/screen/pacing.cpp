@@ -3,9 +3,6 @@
 #include "device.h"
 #include "screen.h"
 
-int16_t tvx_speed_code = FAST;
-uint8_t tvx_beep_on_error = 0;
-
 namespace {
 
 struct speed_rule {
@@ -28,12 +25,6 @@ const speed_rule *find_speed(int16_t code) {
 
 constexpr unsigned lowest_tone = 37, highest_tone = 32767;
 
-void reset_pacing() {
-    tvx_speed_code = FAST;
-    tvx_beep_on_error = 0;
-}
-[[maybe_unused]] const bool registered = tvx_on_reset(reset_pacing);
-
 }  // namespace
 
 void tvx_present() { tvx_dev().present(); }
@@ -43,7 +34,7 @@ void tvx_present() { tvx_dev().present(); }
 ** stands for passes. At NOSYNC the pause is 0 ms, but the step is still shown.
 */
 void tvx_delay(unsigned units) {
-    const speed_rule *rule = find_speed(tvx_speed_code);
+    const speed_rule *rule = find_speed(tvx_screen.speed_code);
     unsigned ms = 0;
     if (rule) {
         const uint32_t n = rule->per_unit ? units : 1u;
@@ -54,7 +45,7 @@ void tvx_delay(unsigned units) {
 
 int16_t Tvx_speed(int16_t code) {
     if (!find_speed(code)) return TVX_BAD_ARG;
-    tvx_speed_code = code;
+    tvx_screen.speed_code = code;
     return TVX_OK;
 }
 
@@ -66,5 +57,5 @@ int16_t Tvx_tone(uint16_t freq, uint16_t dur) {
 }
 
 void Tvx_beep(void) {
-    if (tvx_beep_on_error == 1) Tvx_tone(1200, 120);
+    if (tvx_screen.beep_on_error == 1) Tvx_tone(1200, 120);
 }

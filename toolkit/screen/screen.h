@@ -1,9 +1,16 @@
-// Screen layer: the shadow screen every drawing operation writes to, the
-// cursor, the message line, key input, pacing and sound, the memory blocks
-// of start-up and the device selection. Everything above this folder reaches
-// the display, the keyboard, the clock and the speaker only through here.
+// Screen layer (subsystem 1): the shadow screen every drawing operation
+// writes to, the cursor, the message line, key input, pacing and sound, the
+// memory blocks of start-up and the device seam. Everything above this folder
+// reaches the display, the keyboard, the clock and the speaker only through
+// this header; the devices themselves live in terminal/ and headless/ below
+// it and are reached only through device.h.
+//
+// Inside the folder calls go one way: the devices use the shadow screen and
+// the cursor (screen.cpp); the seam (device.cpp, keys.cpp, pacing.cpp,
+// blocks.cpp) uses the devices; screen.cpp calls no device.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,7 +20,7 @@
 inline constexpr int tvx_screen_cols = 80;
 inline constexpr int tvx_screen_rows = 25;
 inline constexpr int tvx_screen_cells = tvx_screen_cols * tvx_screen_rows;
-inline constexpr int tvx_message_row = 24;
+inline constexpr int tvx_message_row = tvx_screen_rows - 1;
 
 // A cell from a character and an attribute.
 constexpr uint16_t tvx_cell(uint8_t ch, uint8_t attr) {
@@ -21,6 +28,12 @@ constexpr uint16_t tvx_cell(uint8_t ch, uint8_t attr) {
 }
 constexpr uint8_t tvx_cell_char(uint16_t cell) { return cell & 0xFF; }
 constexpr uint8_t tvx_cell_attr(uint16_t cell) { return cell >> 8; }
+
+// The index of screen cell (col, row) in a screen of cells kept row by row
+// (the shadow screen, a save page, a front buffer).
+constexpr std::size_t tvx_cell_index(int col, int row) {
+    return static_cast<std::size_t>(row) * tvx_screen_cols + static_cast<std::size_t>(col);
+}
 
 // ---- cell operations -------------------------------------------------------
 // Runs follow the screen row by row: past column 79 they go on at column 0 of
@@ -31,9 +44,6 @@ void tvx_put_text(uint16_t col, uint16_t row, const char *text, uint8_t attr);
 void tvx_read_cells(uint16_t col, uint16_t row, uint16_t *buffer, uint16_t count);
 void tvx_put_cells(uint16_t col, uint16_t row, const uint16_t *buffer, uint16_t count);
 void tvx_fill_screen(uint8_t attr);
-
-// The adapter code: the device's OS/2 type, with type 3 (VGA) turned into 5.
-int16_t tvx_adapter();
 
 // The whole shadow screen, row by row, for the devices.
 std::span<uint16_t, tvx_screen_cells> tvx_shadow();
@@ -91,47 +101,67 @@ constexpr char tvx_alt_letter_of(int scan) {
     return 0;
 }
 
-// ---- cursor and message line ----------------------------------------------
+// ---- the screen layer's state ------------------------------------------------
 struct tvx_cursor_state {
-    int col, row;
-    bool visible;
-    int first_line, last_line;  // scan lines of the cell: the cursor's shape
+    int col = 0, row = 0;
+    bool visible = true;
+    int first_line = 11, last_line = 12;  // scan lines of the cell: the cursor's shape
 };
+
+// A screen of blanks in attribute 7: the screen before start-up.
+constexpr std::array<uint16_t, tvx_screen_cells> tvx_blank_screen() {
+    std::array<uint16_t, tvx_screen_cells> s{};
+    s.fill(tvx_cell(' ', 7));
+    return s;
+}
+
+inline constexpr int tvx_no_key = -1;
+
+// Everything the screen layer keeps across calls, at its value before
+// start-up. screen.cpp owns the cells, cursor and message line, pacing.cpp
+// the speed and the beep switch, keys.cpp the pushed-back code.
+struct tvx_screen_state {
+    std::array<uint16_t, tvx_screen_cells> shadow = tvx_blank_screen();
+    tvx_cursor_state cursor;
+    uint8_t msg_attr = 0;      // 0: no message-line attribute remembered
+    int16_t adapter_code = 0;  // found at start-up; picks the cursor shapes
+    int16_t speed_code = FAST;
+    uint8_t beep_on_error = 0;
+    int pushed_back = tvx_no_key;  // held ahead of the device's keys
+};
+extern tvx_screen_state tvx_screen;
+
+// Puts the screen layer back to its value before start-up.
+void tvx_screen_reset();
+
 const tvx_cursor_state &tvx_cursor();
 void tvx_set_cursor_place(int col, int row);  // for console output
-
-extern uint8_t tvx_msg_attr;      // 0: no message-line attribute remembered
-extern int16_t tvx_adapter_code;  // found at start-up; picks the cursor shapes
 
 // ---- presenting, pacing, sound -------------------------------------------------
 void tvx_present();
 void tvx_delay(unsigned units);
-extern int16_t tvx_speed_code;
-extern uint8_t tvx_beep_on_error;
 
-// ---- devices and blocks ------------------------------------------------------
-// Selects the headless device; sticks for the life of the process.
-void tvx_select_headless();
-bool tvx_headless_selected();
-
-// Opens / closes the selected device. Open is 0 or a reason.
+// ---- the device seam -----------------------------------------------------------
+// Opens / closes the selected device. Open is 0, or an errno value with the
+// reason kept for Tvx_error_text.
 int tvx_device_open();
 void tvx_device_close();
+// The adapter code: the device's OS/2 type, with type 3 (VGA) turned into 5.
+int16_t tvx_adapter();
 // Asks that Ctrl+C and Ctrl+Break not end the program. False if refused.
 bool tvx_ignore_interrupt();
 
+// ---- why start-up failed (errors.cpp) ------------------------------------------
+// The reason behind the TVX_NO_ROOM of the last start-up, for Tvx_error_text:
+// what was being done and the errno value behind it (0: no system error).
+// Tvx_init clears it when it begins.
+void tvx_note_start_failure(const char *step, int error);
+void tvx_clear_start_failure();
+
+// ---- blocks (blocks.cpp) -------------------------------------------------------
 // A zeroed block of memory for the life of the toolkit, or null when the
 // request fails (the headless device can make the n-th request fail).
 void *tvx_obtain_block(std::size_t bytes);
 // Gives back every block obtained (after a failed start-up, none but its
 // own exist; a headless reset gives back everything).
 void tvx_release_blocks();
-// True when the headless failure switch says this request is to fail.
-bool tvx_headless_alloc_fails();
-
-// ---- resetting ---------------------------------------------------------------
-// Each file whose state lives across calls registers a function that puts it
-// back to its value before start-up; the headless reset runs them all.
-using tvx_reset_fn = void (*)();
-bool tvx_on_reset(tvx_reset_fn fn);
-void tvx_reset_all();

@@ -1,8 +1,10 @@
-// The selection list: strings in a window of their own, scrolled and chosen
-// from with the keyboard. The elements come from the caller's array
-// (Tvx_select) or from the caller's function (Tvx_ext_sel); both run the same
-// list. The list works through the public window functions alone: it borrows
-// a free slot, defines, opens, closes and releases it within the call.
+// The selection list (subsystem 4, this folder, this one file): strings in a
+// window of their own, scrolled and chosen from with the keyboard. It has no
+// internal header: nothing calls it but programs, through tavolux.h. The
+// elements come from the caller's array (Tvx_select) or from the caller's
+// function (Tvx_ext_sel); both run the same list. The list works through the
+// public window functions alone: it borrows a free slot, defines, opens,
+// closes and releases it within the call.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,10 +15,10 @@
 namespace {
 
 constexpr uint16_t most_elements = 100;
-constexpr uint16_t rows_end = 23;   // a framed list ends on row 24 at the latest
-constexpr uint16_t width_end = 78;  // and on column 79 at the latest
+constexpr uint16_t rows_end = tvx_screen_rows - 2;   // a framed list ends on the last row at the latest
+constexpr uint16_t width_end = tvx_screen_cols - 2;  // and on the last column at the latest
 constexpr std::size_t longest_counted = 0x7FFF;  // Tvx_define refuses such a width
-constexpr int widest_window = 80;                // the most a defined window can be
+constexpr int widest_window = tvx_screen_cols;    // the most a defined window can be
 
 constexpr int first_high_char = 128;
 

@@ -72,18 +72,18 @@ void take_away(const tvx_effect_rule &rule) {
 ** the open stack, and the window below made topmost and current.
 */
 int16_t Tvx_close(int16_t effect) {
-    if (tvx_open_count == 0) return TVX_NONE;
+    if (tvx_wm.open_count == 0) return TVX_NONE;
     WINDOW_DESC &w = tvx_take_top();
     const tvx_effect_rule *rule = tvx_effect(effect);
     if (!rule) return TVX_BAD_ARG;
 
     take_away(*rule);
-    --tvx_open_count;
+    --tvx_wm.open_count;
     w.flags &= static_cast<uint16_t>(~(FL_OPEN | FL_TOP));
-    tvx_top = tvx_open_stack[tvx_open_count];
-    if (tvx_top != TVX_NO_WINDOW) {
-        tvx_windows[tvx_top].flags |= FL_TOP;
-        tvx_current = &tvx_windows[tvx_top];
+    tvx_wm.top = tvx_wm.open_stack[tvx_wm.open_count];
+    if (tvx_wm.top != TVX_NO_WINDOW) {
+        tvx_wm.slots[tvx_wm.top].flags |= FL_TOP;
+        tvx_wm.current = &tvx_wm.slots[tvx_wm.top];
     }
     return TVX_OK;
 }

@@ -12,15 +12,16 @@ constexpr uint16_t largest_virtual = 127;  // geometry fields are signed bytes
 // virtual size, then the framed window fitting on the screen.
 int16_t check_definition(uint16_t width, uint16_t height, uint16_t frame, uint16_t vwidth,
                          uint16_t vheight) {
-    const uint32_t cells = tvx_buffer_cells;
-    if (width < 1 || width > 80 || height < 1 || height > 25 || uint32_t{width} * height > cells)
+    const uint32_t cells = tvx_wm.buffer_cells;
+    if (width < 1 || width > tvx_screen_cols || height < 1 || height > tvx_screen_rows ||
+        uint32_t{width} * height > cells)
         return TVX_BAD_ARG;
     if (frame > FRAME_NONE) return TVX_BAD_ARG;
     if (vwidth < width || vheight < height || vwidth > largest_virtual ||
         vheight > largest_virtual || uint32_t{vwidth} * vheight > cells)
         return TVX_BAD_ARG;
     const uint16_t f = frame == FRAME_NONE ? 0 : 1;
-    if (width > 80 - 2 * f || height > 25 - 2 * f) return TVX_BAD_ARG;
+    if (width > tvx_screen_cols - 2 * f || height > tvx_screen_rows - 2 * f) return TVX_BAD_ARG;
     return TVX_OK;
 }
 
@@ -51,7 +52,7 @@ int16_t Tvx_define(int16_t n, int16_t width, int16_t height, int16_t frame, int1
                                            static_cast<uint16_t>(vheight));
     if (sizes != TVX_OK) return sizes;
 
-    WINDOW_DESC &w = *tvx_current;
+    WINDOW_DESC &w = *tvx_wm.current;
     w.width = static_cast<int8_t>(width);
     w.height = static_cast<int8_t>(height);
     w.vwidth = static_cast<int8_t>(vwidth);
@@ -65,27 +66,27 @@ int16_t Tvx_define(int16_t n, int16_t width, int16_t height, int16_t frame, int1
     w.title[len] = '\0';
     w.flags = static_cast<uint16_t>(FL_DEFINED | frame_flags(static_cast<uint16_t>(frame)) |
                                     (len ? FL_TITLE : 0));
-    tvx_fill_cells(w.buffer, tvx_cell(' ', static_cast<uint8_t>(text_attr)), tvx_buffer_cells);
+    tvx_fill_cells(w.buffer, tvx_cell(' ', static_cast<uint8_t>(text_attr)), tvx_wm.buffer_cells);
     return TVX_OK;
 }
 
 int16_t Tvx_delete(int16_t n) {
     const int16_t state = tvx_set_current(n);
     if (state == TVX_BAD_ARG || state == TVX_NOT_DEFINED) return state;
-    if (tvx_current->flags & FL_OPEN) return TVX_IS_OPEN;
-    tvx_current->flags &= static_cast<uint16_t>(~FL_DEFINED);
+    if (tvx_wm.current->flags & FL_OPEN) return TVX_IS_OPEN;
+    tvx_wm.current->flags &= static_cast<uint16_t>(~FL_DEFINED);
     return TVX_OK;
 }
 
 int16_t Tvx_position(int16_t n) {
     const int16_t state = tvx_set_current(n);
     if (state == TVX_BAD_ARG || state == TVX_NOT_DEFINED) return state;
-    return static_cast<int16_t>(static_cast<uint8_t>(tvx_current->row) * 256 +
-                                static_cast<uint8_t>(tvx_current->col));
+    return static_cast<int16_t>(static_cast<uint8_t>(tvx_wm.current->row) * 256 +
+                                static_cast<uint8_t>(tvx_wm.current->col));
 }
 
 int16_t Tvx_first_free(void) {
-    for (int i = 0; i < tvx_window_count; ++i)
-        if (!(tvx_windows[i].flags & FL_DEFINED)) return static_cast<int16_t>(i);
+    for (int i = 0; i < tvx_wm.count; ++i)
+        if (!(tvx_wm.slots[i].flags & FL_DEFINED)) return static_cast<int16_t>(i);
     return TVX_NONE;
 }

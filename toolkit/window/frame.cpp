@@ -1,11 +1,8 @@
 // Frame glyph sets, the edges and sides of a frame, the title block and the
-// redraw of a whole window. Everything draws tvx_current.
+// redraw of a whole window. Everything draws tvx_wm.current.
 #include <cstring>
 
 #include "window.h"
-
-int16_t tvx_glyph_style = 1;
-uint8_t tvx_glyphs[6] = {};
 
 namespace {
 
@@ -14,49 +11,43 @@ namespace {
 constexpr uint8_t single_set[6] = {218, 191, 192, 217, 196, 179};
 constexpr uint8_t double_set[6] = {201, 187, 200, 188, 205, 186};
 
-bool framed() { return tvx_current->flags & FL_FRAMED; }
+bool framed() { return tvx_wm.current->flags & FL_FRAMED; }
 
 void put_horizontals(int col, int row, int count) {
     if (count > 0)
         tvx_put_run(static_cast<uint16_t>(col), static_cast<uint16_t>(row),
-                    tvx_glyphs[TVX_HORIZONTAL], tvx_current->frame_attr, static_cast<uint16_t>(count));
+                    tvx_wm.glyphs[TVX_HORIZONTAL], tvx_wm.current->frame_attr, static_cast<uint16_t>(count));
 }
 
-uint8_t delimiter(uint8_t option) { return option ? option : tvx_glyphs[TVX_HORIZONTAL]; }
+uint8_t delimiter(uint8_t option) { return option ? option : tvx_wm.glyphs[TVX_HORIZONTAL]; }
 
 // The block at col: delimiter, blank, the first len characters of the title,
 // blank, delimiter.
 void put_title_block(int col, int row, std::size_t len) {
-    const WINDOW_DESC &w = *tvx_current;
+    const WINDOW_DESC &w = *tvx_wm.current;
     const auto r = static_cast<uint16_t>(row);
     char text[sizeof w.title];
     std::memcpy(text, w.title, len);
     text[len] = '\0';
-    tvx_put_run(static_cast<uint16_t>(col), r, delimiter(tvx_left_title), w.frame_attr, 1);
+    tvx_put_run(static_cast<uint16_t>(col), r, delimiter(tvx_options.left_title), w.frame_attr, 1);
     tvx_put_run(static_cast<uint16_t>(col + 1), r, ' ', w.title_attr, 1);
     tvx_put_text(static_cast<uint16_t>(col + 2), r, text, w.title_attr);
     tvx_put_run(static_cast<uint16_t>(col + 2 + len), r, ' ', w.title_attr, 1);
-    tvx_put_run(static_cast<uint16_t>(col + 3 + len), r, delimiter(tvx_right_title), w.frame_attr, 1);
+    tvx_put_run(static_cast<uint16_t>(col + 3 + len), r, delimiter(tvx_options.right_title), w.frame_attr, 1);
 }
-
-void reset_glyphs() {
-    tvx_glyph_style = 1;
-    std::memset(tvx_glyphs, 0, sizeof tvx_glyphs);
-}
-[[maybe_unused]] const bool registered = tvx_on_reset(reset_glyphs);
 
 }  // namespace
 
 void tvx_set_glyphs(int style) {
-    if (style == 2 || style == tvx_glyph_style) return;
+    if (style == 2 || style == tvx_wm.glyph_style) return;
     const bool twin = style == 1;
-    std::memcpy(tvx_glyphs, twin ? double_set : single_set, sizeof tvx_glyphs);
-    tvx_glyph_style = twin ? 1 : 0;
+    std::memcpy(tvx_wm.glyphs, twin ? double_set : single_set, sizeof tvx_wm.glyphs);
+    tvx_wm.glyph_style = twin ? 1 : 0;
 }
 
 void tvx_put_glyph(int col, int row, tvx_glyph g) {
-    tvx_put_run(static_cast<uint16_t>(col), static_cast<uint16_t>(row), tvx_glyphs[g],
-                tvx_current->frame_attr, 1);
+    tvx_put_run(static_cast<uint16_t>(col), static_cast<uint16_t>(row), tvx_wm.glyphs[g],
+                tvx_wm.current->frame_attr, 1);
 }
 
 // ==== edges and sides ====================================================================
@@ -102,7 +93,7 @@ void tvx_right_side(int col, int row, int height) {
 ** narrower than 4 columns has no room for the block and keeps no title.
 */
 void tvx_draw_title(int col, int row, int width) {
-    const WINDOW_DESC &w = *tvx_current;
+    const WINDOW_DESC &w = *tvx_wm.current;
     if (!(w.flags & FL_FRAMED) || !(w.flags & FL_TITLE) || width < 4) return;
     const int len = static_cast<int>(std::strlen(w.title));
     if (width >= len + 4) {
@@ -119,13 +110,13 @@ void tvx_draw_title(int col, int row, int width) {
 // ==== whole window ============================================================================
 
 void tvx_put_view_row(int i, int col, int row) {
-    const WINDOW_DESC &w = *tvx_current;
+    const WINDOW_DESC &w = *tvx_wm.current;
     tvx_put_cells(static_cast<uint16_t>(col), static_cast<uint16_t>(row), tvx_view_row(w, i),
                   static_cast<uint16_t>(w.width));
 }
 
 void tvx_redraw() {
-    const WINDOW_DESC &w = *tvx_current;
+    const WINDOW_DESC &w = *tvx_wm.current;
     const int f = tvx_frame_of(w);
     tvx_top_edge(w.col, w.row, w.width);
     for (int i = 0; i < w.height; ++i) tvx_body_line(true, w.row + f + i, i);
@@ -135,7 +126,7 @@ void tvx_redraw() {
 // ==== lines =======================================================================================
 
 void tvx_near_edge(bool rows, int pos) {
-    const WINDOW_DESC &w = *tvx_current;
+    const WINDOW_DESC &w = *tvx_wm.current;
     if (rows)
         tvx_top_edge(w.col, pos, w.width);
     else
@@ -143,7 +134,7 @@ void tvx_near_edge(bool rows, int pos) {
 }
 
 void tvx_far_edge(bool rows, int pos) {
-    const WINDOW_DESC &w = *tvx_current;
+    const WINDOW_DESC &w = *tvx_wm.current;
     if (rows)
         tvx_bottom_edge(w.col, pos, w.width);
     else
@@ -154,7 +145,7 @@ namespace {
 
 // Text column j of the view at screen column col, one cell per text row.
 void put_view_col(int j, int col, int top_row) {
-    const WINDOW_DESC &w = *tvx_current;
+    const WINDOW_DESC &w = *tvx_wm.current;
     for (int i = 0; i < w.height; ++i)
         tvx_put_cells(static_cast<uint16_t>(col), static_cast<uint16_t>(top_row + i),
                       tvx_view_row(w, i) + j, 1);
@@ -167,7 +158,7 @@ void put_view_col(int j, int col, int top_row) {
 ** edge, the text column, horizontal on the bottom edge. Frameless: the text.
 */
 void tvx_body_line(bool rows, int pos, int index) {
-    const WINDOW_DESC &w = *tvx_current;
+    const WINDOW_DESC &w = *tvx_wm.current;
     const int f = tvx_frame_of(w);
     if (rows) {
         if (f) tvx_put_glyph(w.col, pos, TVX_VERTICAL);

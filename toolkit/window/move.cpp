@@ -43,8 +43,8 @@ void slide(WINDOW_DESC &w, int target, bool columns) {
 ** other than ISTANT, FADEHORIZ (columns first) and FADEVERT (rows first).
 */
 int16_t Tvx_move(int16_t col, int16_t row, int16_t mode) {
-    if (tvx_open_count == 0) return TVX_NONE;
-    const WINDOW_DESC &top = tvx_windows[tvx_top];
+    if (tvx_wm.open_count == 0) return TVX_NONE;
+    const WINDOW_DESC &top = tvx_wm.slots[tvx_wm.top];
     int c = 0, r = 0;
     if (tvx_place_window(top, col, row, &c, &r) != TVX_OK) return TVX_BAD_ARG;
     if (mode != ISTANT && mode != FADEHORIZ && mode != FADEVERT) return TVX_BAD_ARG;
@@ -66,8 +66,8 @@ int16_t Tvx_move(int16_t col, int16_t row, int16_t mode) {
 ** makes passes of one column step and one row step, each pass one pause.
 */
 int16_t Tvx_move_rel(int16_t direction, int16_t distance, int16_t mode) {
-    if (tvx_open_count == 0) return TVX_NONE;
-    const WINDOW_DESC &top = tvx_windows[tvx_top];
+    if (tvx_wm.open_count == 0) return TVX_NONE;
+    const WINDOW_DESC &top = tvx_wm.slots[tvx_wm.top];
     int c = top.col, r = top.row;
     if (!tvx_shift(direction, distance, c, r)) return TVX_BAD_ARG;
     if (!tvx_fits_screen(top, c, r)) return TVX_BAD_ARG;

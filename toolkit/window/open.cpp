@@ -87,7 +87,7 @@ void draw_opening(const tvx_effect_rule &rule) {
     }
 }
 
-uint16_t *page(int k) { return tvx_save_pages + k * tvx_screen_cells; }
+uint16_t *page(int k) { return tvx_wm.save_pages + k * tvx_screen_cells; }
 
 }  // namespace
 
@@ -96,22 +96,22 @@ const tvx_effect_rule *tvx_effect(int16_t code) {
     return &effect_rules[code];
 }
 
-uint16_t *tvx_top_page() { return page(tvx_open_count - 1); }
+uint16_t *tvx_top_page() { return page(tvx_wm.open_count - 1); }
 
 void tvx_restore_rect(int col, int row, int width, int rows) {
     const uint16_t *src = tvx_top_page();
     for (int i = 0; i < rows; ++i)
         tvx_put_cells(static_cast<uint16_t>(col), static_cast<uint16_t>(row + i),
-                      src + (row + i) * tvx_screen_cols + col, static_cast<uint16_t>(width));
+                      src + tvx_cell_index(col, row + i), static_cast<uint16_t>(width));
 }
 
 void tvx_restore_window() {
-    const WINDOW_DESC &w = *tvx_current;
+    const WINDOW_DESC &w = *tvx_wm.current;
     tvx_restore_rect(w.col, w.row, tvx_outer_width(w), tvx_outer_height(w));
 }
 
 void tvx_restore_line(bool rows, int pos) {
-    const WINDOW_DESC &w = *tvx_current;
+    const WINDOW_DESC &w = *tvx_wm.current;
     if (rows)
         tvx_restore_rect(w.col, pos, tvx_outer_width(w), 1);
     else
@@ -128,10 +128,10 @@ void tvx_restore_line(bool rows, int pos) {
 ** comes last, completing the effects that build the top edge from columns.
 */
 int16_t Tvx_open(int16_t n, int16_t effect, int16_t col, int16_t row) {
-    if (tvx_open_count == tvx_max_open) return TVX_NO_ROOM;
+    if (tvx_wm.open_count == tvx_wm.max_open) return TVX_NO_ROOM;
     const int16_t state = tvx_set_current(n);
     if (state == TVX_BAD_ARG) return TVX_BAD_ARG;
-    WINDOW_DESC &w = *tvx_current;
+    WINDOW_DESC &w = *tvx_wm.current;
     if (w.flags & FL_OPEN) return TVX_IS_OPEN;
     if (!(w.flags & FL_DEFINED)) return TVX_NOT_DEFINED;
     int c = 0, r = 0;
@@ -140,21 +140,21 @@ int16_t Tvx_open(int16_t n, int16_t effect, int16_t col, int16_t row) {
     if (!rule) return TVX_BAD_ARG;
 
     tvx_set_glyphs(w.flags & FL_DOUBLE);
-    tvx_read_cells(0, 0, page(tvx_open_count), tvx_screen_cells);
+    tvx_read_cells(0, 0, page(tvx_wm.open_count), tvx_screen_cells);
     w.col = static_cast<int8_t>(c);
     w.row = static_cast<int8_t>(r);
     draw_opening(*rule);
 
-    if (tvx_top != TVX_NO_WINDOW) tvx_windows[tvx_top].flags &= static_cast<uint16_t>(~FL_TOP);
-    tvx_open_stack[tvx_open_count] = tvx_top;
-    ++tvx_open_count;
+    if (tvx_wm.top != TVX_NO_WINDOW) tvx_wm.slots[tvx_wm.top].flags &= static_cast<uint16_t>(~FL_TOP);
+    tvx_wm.open_stack[tvx_wm.open_count] = tvx_wm.top;
+    ++tvx_wm.open_count;
     w.flags |= FL_OPEN | FL_TOP;
-    tvx_top = static_cast<uint8_t>(n);
+    tvx_wm.top = static_cast<uint8_t>(n);
     tvx_draw_title(c, r, w.width);
     return TVX_OK;
 }
 
 int16_t Tvx_reopen(int16_t n, int16_t effect) {
-    if (static_cast<uint16_t>(n) >= tvx_window_count) return TVX_BAD_ARG;
-    return Tvx_open(n, effect, tvx_windows[n].col, tvx_windows[n].row);
+    if (static_cast<uint16_t>(n) >= tvx_wm.count) return TVX_BAD_ARG;
+    return Tvx_open(n, effect, tvx_wm.slots[n].col, tvx_wm.slots[n].row);
 }

@@ -7,7 +7,7 @@ namespace {
 // The text area of the current open window at its present view, one row
 // string per text row; frame and title stay as they are.
 void redraw_text_area() {
-    const WINDOW_DESC &w = *tvx_current;
+    const WINDOW_DESC &w = *tvx_wm.current;
     const int f = tvx_frame_of(w);
     for (int k = 0; k < w.height; ++k) tvx_put_view_row(k, w.col + f, w.row + f + k);
 }
@@ -24,15 +24,18 @@ bool view_fits(const WINDOW_DESC &w, int vc, int vr) {
 int toward(int now, int target) { return now + (target > now) - (target < now); }
 
 // A view place: plain 0..80 (rows 0..25), or POS_CENTER, POS_BEGIN, POS_END
-// reckoned from the room the view has in the virtual area.
+// reckoned from the room the view has in the virtual area; the view codes
+// mean nothing for the view itself and are refused.
 int16_t resolve_view_place(int16_t value, bool column, int room, int *out) {
-    const int limit = column ? tvx_screen_cols : tvx_screen_rows;
-    if (value >= 0 && value <= limit) *out = value;
-    else if (value == POS_CENTER) *out = room / 2;
-    else if (value == POS_BEGIN) *out = 0;
-    else if (value == POS_END) *out = room;
-    else return TVX_BAD_ARG;
-    return TVX_OK;
+    const auto place = [room](tvx_position p) {
+        switch (p.anchor) {
+            case tvx_anchor::center: return room / 2;
+            case tvx_anchor::begin: return 0;
+            case tvx_anchor::end: break;
+        }
+        return room;
+    };
+    return tvx_resolve_position(value, column, false, place, out);
 }
 
 }  // namespace
@@ -47,7 +50,7 @@ int16_t resolve_view_place(int16_t value, bool column, int room, int *out) {
 int16_t Tvx_scroll(int16_t n, int16_t direction, int16_t amount, int16_t mode) {
     const int16_t state = tvx_set_current(n);
     if (state != TVX_OK) return state;
-    WINDOW_DESC &w = *tvx_current;
+    WINDOW_DESC &w = *tvx_wm.current;
     int vc = w.view_col, vr = w.view_row;
     if (!tvx_shift(direction, amount, vc, vr)) return TVX_BAD_ARG;
     if (!view_fits(w, vc, vr)) return TVX_BAD_ARG;
@@ -72,7 +75,7 @@ int16_t Tvx_scroll(int16_t n, int16_t direction, int16_t amount, int16_t mode) {
 int16_t Tvx_view(int16_t n, int16_t col, int16_t row) {
     const int16_t state = tvx_set_current(n);
     if (state != TVX_OK) return state;
-    WINDOW_DESC &w = *tvx_current;
+    WINDOW_DESC &w = *tvx_wm.current;
     int vc = 0, vr = 0;
     if (resolve_view_place(col, true, w.vwidth - w.width, &vc) != TVX_OK) return TVX_BAD_ARG;
     if (resolve_view_place(row, false, w.vheight - w.height, &vr) != TVX_OK) return TVX_BAD_ARG;

@@ -118,7 +118,7 @@ void resize_gradually(WINDOW_DESC &w, unsigned edges, int c, int steps) {
 int16_t Tvx_size(int16_t n, int16_t shrink, int16_t side, int16_t amount, int16_t mode) {
     const int16_t state = tvx_set_current(n);
     if (state != TVX_OK) return state;
-    WINDOW_DESC &w = *tvx_current;
+    WINDOW_DESC &w = *tvx_wm.current;
     tvx_set_glyphs(w.flags & FL_DOUBLE);
     if ((shrink != SIZE_GROW && shrink != SIZE_SHRINK) || amount < 1 ||
         static_cast<uint16_t>(side) > SIDE_ALL)

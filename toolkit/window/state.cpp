@@ -1,103 +1,66 @@
 // The toolkit state, start-up, the exit handler, the version, taking hold of
 // a window and the position-code arithmetic.
-#include <csignal>
+#include <cerrno>
 #include <cstdlib>
 
 #include "window.h"
 
-uint8_t tvx_window_count = 0;
-uint8_t tvx_max_open = 0;
-uint16_t tvx_buffer_cells = 0;
-WINDOW_DESC *tvx_windows = nullptr;
-uint16_t *tvx_text_pool = nullptr;
-uint16_t *tvx_save_pages = nullptr;
-uint8_t *tvx_open_stack = nullptr;
-uint8_t tvx_open_count = 0;
-uint8_t tvx_top = TVX_NO_WINDOW;
-WINDOW_DESC *tvx_current = nullptr;
-int16_t tvx_cpu_code = 0;
+tvx_window_state tvx_wm;
+tvx_option_values tvx_options;
 
-uint8_t tvx_left_title = 0;
-uint8_t tvx_right_title = 0;
-char tvx_decimal_sep = 0;
-char tvx_group_sep = 0;
-uint8_t tvx_enable_char = 0;
-uint8_t tvx_pad_field = 0;
+void tvx_window_reset() {
+    tvx_wm = tvx_window_state{};
+    tvx_options = tvx_option_values{};
+}
 
 namespace {
 
 constexpr uint16_t most_windows = 255;
-constexpr uint16_t most_cells = 2000;
+constexpr uint16_t most_cells = tvx_screen_cells;  // a text buffer holds at most a screen
 
 // Processor codes by the low four bits of the processor test.
 constexpr int16_t cpu_codes[16] = {0x88, 0x86, 0x20, 0x30, 0x188, 0x186, 0, 0x286,
                                    0x386, 0x386, 0, 0, 0, 0, 0, 0};
-
-void set_option_defaults() {
-    tvx_left_title = 17;
-    tvx_right_title = 16;
-    tvx_decimal_sep = '.';
-    tvx_group_sep = ',';
-    tvx_enable_char = 7;
-    tvx_beep_on_error = 0;
-    tvx_pad_field = 0;
-}
-
-void reset_state() {
-    tvx_window_count = 0;
-    tvx_max_open = 0;
-    tvx_buffer_cells = 0;
-    tvx_windows = nullptr;
-    tvx_text_pool = nullptr;
-    tvx_save_pages = nullptr;
-    tvx_open_stack = nullptr;
-    tvx_open_count = 0;
-    tvx_top = TVX_NO_WINDOW;
-    tvx_current = nullptr;
-    tvx_cpu_code = 0;
-    tvx_left_title = tvx_right_title = 0;
-    tvx_decimal_sep = tvx_group_sep = 0;
-    tvx_enable_char = 0;
-    tvx_pad_field = 0;
-}
-[[maybe_unused]] const bool registered = tvx_on_reset(reset_state);
 
 bool start_args_bad(uint16_t windows, uint16_t max_open, uint16_t cells) {
     return windows == 0 || max_open == 0 || cells == 0 || windows < max_open ||
            cells > most_cells || windows > most_windows;
 }
 
+// The four blocks of start-up.
+struct start_blocks {
+    uint16_t *pages;
+    WINDOW_DESC *table;
+    uint16_t *pool;
+    uint8_t *stack;
+};
+
 /*
 ** Obtains the four blocks of start-up in their order: save pages, window
 ** table, text pool, open stack. On a refusal everything obtained so far is
-** given back, so nothing of a failed start-up lingers.
+** given back, so nothing of a failed start-up lingers, and the reason is kept.
 */
-bool obtain_blocks(uint16_t windows, uint16_t max_open, uint16_t cells) {
-    auto *pages = static_cast<uint16_t *>(
+bool obtain_blocks(uint16_t windows, uint16_t max_open, uint16_t cells, start_blocks &b) {
+    b.pages = static_cast<uint16_t *>(
         tvx_obtain_block(std::size_t{max_open} * tvx_screen_cells * sizeof(uint16_t)));
-    auto *table = pages ? static_cast<WINDOW_DESC *>(
-                              tvx_obtain_block(std::size_t{windows} * sizeof(WINDOW_DESC)))
-                        : nullptr;
-    auto *pool = table ? static_cast<uint16_t *>(tvx_obtain_block(
-                             std::size_t{windows} * cells * sizeof(uint16_t)))
-                       : nullptr;
-    auto *stack = pool ? static_cast<uint8_t *>(tvx_obtain_block(std::size_t{max_open} + 1u))
-                       : nullptr;
-    if (!stack) {
-        tvx_release_blocks();
-        return false;
-    }
-    tvx_save_pages = pages;
-    tvx_windows = table;
-    tvx_text_pool = pool;
-    tvx_open_stack = stack;
-    return true;
+    b.table = b.pages ? static_cast<WINDOW_DESC *>(
+                            tvx_obtain_block(std::size_t{windows} * sizeof(WINDOW_DESC)))
+                      : nullptr;
+    b.pool = b.table ? static_cast<uint16_t *>(tvx_obtain_block(
+                           std::size_t{windows} * cells * sizeof(uint16_t)))
+                     : nullptr;
+    b.stack = b.pool ? static_cast<uint8_t *>(tvx_obtain_block(std::size_t{max_open} + 1u))
+                     : nullptr;
+    if (b.stack) return true;
+    tvx_release_blocks();
+    tvx_note_start_failure("cannot obtain memory for the windows", ENOMEM);
+    return false;
 }
 
 void init_slots(uint16_t windows, uint16_t cells) {
     for (uint16_t i = 0; i < windows; ++i) {
-        WINDOW_DESC &w = tvx_windows[i];
-        w.buffer = tvx_text_pool + std::size_t{i} * cells;
+        WINDOW_DESC &w = tvx_wm.slots[i];
+        w.buffer = tvx_wm.text_pool + std::size_t{i} * cells;
         w.flags &= static_cast<uint16_t>(~(FL_DEFINED | FL_OPEN | FL_TOP));
     }
 }
@@ -118,34 +81,40 @@ void end_at_exit() { Tvx_end(); }
 int16_t Tvx_init(uint16_t windows, uint16_t max_open, uint16_t cells) {
     static bool exit_handler_registered = false;
 
-    if (tvx_window_count != 0) return TVX_ALREADY;
+    if (tvx_wm.count != 0) return TVX_ALREADY;
+    tvx_clear_start_failure();
     if (start_args_bad(windows, max_open, cells)) return TVX_BAD_ARG;
-    if (!obtain_blocks(windows, max_open, cells)) return TVX_NO_ROOM;
+    start_blocks blocks{};
+    if (!obtain_blocks(windows, max_open, cells, blocks)) return TVX_NO_ROOM;
     if (tvx_device_open() != 0) {
         tvx_release_blocks();
-        tvx_save_pages = nullptr;
-        tvx_windows = nullptr;
-        tvx_text_pool = nullptr;
-        tvx_open_stack = nullptr;
         return TVX_NO_ROOM;
     }
-    tvx_max_open = static_cast<uint8_t>(max_open);
-    tvx_buffer_cells = cells;
+    tvx_wm.save_pages = blocks.pages;
+    tvx_wm.slots = blocks.table;
+    tvx_wm.text_pool = blocks.pool;
+    tvx_wm.open_stack = blocks.stack;
+    tvx_wm.max_open = static_cast<uint8_t>(max_open);
+    tvx_wm.buffer_cells = cells;
 
-    tvx_adapter_code = tvx_adapter();
-    tvx_cpu_code = cpu_codes[tvx_cpu_test() & 0x0F];
-    tvx_window_count = static_cast<uint8_t>(windows);
+    tvx_screen.adapter_code = tvx_adapter();
+    tvx_wm.cpu_code = cpu_codes[tvx_cpu_test() & 0x0F];
+    tvx_wm.count = static_cast<uint8_t>(windows);
     init_slots(windows, cells);
     tvx_set_glyphs(FRAME_SINGLE);
-    tvx_open_stack[0] = TVX_NO_WINDOW;
+    tvx_wm.open_stack[0] = TVX_NO_WINDOW;
     tvx_fill_screen(7);
     Tvx_cursor_off();
     if (!exit_handler_registered) {
         std::atexit(end_at_exit);
         exit_handler_registered = true;
     }
-    if (!tvx_ignore_interrupt()) return TVX_NO_ROOM;
-    set_option_defaults();
+    if (!tvx_ignore_interrupt()) {
+        tvx_note_start_failure("the request to ignore Ctrl+C was refused", 0);
+        return TVX_NO_ROOM;
+    }
+    tvx_options = tvx_started_options;
+    tvx_screen.beep_on_error = 0;
     return TVX_OK;
 }
 
@@ -154,7 +123,7 @@ int16_t Tvx_init(uint16_t windows, uint16_t max_open, uint16_t cells) {
 ** whatever shape it had; then gives the display back.
 */
 void Tvx_end(void) {
-    if (tvx_window_count == 0) return;
+    if (tvx_wm.count == 0) return;
     Tvx_cls(7);
     Tvx_cursor_on();
     tvx_present();
@@ -166,17 +135,17 @@ int16_t Tvx_version(void) { return TAVOLUX_VERSION; }
 // ==== taking hold of a window ===============================================================
 
 int16_t tvx_set_current(int16_t n) {
-    if (static_cast<uint16_t>(n) >= tvx_window_count) return TVX_BAD_ARG;
-    tvx_current = &tvx_windows[n];
-    if (!(tvx_current->flags & FL_DEFINED)) return TVX_NOT_DEFINED;
-    if ((tvx_current->flags & FL_OPEN) && !(tvx_current->flags & FL_TOP)) return TVX_IS_OPEN;
+    if (static_cast<uint16_t>(n) >= tvx_wm.count) return TVX_BAD_ARG;
+    tvx_wm.current = &tvx_wm.slots[n];
+    if (!(tvx_wm.current->flags & FL_DEFINED)) return TVX_NOT_DEFINED;
+    if ((tvx_wm.current->flags & FL_OPEN) && !(tvx_wm.current->flags & FL_TOP)) return TVX_IS_OPEN;
     return TVX_OK;
 }
 
 WINDOW_DESC &tvx_take_top() {
-    tvx_current = &tvx_windows[tvx_top];
-    tvx_set_glyphs(tvx_current->flags & FL_DOUBLE);
-    return *tvx_current;
+    tvx_wm.current = &tvx_wm.slots[tvx_wm.top];
+    tvx_set_glyphs(tvx_wm.current->flags & FL_DOUBLE);
+    return *tvx_wm.current;
 }
 
 void tvx_fill_cells(uint16_t *buffer, uint16_t value, uint32_t count) {
@@ -199,22 +168,19 @@ int tvx_cpu_test() { return 9; }
 */
 int16_t tvx_resolve_place(const WINDOW_DESC &w, int16_t value, bool column, int *out) {
     const int limit = column ? tvx_screen_cols : tvx_screen_rows;
-    if (value >= 0 && value <= limit) {
-        *out = value;
-        return TVX_OK;
-    }
-    if (value < POS_CENTER || value > POS_END_VIEW) return TVX_BAD_ARG;
-    const bool by_view = (value - POS_CENTER) % 2 == 1;
     const int f = tvx_frame_of(w);
-    const int size = column ? (by_view ? w.width : w.vwidth) : (by_view ? w.height : w.vheight);
-    switch (value - (by_view ? 1 : 0)) {
-        case POS_CENTER:
-            *out = column ? 40 - (size / 2 + f) : (tvx_screen_rows - (size + 2 * f)) / 2;
-            break;
-        case POS_BEGIN: *out = 0; break;
-        default: *out = limit - (size + 2 * f); break;  // POS_END
-    }
-    return TVX_OK;
+    const auto place = [&](tvx_position p) {
+        const int size = column ? (p.by_view ? w.width : w.vwidth) : (p.by_view ? w.height : w.vheight);
+        switch (p.anchor) {
+            // A column centres the half size (so an odd width leans right), a row the whole.
+            case tvx_anchor::center:
+                return column ? tvx_screen_cols / 2 - (size / 2 + f) : (tvx_screen_rows - (size + 2 * f)) / 2;
+            case tvx_anchor::begin: return 0;
+            case tvx_anchor::end: break;
+        }
+        return limit - (size + 2 * f);
+    };
+    return tvx_resolve_position(value, column, true, place, out);
 }
 
 int16_t tvx_place_window(const WINDOW_DESC &w, int16_t col, int16_t row, int *c, int *r) {

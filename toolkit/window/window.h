@@ -1,5 +1,10 @@
-// Window manager: the toolkit state, window slots, frames and titles, and
-// the window operations other subsystems call.
+// Window manager (subsystem 2, this folder): the toolkit state and start-up
+// (state.cpp), window slots and definition, frames and titles, opening and
+// closing with their effects, writing, moving, scrolling and sizing.
+//
+// Calls the screen layer only (../screen/screen.h). The subsystems above it
+// (input, select, menu, query) may call what this header declares; the
+// public Tvx_ window functions are in tavolux.h.
 #pragma once
 
 #include <cstdint>
@@ -8,28 +13,45 @@
 #include "tavolux.h"
 
 // ==== toolkit state ==============================================================
-// All of it has its value from before start-up until Tvx_init succeeds.
+// All of it has its value from before start-up until Tvx_init succeeds;
+// state.cpp owns it, a headless reset assigns a fresh record.
 
-extern uint8_t tvx_window_count;    // slots; 0: the toolkit is not started
-extern uint8_t tvx_max_open;        // save pages: the most windows open at once
-extern uint16_t tvx_buffer_cells;   // cells of every slot's text buffer
-extern WINDOW_DESC *tvx_windows;    // the window table
-extern uint16_t *tvx_text_pool;     // tvx_window_count * tvx_buffer_cells cells
-extern uint16_t *tvx_save_pages;    // tvx_max_open screens of 2000 cells
-extern uint8_t *tvx_open_stack;     // tvx_max_open + 1 window numbers
-extern uint8_t tvx_open_count;      // windows open now
-extern uint8_t tvx_top;             // topmost open window, or TVX_NO_WINDOW
-extern WINDOW_DESC *tvx_current;    // the slot most recently taken hold of
-extern int16_t tvx_cpu_code;        // processor model written in hex digits
+enum tvx_glyph { TVX_TOP_LEFT, TVX_TOP_RIGHT, TVX_BOTTOM_LEFT, TVX_BOTTOM_RIGHT,
+                 TVX_HORIZONTAL, TVX_VERTICAL };
 
-// Option values (defaults set at the end of start-up; the beep switch lives in
-// the screen layer, which plays the beep).
-extern uint8_t tvx_left_title;      // before the title; 0: horizontal glyph
-extern uint8_t tvx_right_title;     // after the title; 0: horizontal glyph
-extern char tvx_decimal_sep;        // decimal separator shown in number fields
-extern char tvx_group_sep;          // shown where a stored number has ","
-extern uint8_t tvx_enable_char;     // mark beside enabled menu items
-extern uint8_t tvx_pad_field;       // 1: input results padded with blanks
+struct tvx_window_state {
+    uint8_t count = 0;              // slots; 0: the toolkit is not started
+    uint8_t max_open = 0;           // save pages: the most windows open at once
+    uint16_t buffer_cells = 0;      // cells of every slot's text buffer
+    WINDOW_DESC *slots = nullptr;   // the window table
+    uint16_t *text_pool = nullptr;  // count * buffer_cells cells
+    uint16_t *save_pages = nullptr; // max_open screens of tvx_screen_cells cells
+    uint8_t *open_stack = nullptr;  // max_open + 1 window numbers
+    uint8_t open_count = 0;         // windows open now
+    uint8_t top = TVX_NO_WINDOW;    // topmost open window, or TVX_NO_WINDOW
+    WINDOW_DESC *current = nullptr; // the slot most recently taken hold of
+    int16_t cpu_code = 0;           // processor model written in hex digits
+    int16_t glyph_style = 1;        // the frame glyph set loaded: 0 single, 1 double
+    uint8_t glyphs[6] = {};         // indexed by tvx_glyph (frame.cpp loads them)
+};
+extern tvx_window_state tvx_wm;
+
+// Option values, set by Tvx_set_options and read by the windows' titles, the
+// input types and the menus (the beep switch lives in the screen layer, which
+// plays the beep). All 0 before start-up; start-up sets tvx_started_options.
+struct tvx_option_values {
+    uint8_t left_title = 0;   // before the title; 0: horizontal glyph
+    uint8_t right_title = 0;  // after the title; 0: horizontal glyph
+    char decimal_sep = 0;     // decimal separator shown in number fields
+    char group_sep = 0;       // shown where a stored number has ","
+    uint8_t enable_char = 0;  // mark beside enabled menu items
+    uint8_t pad_field = 0;    // 1: input results padded with blanks
+};
+inline constexpr tvx_option_values tvx_started_options{17, 16, '.', ',', 7, 0};
+extern tvx_option_values tvx_options;
+
+// Puts the window manager and the option values back to before start-up.
+void tvx_window_reset();
 
 // ==== window geometry ===============================================================
 
@@ -61,6 +83,39 @@ inline bool tvx_shift(int16_t direction, int amount, int &col, int &row) {
         case DIR_RIGHT: col += amount; return true;
         default: return false;
     }
+}
+
+// ==== position codes ================================================================
+
+// What a position code asks for: a run at the beginning, the centre or the
+// end of an area, the area reckoned by the virtual size (even codes) or by
+// the view (odd codes).
+enum class tvx_anchor : uint8_t { center, begin, end };
+struct tvx_position {
+    tvx_anchor anchor;
+    bool by_view;
+};
+
+/*
+** The one reading of a place value, for every caller: a plain column 0..80 or
+** row 0..25 (column false) is itself; POS_CENTER..POS_END_VIEW is a position
+** code, and *out is place(position), the caller's arithmetic for its area.
+** With views false the odd (view) codes are refused. TVX_OK with *out set,
+** or TVX_BAD_ARG with out untouched.
+*/
+template <typename Place>
+int16_t tvx_resolve_position(int16_t value, bool column, bool views, Place place, int *out) {
+    const int limit = column ? tvx_screen_cols : tvx_screen_rows;
+    if (value >= 0 && value <= limit) {
+        *out = value;
+        return TVX_OK;
+    }
+    if (value < POS_CENTER || value > POS_END_VIEW) return TVX_BAD_ARG;
+    const bool by_view = (value - POS_CENTER) % 2 == 1;
+    if (by_view && !views) return TVX_BAD_ARG;
+    constexpr tvx_anchor anchors[] = {tvx_anchor::center, tvx_anchor::begin, tvx_anchor::end};
+    *out = place(tvx_position{anchors[(value - POS_CENTER) / 2], by_view});
+    return TVX_OK;
 }
 
 // Turns a place given to opening or moving into a screen column (column true)
@@ -101,13 +156,8 @@ void tvx_fill_cells(uint16_t *buffer, uint16_t value, uint32_t count);
 int tvx_cpu_test();
 
 // ==== frames ==========================================================================
-// Everything below draws tvx_current with its attributes and the glyph set
+// Everything below draws tvx_wm.current with its attributes and the glyph set
 // loaded now; nothing is drawn for a frameless window.
-
-enum tvx_glyph { TVX_TOP_LEFT, TVX_TOP_RIGHT, TVX_BOTTOM_LEFT, TVX_BOTTOM_RIGHT,
-                 TVX_HORIZONTAL, TVX_VERTICAL };
-extern int16_t tvx_glyph_style;     // 0 single, 1 double
-extern uint8_t tvx_glyphs[6];       // indexed by tvx_glyph
 
 // Loads the glyph set of a frame style (callers pass the FL_DOUBLE bit); 2 or
 // the style already loaded changes nothing.
@@ -138,7 +188,7 @@ struct tvx_line_span {
     int start, n, f;
 };
 inline tvx_line_span tvx_lines_of(bool rows) {
-    const WINDOW_DESC &w = *tvx_current;
+    const WINDOW_DESC &w = *tvx_wm.current;
     return {rows ? w.row : w.col, rows ? w.height : w.width, tvx_frame_of(w)};
 }
 

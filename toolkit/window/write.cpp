@@ -9,14 +9,14 @@ namespace {
 // The level of an open window in the stack: 0 for the first opened. Page k
 // holds the screen from before the window at level k opened.
 int level_of(const WINDOW_DESC &w) {
-    const auto n = static_cast<uint8_t>(&w - tvx_windows);
-    for (int k = 1; k < tvx_open_count; ++k)
-        if (tvx_open_stack[k] == n) return k - 1;
-    return tvx_open_count - 1;  // the topmost
+    const auto n = static_cast<uint8_t>(&w - tvx_wm.slots);
+    for (int k = 1; k < tvx_wm.open_count; ++k)
+        if (tvx_wm.open_stack[k] == n) return k - 1;
+    return tvx_wm.open_count - 1;  // the topmost
 }
 
 const WINDOW_DESC &window_at_level(int k) {
-    return tvx_windows[k + 1 < tvx_open_count ? tvx_open_stack[k + 1] : tvx_top];
+    return tvx_wm.slots[k + 1 < tvx_wm.open_count ? tvx_wm.open_stack[k + 1] : tvx_wm.top];
 }
 
 bool covers(const WINDOW_DESC &w, int x, int y) {
@@ -32,8 +32,8 @@ bool covers(const WINDOW_DESC &w, int x, int y) {
 ** above covers the place the cell also goes on the screen.
 */
 void put_covered(int level, int x, int y, uint16_t cell) {
-    for (int k = level + 1; k < tvx_open_count; ++k) {
-        tvx_save_pages[k * tvx_screen_cells + y * tvx_screen_cols + x] = cell;
+    for (int k = level + 1; k < tvx_wm.open_count; ++k) {
+        tvx_wm.save_pages[k * tvx_screen_cells + tvx_cell_index(x, y)] = cell;
         if (covers(window_at_level(k), x, y)) return;
     }
     tvx_put_cells(static_cast<uint16_t>(x), static_cast<uint16_t>(y), &cell, 1);
@@ -67,10 +67,10 @@ struct run_source {
 ** it. The caller's current window is current again afterwards.
 */
 int16_t write_run(int16_t n, int16_t col, int16_t row, const run_source &src, uint8_t attr) {
-    WINDOW_DESC *caller = tvx_current;
+    WINDOW_DESC *caller = tvx_wm.current;
     const int16_t state = tvx_set_current(n);
-    WINDOW_DESC *w = tvx_current;
-    tvx_current = caller;
+    WINDOW_DESC *w = tvx_wm.current;
+    tvx_wm.current = caller;
     if (state == TVX_BAD_ARG || state == TVX_NOT_DEFINED) return state;
 
     int c = 0, r = 0;
@@ -83,7 +83,7 @@ int16_t write_run(int16_t n, int16_t col, int16_t row, const run_source &src, ui
     const int level = open && !top ? level_of(*w) : 0;
     const uint32_t first = static_cast<uint32_t>(r) * static_cast<uint32_t>(w->vwidth) +
                            static_cast<uint32_t>(c);
-    for (uint32_t i = 0; i < src.count && first + i < tvx_buffer_cells; ++i) {
+    for (uint32_t i = 0; i < src.count && first + i < tvx_wm.buffer_cells; ++i) {
         const uint8_t ch = src.text ? static_cast<uint8_t>(src.text[i]) : src.ch;
         const uint16_t cell = tvx_cell(ch, attr);
         w->buffer[first + i] = cell;
@@ -105,24 +105,20 @@ int16_t write_run(int16_t n, int16_t col, int16_t row, const run_source &src, ui
 ** area (even codes) or in the view (odd codes). A row is a run of 1.
 */
 int16_t tvx_resolve_text_place(const WINDOW_DESC &w, int16_t value, bool column, uint32_t n, int *out) {
-    const int limit = column ? tvx_screen_cols : tvx_screen_rows;
-    if (value >= 0 && value <= limit) {
-        *out = value;
-        return TVX_OK;
-    }
-    if (value < POS_CENTER || value > POS_END_VIEW) return TVX_BAD_ARG;
-    const bool by_view = (value - POS_CENTER) % 2 == 1;
     const uint32_t len = column ? n : 1;
-    const int origin = by_view ? (column ? w.view_col : w.view_row) : 0;
-    const uint32_t size = static_cast<uint32_t>(column ? (by_view ? w.width : w.vwidth)
-                                                       : (by_view ? w.height : w.vheight));
-    const auto fit = [&](uint32_t room) { return room - (len < room ? len : room); };
-    switch (value - (by_view ? 1 : 0)) {
-        case POS_CENTER: *out = origin + static_cast<int>(fit(size) / 2); break;
-        case POS_BEGIN: *out = origin; break;
-        default: *out = static_cast<int>(fit(static_cast<uint32_t>(origin) + size)); break;
-    }
-    return TVX_OK;
+    const auto place = [&](tvx_position p) {
+        const int origin = p.by_view ? (column ? w.view_col : w.view_row) : 0;
+        const uint32_t size = static_cast<uint32_t>(column ? (p.by_view ? w.width : w.vwidth)
+                                                           : (p.by_view ? w.height : w.vheight));
+        const auto fit = [&](uint32_t room) { return room - (len < room ? len : room); };
+        switch (p.anchor) {
+            case tvx_anchor::center: return origin + static_cast<int>(fit(size) / 2);
+            case tvx_anchor::begin: return origin;
+            case tvx_anchor::end: break;
+        }
+        return static_cast<int>(fit(static_cast<uint32_t>(origin) + size));
+    };
+    return tvx_resolve_position(value, column, true, place, out);
 }
 
 int16_t Tvx_write(int16_t n, int16_t col, int16_t row, const char *text, int16_t attr) {
@@ -136,8 +132,8 @@ int16_t Tvx_fill(int16_t n, int16_t col, int16_t row, int16_t ch, int16_t attr, 
 }
 
 int16_t Tvx_clear(int16_t n, int16_t attr) {
-    if (static_cast<uint16_t>(n) >= tvx_window_count) return TVX_BAD_ARG;
-    const WINDOW_DESC &w = tvx_windows[n];
+    if (static_cast<uint16_t>(n) >= tvx_wm.count) return TVX_BAD_ARG;
+    const WINDOW_DESC &w = tvx_wm.slots[n];
     const uint32_t cells = static_cast<uint32_t>(w.vwidth) * static_cast<uint32_t>(w.vheight);
     return Tvx_fill(n, 0, 0, ' ', attr, static_cast<uint16_t>(cells));
 }

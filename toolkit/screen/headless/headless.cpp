@@ -1,6 +1,11 @@
 // The headless device: the shadow screen is the display, keys come from a
 // scripted queue, pauses and tones are recorded. Also the public control API
-// of tavolux_headless.h.
+// of tavolux_headless.h, but for tvx_headless_enable (the seam's selection,
+// device.cpp) and tvx_headless_reset (the reset list of the whole toolkit,
+// toolkit/reset.cpp).
+//
+// Reached by the seam through the device table and by programs and tests
+// through tavolux_headless.h; calls only the shadow screen and the cursor.
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -37,7 +42,7 @@ void starve() {
 }
 
 // ---- the device ------------------------------------------------------------------
-int open_headless() { return 0; }
+int open_headless(const char **) { return 0; }
 void close_headless() {}
 void present_headless() {}
 
@@ -65,42 +70,37 @@ void tone_headless(unsigned freq, unsigned dur) {
 int adapter_type() { return rec.adapter; }
 bool ignore_interrupt() { return !rec.refuse_signal; }
 
-void reset_recorder() { rec = recorder{}; }
-[[maybe_unused]] const bool registered = tvx_on_reset(reset_recorder);
+bool refuse_block() {
+    if (rec.fail_alloc_in == 0) return false;
+    return --rec.fail_alloc_in == 0;
+}
 
 }  // namespace
 
 const tvx_device tvx_headless_device = {
-    open_headless, close_headless, present_headless, read_key, key_waiting,
-    pause_headless, tone_headless, adapter_type, ignore_interrupt,
+    open_headless, close_headless, present_headless, read_key,     key_waiting,
+    pause_headless, tone_headless, adapter_type,     ignore_interrupt, refuse_block,
 };
 
-bool tvx_headless_alloc_fails() {
-    if (!tvx_headless_selected() || rec.fail_alloc_in == 0) return false;
-    return --rec.fail_alloc_in == 0;
-}
+void tvx_headless_device_reset() { rec = recorder{}; }
 
 // ==== public control API ============================================================
 
 extern "C" {
 
-void tvx_headless_enable(void) { tvx_select_headless(); }
-
-void tvx_headless_reset(void) { tvx_reset_all(); }
-
 unsigned short tvx_headless_cell(int col, int row) {
-    return on_screen(col, row) ? tvx_shadow()[row * tvx_screen_cols + col] : 0;
+    return on_screen(col, row) ? tvx_shadow()[tvx_cell_index(col, row)] : 0;
 }
 
 void tvx_headless_set_cell(int col, int row, unsigned short cell) {
-    if (on_screen(col, row)) tvx_shadow()[row * tvx_screen_cols + col] = cell;
+    if (on_screen(col, row)) tvx_shadow()[tvx_cell_index(col, row)] = cell;
 }
 
 void tvx_headless_row_text(int row, char out[81]) {
     int n = 0;
     if (row >= 0 && row < tvx_screen_rows)
         for (; n < tvx_screen_cols; ++n) {
-            const uint8_t ch = tvx_cell_char(tvx_shadow()[row * tvx_screen_cols + n]);
+            const uint8_t ch = tvx_cell_char(tvx_shadow()[tvx_cell_index(n, row)]);
             out[n] = static_cast<char>(ch ? ch : ' ');
         }
     out[n] = '\0';

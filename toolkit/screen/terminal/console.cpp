@@ -6,7 +6,7 @@
 
 namespace {
 
-uint16_t &cell_at(int col, int row) { return tvx_shadow()[row * tvx_screen_cols + col]; }
+uint16_t &cell_at(int col, int row) { return tvx_shadow()[tvx_cell_index(col, row)]; }
 
 // The screen moves up one row; the new bottom row is blank in attr.
 void scroll_up(uint8_t attr) {
@@ -36,15 +36,17 @@ void put_char(place &at, uint8_t ch) {
     ++at.col;
 }
 
-// Where the console left the cursor after a character in column 79: the line
-// wraps when the next character comes, if the cursor is still there.
-constexpr place nowhere{-1, -1};
-place wrap_pending = nowhere;
-
-void reset_console() { wrap_pending = nowhere; }
-[[maybe_unused]] const bool registered = tvx_on_reset(reset_console);
+// What the console keeps between writes: where it left the cursor after a
+// character in column 79. The line wraps when the next character comes, if
+// the cursor is still there.
+struct console_state {
+    place wrap_pending{-1, -1};
+};
+console_state console;
 
 }  // namespace
+
+void tvx_console_reset() { console = console_state{}; }
 
 /*
 ** A character written in the last column leaves the cursor past it, as a
@@ -54,7 +56,7 @@ void reset_console() { wrap_pending = nowhere; }
 void tvx_console_write(std::span<const uint8_t> bytes) {
     const tvx_cursor_state &cursor = tvx_cursor();
     place at{cursor.col, cursor.row};
-    if (at.col == wrap_pending.col && at.row == wrap_pending.row) at.col = tvx_screen_cols;
+    if (at.col == console.wrap_pending.col && at.row == console.wrap_pending.row) at.col = tvx_screen_cols;
     for (const uint8_t b : bytes) {
         switch (b) {
             case '\n': new_line(at); break;
@@ -70,6 +72,6 @@ void tvx_console_write(std::span<const uint8_t> bytes) {
                 break;
         }
     }
-    wrap_pending = at.col == tvx_screen_cols ? place{tvx_screen_cols - 1, at.row} : nowhere;
+    console.wrap_pending = at.col == tvx_screen_cols ? place{tvx_screen_cols - 1, at.row} : place{-1, -1};
     tvx_set_cursor_place(std::min(at.col, tvx_screen_cols - 1), at.row);
 }

@@ -219,12 +219,12 @@ void go_to(tvx_out &out, tvx_front &front, std::span<const uint16_t, tvx_screen_
         std::size_t cost = 0;
         bool possible = true;
         for (int c = front.at_col; c < col && possible; ++c) {
-            const uint16_t cell = shadow[row * tvx_screen_cols + c];
+            const uint16_t cell = shadow[tvx_cell_index(c, row)];
             possible = parts_of(tvx_cell_attr(cell), mode) == pen;
             cost += glyph_length(cell);
         }
         if (possible && cost < best.len) {
-            for (int c = front.at_col; c < col; ++c) put_glyph(out, shadow[row * tvx_screen_cols + c]);
+            for (int c = front.at_col; c < col; ++c) put_glyph(out, shadow[tvx_cell_index(c, row)]);
             front.at_col = col;
             return;
         }
@@ -248,7 +248,7 @@ void put_shape(tvx_out &out, int shape, tvx_term_kind kind) {
 
 bool row_differs(const tvx_front &front, std::span<const uint16_t, tvx_screen_cells> shadow,
                  int row) {
-    const std::size_t at = static_cast<std::size_t>(row) * tvx_screen_cols;
+    const std::size_t at = tvx_cell_index(0, row);
     return std::memcmp(front.cells + at, shadow.data() + at, tvx_screen_cols * sizeof(uint16_t)) != 0;
 }
 
@@ -257,7 +257,7 @@ void render_cells(tvx_out &out, tvx_front &front, std::span<const uint16_t, tvx_
     for (int row = 0; row < tvx_screen_rows; ++row) {
         if (!row_differs(front, shadow, row)) continue;
         for (int col = 0; col < tvx_screen_cols; ++col) {
-            const int i = row * tvx_screen_cols + col;
+            const auto i = tvx_cell_index(col, row);
             if (front.cells[i] == shadow[i]) continue;
             go_to(out, front, shadow, col, row, mode);
             put_cell(out, front, shadow[i], mode);

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "../device.h"
@@ -52,26 +53,33 @@ long long span_ns(instant a, instant b) {
 }
 
 // ==== what the signal handlers may touch ===============================================
-// Set up before any handler is installed and only read by the handlers, with
-// async-signal-safe calls: write, tcsetattr, dup2, sigaction, raise.
-
-int tty_fd = -1;
-pid_t owner = 0;  // a forked child must not take the parent's terminal back
-termios original{};
-volatile sig_atomic_t raw_active = 0;
-int saved_stdout = -1;
-int wake_r = -1, wake_w = -1;
-volatile sig_atomic_t resized = 0, resumed = 0;
-
-char restore_bytes[96];
-std::size_t restore_length = 0;
+// Plain data, set up before any handler is installed and only read by the
+// handlers (but for the two flags they raise), with async-signal-safe calls:
+// write, tcsetattr, dup2, sigaction, raise. A fresh record at every open,
+// while no handler is installed.
 
 constexpr int handled_signals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS,
                                    SIGFPE,  SIGABRT, SIGTSTP, SIGCONT, SIGWINCH};
-struct sigaction previous[NSIG];
-bool hooked[NSIG];
 
-void write_fully(int fd, const char *data, std::size_t length) {
+struct signal_side {
+    int tty_fd = -1;
+    pid_t owner = 0;  // a forked child must not take the parent's terminal back
+    termios original{};
+    volatile sig_atomic_t raw_active = 0;
+    int saved_stdout = -1;  // the program's standard output while it is captured
+    int wake_r = -1, wake_w = -1;
+    volatile sig_atomic_t resized = 0, resumed = 0;
+    char restore_bytes[96] = {};
+    std::size_t restore_length = 0;
+    struct sigaction previous[NSIG] = {};
+    bool hooked[NSIG] = {};
+};
+signal_side sig;
+
+// Writes all of data. EINTR is tried again at once and a full output buffer
+// (EAGAIN) once there is room; false when the descriptor refuses for good
+// (the terminal is gone). Async-signal-safe.
+bool write_fully(int fd, const char *data, std::size_t length) {
     while (length > 0) {
         const ssize_t n = write(fd, data, length);
         if (n > 0) {
@@ -79,25 +87,42 @@ void write_fully(int fd, const char *data, std::size_t length) {
             length -= static_cast<std::size_t>(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
-        } else if (n < 0 && errno == EAGAIN) {
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd p{fd, POLLOUT, 0};
             poll(&p, 1, 100);
         } else {
-            return;  // the terminal is gone
+            return false;
         }
     }
+    return true;
 }
 
-// Gives the user's terminal back. Async-signal-safe.
+// tcsetattr and dup2, tried again when a signal interrupts them (dup2 also
+// on EBUSY, its other passing refusal on Linux). Async-signal-safe.
+bool set_modes(int fd, int when, const termios &t) {
+    while (tcsetattr(fd, when, &t) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+bool dup_onto(int from, int to) {
+    while (dup2(from, to) < 0)
+        if (errno != EINTR && errno != EBUSY) return false;
+    return true;
+}
+
+// Gives the user's terminal back. Async-signal-safe. Nothing is left to try
+// when the terminal refuses: it is gone.
 void restore_terminal() {
-    if (!raw_active || getpid() != owner) return;
-    write_fully(tty_fd, restore_bytes, restore_length);
-    tcsetattr(tty_fd, TCSANOW, &original);
+    if (!sig.raw_active || getpid() != sig.owner) return;
+    write_fully(sig.tty_fd, sig.restore_bytes, sig.restore_length);
+    set_modes(sig.tty_fd, TCSANOW, sig.original);
 }
 
+// A full wake-up pipe already holds a wake-up, so a refused write loses nothing.
 void wake() {
     const char byte = 1;
-    [[maybe_unused]] const ssize_t n = write(wake_w, &byte, 1);
+    [[maybe_unused]] const ssize_t n = write(sig.wake_w, &byte, 1);
 }
 
 /*
@@ -106,12 +131,12 @@ void wake() {
 ** this runs, so it arrives when the handler returns: a real fault then dumps
 ** core at the instruction that caused it.
 */
-void on_fatal(int sig) {
+void on_fatal(int signo) {
     const int saved_errno = errno;
     restore_terminal();
-    if (saved_stdout >= 0 && getpid() == owner) dup2(saved_stdout, STDOUT_FILENO);
-    sigaction(sig, &previous[sig], nullptr);
-    raise(sig);
+    if (sig.saved_stdout >= 0 && getpid() == sig.owner) dup_onto(sig.saved_stdout, STDOUT_FILENO);
+    sigaction(signo, &sig.previous[signo], nullptr);
+    raise(signo);
     errno = saved_errno;
 }
 
@@ -130,31 +155,37 @@ void on_stop(int) {
     sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     raise(SIGTSTP);  // stops here until SIGCONT
     sigaction(SIGTSTP, &ours, nullptr);
-    resumed = 1;
+    sig.resumed = 1;
     wake();
     errno = saved_errno;
 }
 
 // A continue or a resize: noted for the next present, which the wake-up
 // brings at once to a program waiting for a key or in a pause.
-template <volatile sig_atomic_t &flag>
+template <volatile sig_atomic_t signal_side::*flag>
 void note_and_wake(int) {
     const int saved_errno = errno;
-    flag = 1;
+    sig.*flag = 1;
     wake();
     errno = saved_errno;
 }
 
-void (*handler_for(int sig))(int) {
-    if (sig == SIGTSTP) return on_stop;
-    if (sig == SIGCONT) return note_and_wake<resumed>;
-    if (sig == SIGWINCH) return note_and_wake<resized>;
+void (*handler_for(int signo))(int) {
+    if (signo == SIGTSTP) return on_stop;
+    if (signo == SIGCONT) return note_and_wake<&signal_side::resumed>;
+    if (signo == SIGWINCH) return note_and_wake<&signal_side::resized>;
     return on_fatal;
 }
 
 // A stack of its own for the handlers, so a stack overflow still restores.
 alignas(16) char handler_stack[64 * 1024];
 
+/*
+** Installs the handlers. Without a stack of their own (sigaltstack refused)
+** they run on the program's stack, which serves every signal but a stack
+** overflow; a signal whose handler the system refuses keeps the action it
+** had, and is not put back at close.
+*/
 void hook_signals() {
     stack_t current;
     if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
@@ -163,25 +194,25 @@ void hook_signals() {
         ours.ss_size = sizeof handler_stack;
         sigaltstack(&ours, nullptr);
     }
-    for (const int sig : handled_signals) {
+    for (const int signo : handled_signals) {
         struct sigaction old;
-        sigaction(sig, nullptr, &old);
+        if (sigaction(signo, nullptr, &old) != 0) continue;
         // A signal the program was started with ignored stays ignored.
         if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) continue;
         struct sigaction act{};
-        act.sa_handler = handler_for(sig);
+        act.sa_handler = handler_for(signo);
         sigemptyset(&act.sa_mask);
         act.sa_flags = SA_RESTART | SA_ONSTACK;
-        previous[sig] = old;
-        hooked[sig] = sigaction(sig, &act, nullptr) == 0;
+        sig.previous[signo] = old;
+        sig.hooked[signo] = sigaction(signo, &act, nullptr) == 0;
     }
 }
 
 void unhook_signals() {
-    for (const int sig : handled_signals)
-        if (hooked[sig]) {
-            sigaction(sig, &previous[sig], nullptr);
-            hooked[sig] = false;
+    for (const int signo : handled_signals)
+        if (sig.hooked[signo]) {
+            sigaction(signo, &sig.previous[signo], nullptr);
+            sig.hooked[signo] = false;
         }
 }
 
@@ -202,8 +233,8 @@ void prepare_restore_bytes(tvx_term_kind kind) {
     std::string s = "\x18\x1b[?2026l\x1b[0m";
     s += shape_reset(kind);
     s += "\x1b[?25h\x1b[?7h\x1b[?1036l\x1b[?1036r\x1b[?1049l";
-    restore_length = std::min(s.size(), sizeof restore_bytes);
-    std::memcpy(restore_bytes, s.data(), restore_length);
+    sig.restore_length = std::min(s.size(), sizeof sig.restore_bytes);
+    std::memcpy(sig.restore_bytes, s.data(), sig.restore_length);
 }
 
 termios raw_of(const termios &t) {
@@ -220,12 +251,18 @@ termios raw_of(const termios &t) {
     return raw;
 }
 
+// Raw mode and the alternate screen. False (with errno) when the terminal
+// refuses either; then its modes are as they were.
 bool enter_raw_mode() {
-    const termios raw = raw_of(original);
-    if (tcsetattr(tty_fd, TCSADRAIN, &raw) != 0) return false;
-    raw_active = 1;
-    write_fully(tty_fd, enter_bytes.data(), enter_bytes.size());
-    return true;
+    const termios raw = raw_of(sig.original);
+    if (!set_modes(sig.tty_fd, TCSADRAIN, raw)) return false;
+    sig.raw_active = 1;
+    if (write_fully(sig.tty_fd, enter_bytes.data(), enter_bytes.size())) return true;
+    const int reason = errno;
+    set_modes(sig.tty_fd, TCSANOW, sig.original);
+    sig.raw_active = 0;
+    errno = reason;
+    return false;
 }
 
 // ==== the device's own state ===========================================================
@@ -252,16 +289,20 @@ struct ring {
     }
 };
 
-struct device_state {
+// The terminal while it is open: a fresh record at every open.
+struct session_state {
     bool open = false;
     tvx_term_kind kind = tvx_term_kind::xterm;
     tvx_colour_mode mode = tvx_colour_mode::ansi;
     int cols = 0, rows = 0;  // 0: not known, taken as large enough
     int notice_cols = -1, notice_rows = -1;  // the size the notice shows
     tvx_front front;
-    char out_data[tvx_render_capacity];
+};
 
-    // input: bytes read and not yet decoded, the keys decoded and not read
+// Key input: bytes read and not yet decoded, the keys decoded and not read.
+// Kept for the process, so keys typed before a close are read after the
+// next open, as from the terminal itself.
+struct key_input {
     uint8_t in[4096];
     std::size_t in_head = 0, in_tail = 0;
     instant last_byte{};
@@ -270,6 +311,14 @@ struct device_state {
     uint8_t next_code = 0;  // within keys.front()
     tvx_key_bytes last_key{};
     ring<tvx_key_bytes, 64> dropped;
+};
+
+// Everything of the terminal device but what the signal handlers touch and
+// the console capture, which holds a thread.
+struct device_state {
+    session_state session;
+    key_input input;
+    char out_data[tvx_render_capacity];  // one present's bytes
 };
 device_state &state() {
     static device_state s;
@@ -306,8 +355,8 @@ void drain_loop() {
     pollfd fds[2] = {{capture.read_end, POLLIN, 0}, {capture.stop_r, POLLIN, 0}};
     for (;;) {
         if (poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            return;
+            if (errno == EINTR || errno == EAGAIN || errno == ENOMEM) continue;
+            return;  // cannot happen with two valid descriptors; presents still drain
         }
         if (fds[1].revents) return;
         if (fds[0].revents & POLLIN) {
@@ -325,32 +374,76 @@ bool output_is_the_terminal() {
     return isatty(STDOUT_FILENO) && tcgetsid(STDOUT_FILENO) == getsid(0);
 }
 
-void start_capture() {
-    if (!output_is_the_terminal()) return;
-    int out_pipe[2], stop_pipe[2];
-    if (pipe2(out_pipe, O_CLOEXEC) != 0) return;
-    if (pipe2(stop_pipe, O_CLOEXEC) != 0) {
-        close(out_pipe[0]);
-        close(out_pipe[1]);
-        return;
-    }
-    std::fflush(stdout);
-    saved_stdout = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
-    dup2(out_pipe[1], STDOUT_FILENO);  // the program's standard output, inheritable
-    close(out_pipe[1]);
-    fcntl(out_pipe[0], F_SETFL, O_NONBLOCK);
-    fcntl(out_pipe[0], F_SETPIPE_SZ, 1 << 20);  // fewer wake-ups; best effort
-    capture.read_end = out_pipe[0];
-    capture.stop_r = stop_pipe[0];
-    capture.stop_w = stop_pipe[1];
-    capture.pending.reserve(1 << 16);
-    capture.batch.reserve(1 << 16);
-    // Every signal goes to the program's own thread, never to the drain.
+void close_pair(int fds[2]) {
+    for (int i = 0; i < 2; ++i)
+        if (fds[i] >= 0) close(fds[i]);
+}
+
+// The drain thread, with every signal blocked: signals go to the program's
+// own thread, never to the drain. False (errno set) when no thread can be had.
+bool start_drain() {
     sigset_t all, old;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &old);
-    capture.drain = std::thread(drain_loop);
+    bool started = true;
+    try {
+        capture.drain = std::thread(drain_loop);
+    } catch (const std::system_error &e) {
+        errno = e.code().value() ? e.code().value() : EAGAIN;
+        started = false;
+    }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return started;
+}
+
+/*
+** Makes standard output a pipe that the drain thread empties, when it is the
+** terminal. 0, or the errno value with *step set when a step is refused;
+** then standard output is as it was and nothing is left open.
+*/
+int start_capture(const char **step) {
+    if (!output_is_the_terminal()) return 0;
+    int out_pipe[2] = {-1, -1}, stop_pipe[2] = {-1, -1};
+    const auto fail = [&](const char *what) {
+        const int reason = errno ? errno : EIO;
+        close_pair(out_pipe);
+        close_pair(stop_pipe);
+        *step = what;
+        return reason;
+    };
+    if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(stop_pipe, O_CLOEXEC) != 0)
+        return fail("cannot make the standard output pipe");
+    // Reads of the pipe must never block: the drain and each present take
+    // what is there.
+    if (fcntl(out_pipe[0], F_SETFL, O_NONBLOCK) != 0) return fail("cannot set up the standard output pipe");
+    // A larger pipe means fewer wake-ups; the default size works as well.
+    [[maybe_unused]] const int size = fcntl(out_pipe[0], F_SETPIPE_SZ, 1 << 20);
+    std::fflush(stdout);
+    const int saved = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (saved < 0) return fail("cannot keep standard output");
+    capture.read_end = out_pipe[0];
+    capture.stop_r = stop_pipe[0];
+    capture.stop_w = stop_pipe[1];
+    if (!start_drain()) {
+        close(saved);
+        capture.read_end = capture.stop_r = capture.stop_w = -1;
+        return fail("cannot start the standard output thread");
+    }
+    // The program's standard output, inheritable.
+    if (!dup_onto(out_pipe[1], STDOUT_FILENO)) {
+        const int reason = errno;
+        write_fully(capture.stop_w, "", 1);
+        capture.drain.join();
+        close(saved);
+        capture.read_end = capture.stop_r = capture.stop_w = -1;
+        errno = reason;
+        return fail("cannot capture standard output");
+    }
+    close(out_pipe[1]);
+    sig.saved_stdout = saved;
+    capture.pending.reserve(1 << 16);
+    capture.batch.reserve(1 << 16);
+    return 0;
 }
 
 // Puts what the program printed onto the shadow screen.
@@ -367,14 +460,15 @@ void show_console_output() {
     capture.batch.clear();
 }
 
+// The stop byte goes into an empty pipe of our own, which cannot refuse it.
 void stop_capture() {
     if (capture.read_end < 0) return;
     write_fully(capture.stop_w, "", 1);
     capture.drain.join();
     show_console_output();  // onto the shadow screen, as everything before it
-    dup2(saved_stdout, STDOUT_FILENO);
-    close(saved_stdout);
-    saved_stdout = -1;
+    dup_onto(sig.saved_stdout, STDOUT_FILENO);
+    close(sig.saved_stdout);
+    sig.saved_stdout = -1;
     for (int *fd : {&capture.read_end, &capture.stop_r, &capture.stop_w}) {
         close(*fd);
         *fd = -1;
@@ -383,9 +477,9 @@ void stop_capture() {
 
 // ==== size and presenting ==========================================================
 
-void read_size(device_state &s) {
+void read_size(session_state &s) {
     winsize ws{};
-    if (ioctl(tty_fd, TIOCGWINSZ, &ws) == 0) {
+    if (ioctl(sig.tty_fd, TIOCGWINSZ, &ws) == 0) {
         s.cols = ws.ws_col;
         s.rows = ws.ws_row;
     } else {
@@ -393,84 +487,105 @@ void read_size(device_state &s) {
     }
 }
 
-bool too_small(const device_state &s) {
+bool too_small(const session_state &s) {
     return s.cols != 0 && s.rows != 0 && (s.cols < tvx_screen_cols || s.rows < tvx_screen_rows);
 }
 
 // Raw mode back after a stop, the size after a resize: either way the
 // terminal's picture is no longer known and is repainted in full.
-void apply_signals(device_state &s) {
-    if (resumed) {
-        resumed = 0;
+void apply_signals(session_state &s) {
+    if (sig.resumed) {
+        sig.resumed = 0;
         if (enter_raw_mode()) s.front.valid = false;
         s.notice_cols = s.notice_rows = -1;
         read_size(s);
     }
-    if (resized) {
-        resized = 0;
+    if (sig.resized) {
+        sig.resized = 0;
         read_size(s);
         s.front.valid = false;
         s.notice_cols = s.notice_rows = -1;
     }
 }
 
+// Empties the wake-up pipe; what a signal interrupts is read on.
 void drain_wake_pipe() {
     char buf[64];
-    while (read(wake_r, buf, sizeof buf) > 0) {
+    for (;;) {
+        const ssize_t n = read(sig.wake_r, buf, sizeof buf);
+        if (n > 0 || (n < 0 && errno == EINTR)) continue;
+        return;
     }
 }
 
 /*
 ** A terminal smaller than the screen shows one line asking for more room;
-** the picture comes back whole once the terminal is large enough.
+** the picture comes back whole once the terminal is large enough. A notice
+** the terminal refused is sent again at the next present.
 */
-void show_notice(device_state &s) {
+void show_notice(session_state &s, std::span<char> buffer) {
     if (s.notice_cols == s.cols && s.notice_rows == s.rows) return;
     char text[128];
     const int n = std::snprintf(text, sizeof text,
                                 "Please resize to %d x %d (now %d x %d)",
                                 tvx_screen_cols, tvx_screen_rows, s.cols, s.rows);
-    tvx_out out{s.out_data, sizeof s.out_data};
+    tvx_out out{buffer.data(), buffer.size()};
     out.put("\x1b[?2026h\x1b[0m\x1b[?25l\x1b[2J\x1b[H");
     out.put(std::string_view(text, static_cast<std::size_t>(std::min(n, s.cols))));
     out.put("\x1b[?2026l");
-    write_fully(tty_fd, out.data, out.size);
     s.front.valid = false;
+    if (!write_fully(sig.tty_fd, out.data, out.size)) return;
     s.notice_cols = s.cols;
     s.notice_rows = s.rows;
 }
 
+/*
+** Renders the changed cells and sends them in one write. What the terminal
+** was not sent is not taken as shown: after a refused write, or bytes that
+** did not fit the buffer, the front is unknown and the next present (or at
+** once, for the buffer, a full repaint, which always fits) sends it all.
+*/
+void render_and_send(session_state &s, std::span<char> buffer) {
+    tvx_out out{buffer.data(), buffer.size()};
+    tvx_render(s.front, tvx_shadow(), tvx_cursor(), s.mode, s.kind, out);
+    if (out.overflow) {
+        s.front = tvx_front{};
+        out = tvx_out{buffer.data(), buffer.size()};
+        tvx_render(s.front, tvx_shadow(), tvx_cursor(), s.mode, s.kind, out);
+    }
+    if (out.size && !write_fully(sig.tty_fd, out.data, out.size)) s.front.valid = false;
+}
+
 void present_now() {
-    device_state &s = state();
+    device_state &d = state();
+    session_state &s = d.session;
     if (!s.open) return;
     apply_signals(s);
     show_console_output();
     if (too_small(s)) {
-        show_notice(s);
+        show_notice(s, d.out_data);
         return;
     }
     s.notice_cols = s.notice_rows = -1;
-    tvx_out out{s.out_data, sizeof s.out_data};
-    tvx_render(s.front, tvx_shadow(), tvx_cursor(), s.mode, s.kind, out);
-    if (out.size) write_fully(tty_fd, out.data, out.size);
+    render_and_send(s, d.out_data);
 }
 
 // ==== keys =========================================================================
 
-void push_entry(device_state &s, const tvx_pc_key &key, std::size_t length, bool cut) {
+void push_entry(key_input &k, const tvx_pc_key &key, std::size_t length, bool cut) {
     key_entry e{};
     e.key = key;
     const std::size_t kept = std::min(length, tvx_max_key_bytes);
-    std::memcpy(e.raw.bytes, s.in + s.in_head, kept);
+    std::memcpy(e.raw.bytes, k.in + k.in_head, kept);
     e.raw.length = static_cast<uint8_t>(kept);
     e.raw.cut = cut || kept < length;
     e.raw.dropped = key.count == 0;
-    s.keys.push(e);
-    s.in_head += length;
+    k.keys.push(e);
+    k.in_head += length;
 }
 
-bool esc_time_passed(const device_state &s) {
-    return span_ns(s.last_byte, now()) >= static_cast<long long>(lone_esc_ms) * 1000000LL;
+bool esc_time_passed(const key_input &k) {
+    return span_ns(k.last_byte, now()) >= static_cast<long long>(lone_esc_ms) * 1000000LL;
 }
 
 /*
@@ -478,22 +593,22 @@ bool esc_time_passed(const device_state &s) {
 ** room for them. A sequence that is not complete waits for its next byte, or
 ** is read as it stands once the lone-Esc time has passed.
 */
-void decode(device_state &s) {
-    while (!s.keys.full() && s.in_head < s.in_tail) {
-        const std::span<const uint8_t> pending(s.in + s.in_head, s.in_tail - s.in_head);
-        if (s.skipping) {
+void decode(key_input &k, tvx_term_kind kind) {
+    while (!k.keys.full() && k.in_head < k.in_tail) {
+        const std::span<const uint8_t> pending(k.in + k.in_head, k.in_tail - k.in_head);
+        if (k.skipping) {
             const tvx_skip_result r = tvx_skip_sequence(pending);
-            s.in_head += r.length;
-            s.skipping = !r.ended;
+            k.in_head += r.length;
+            k.skipping = !r.ended;
             continue;
         }
-        const tvx_parse_result r = tvx_parse_key(pending, esc_time_passed(s), s.kind);
+        const tvx_parse_result r = tvx_parse_key(pending, esc_time_passed(k), kind);
         if (r.status == tvx_parse_status::more) break;
         const bool rest_follows = r.status == tvx_parse_status::drop_rest;
-        push_entry(s, r.status == tvx_parse_status::key ? r.key : tvx_pc_key{}, r.length, rest_follows);
-        s.skipping = rest_follows;
+        push_entry(k, r.status == tvx_parse_status::key ? r.key : tvx_pc_key{}, r.length, rest_follows);
+        k.skipping = rest_follows;
     }
-    if (s.in_head == s.in_tail) s.in_head = s.in_tail = 0;
+    if (k.in_head == k.in_tail) k.in_head = k.in_tail = 0;
 }
 
 [[noreturn]] void terminal_gone() {
@@ -503,17 +618,17 @@ void decode(device_state &s) {
 }
 
 // Reads what the terminal has. False when it has hung up.
-bool read_bytes(device_state &s, bool hung_up) {
-    if (s.in_head > 0) {
-        std::memmove(s.in, s.in + s.in_head, s.in_tail - s.in_head);
-        s.in_tail -= s.in_head;
-        s.in_head = 0;
+bool read_bytes(key_input &k, bool hung_up) {
+    if (k.in_head > 0) {
+        std::memmove(k.in, k.in + k.in_head, k.in_tail - k.in_head);
+        k.in_tail -= k.in_head;
+        k.in_head = 0;
     }
-    if (s.in_tail == sizeof s.in) return true;  // full: the rest waits in the terminal
-    const ssize_t n = read(tty_fd, s.in + s.in_tail, sizeof s.in - s.in_tail);
+    if (k.in_tail == sizeof k.in) return true;  // full: the rest waits in the terminal
+    const ssize_t n = read(sig.tty_fd, k.in + k.in_tail, sizeof k.in - k.in_tail);
     if (n > 0) {
-        s.in_tail += static_cast<std::size_t>(n);
-        s.last_byte = now();
+        k.in_tail += static_cast<std::size_t>(n);
+        k.last_byte = now();
         return true;
     }
     return !(hung_up || (n < 0 && errno == EIO));
@@ -523,59 +638,62 @@ bool read_bytes(device_state &s, bool hung_up) {
 ** Waits at most timeout_ms (-1: no limit) for bytes from the terminal or a
 ** signal's wake-up, reads what came and decodes it. A resize or a return from
 ** a stop repaints at once, so a program waiting for a key shows the change.
+** A poll a signal interrupts comes round again with the caller's loop.
 */
-void pump(device_state &s, int timeout_ms) {
-    decode(s);  // a sequence whose time ran out goes first
-    pollfd fds[2] = {{tty_fd, POLLIN, 0}, {wake_r, POLLIN, 0}};
+void pump(device_state &d, int timeout_ms) {
+    key_input &k = d.input;
+    decode(k, d.session.kind);  // a sequence whose time ran out goes first
+    pollfd fds[2] = {{sig.tty_fd, POLLIN, 0}, {sig.wake_r, POLLIN, 0}};
     const int ready = poll(fds, 2, timeout_ms);
     if (ready > 0 && fds[1].revents) {
         drain_wake_pipe();
         present_now();
     }
     if (ready > 0 && fds[0].revents &&
-        !read_bytes(s, fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
+        !read_bytes(k, fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
         terminal_gone();
-    decode(s);
+    decode(k, d.session.kind);
 }
 
-void pass_dropped(device_state &s) {
-    while (!s.keys.empty() && s.keys.front().key.count == 0) {
-        if (s.dropped.full()) s.dropped.pop();
-        s.dropped.push(s.keys.front().raw);
-        s.keys.pop();
+void pass_dropped(key_input &k) {
+    while (!k.keys.empty() && k.keys.front().key.count == 0) {
+        if (k.dropped.full()) k.dropped.pop();
+        k.dropped.push(k.keys.front().raw);
+        k.keys.pop();
     }
 }
 
 // How long a key read may wait: for ever, or until a sequence begun is
 // taken as it stands.
-int wait_ms(const device_state &s) {
-    if (s.in_head == s.in_tail || s.skipping) return -1;
-    const long long left = static_cast<long long>(lone_esc_ms) * 1000000LL - span_ns(s.last_byte, now());
+int wait_ms(const key_input &k) {
+    if (k.in_head == k.in_tail || k.skipping) return -1;
+    const long long left = static_cast<long long>(lone_esc_ms) * 1000000LL - span_ns(k.last_byte, now());
     return left <= 0 ? 0 : static_cast<int>((left + 999999) / 1000000);
 }
 
 int read_key_terminal() {
-    device_state &s = state();
+    device_state &d = state();
+    key_input &k = d.input;
     for (;;) {
-        pass_dropped(s);
-        if (!s.keys.empty()) break;
-        pump(s, wait_ms(s));
+        pass_dropped(k);
+        if (!k.keys.empty()) break;
+        pump(d, wait_ms(k));
     }
-    key_entry &e = s.keys.front();
-    if (s.next_code == 0) s.last_key = e.raw;
-    const int code = e.key.codes[s.next_code++];
-    if (s.next_code == e.key.count) {
-        s.keys.pop();
-        s.next_code = 0;
+    key_entry &e = k.keys.front();
+    if (k.next_code == 0) k.last_key = e.raw;
+    const int code = e.key.codes[k.next_code++];
+    if (k.next_code == e.key.count) {
+        k.keys.pop();
+        k.next_code = 0;
     }
     return code;
 }
 
 bool key_waiting_terminal() {
-    device_state &s = state();
-    pump(s, 0);
-    pass_dropped(s);
-    return !s.keys.empty();
+    device_state &d = state();
+    pump(d, 0);
+    pass_dropped(d.input);
+    return !d.input.keys.empty();
 }
 
 // ==== pauses and tones ==============================================================
@@ -587,7 +705,7 @@ void wait_until(instant deadline) {
         const long long left = span_ns(now(), deadline);
         if (left <= 0) return;
         const timespec t{static_cast<time_t>(left / 1000000000LL), static_cast<long>(left % 1000000000LL)};
-        pollfd p{wake_r, POLLIN, 0};
+        pollfd p{sig.wake_r, POLLIN, 0};
         if (ppoll(&p, 1, &t, nullptr) > 0) {
             drain_wake_pipe();
             present_now();
@@ -601,10 +719,11 @@ void pause_terminal(unsigned ms) {
     wait_until(later(start, ms));
 }
 
-// No tone generator: the terminal's bell rings and the tone's time passes.
+// No tone generator: the terminal's bell rings and the tone's time passes
+// (a bell the terminal refuses leaves nothing to show).
 void tone_terminal(unsigned, unsigned dur) {
     const instant start = now();
-    write_fully(tty_fd, "\a", 1);
+    write_fully(sig.tty_fd, "\a", 1);
     wait_until(later(start, dur));
 }
 
@@ -619,55 +738,74 @@ tvx_colour_mode colour_mode_from_environment() {
     return tvx_colour_mode::ansi;
 }
 
+// A close that fails has closed the descriptor all the same (Linux): there
+// is nothing to try again.
 void close_fds() {
-    for (int *fd : {&tty_fd, &wake_r, &wake_w}) {
+    for (int *fd : {&sig.tty_fd, &sig.wake_r, &sig.wake_w}) {
         if (*fd >= 0) close(*fd);
         *fd = -1;
     }
 }
 
-/*
-** Takes hold of the controlling terminal. Fails (with errno) when there is
-** none or it refuses raw mode; then nothing is changed.
-*/
-int open_terminal() {
-    device_state &s = state();
-    tty_fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (tty_fd < 0) return errno ? errno : ENXIO;
-    int wake_pipe[2];
-    if (tcgetattr(tty_fd, &original) != 0 || pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        const int reason = errno ? errno : ENOTTY;
-        close_fds();
-        return reason;
+int open_tty() {
+    for (;;) {
+        const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0 || errno != EINTR) return fd;
     }
-    wake_r = wake_pipe[0];
-    wake_w = wake_pipe[1];
-    owner = getpid();
+}
+
+/*
+** Takes hold of the controlling terminal. Fails with the errno value and
+** the step (*step) when there is none, it refuses raw mode or standard output
+** cannot be captured; then nothing is changed.
+*/
+int open_terminal(const char **step) {
+    device_state &d = state();
+    sig = signal_side{};
+    d.session = session_state{};
+    session_state &s = d.session;
+    const auto fail = [&](const char *what, int fallback) {
+        const int reason = errno ? errno : fallback;
+        close_fds();
+        *step = what;
+        return reason;
+    };
+    errno = 0;
+    sig.tty_fd = open_tty();
+    if (sig.tty_fd < 0) return fail("cannot open /dev/tty", ENXIO);
+    if (tcgetattr(sig.tty_fd, &sig.original) != 0) return fail("cannot read the terminal's modes", ENOTTY);
+    int wake_pipe[2];
+    if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return fail("cannot make the wake-up pipe", EMFILE);
+    sig.wake_r = wake_pipe[0];
+    sig.wake_w = wake_pipe[1];
+    sig.owner = getpid();
     s.kind = tvx_term_kind_of(std::getenv("TERM"));
     s.mode = colour_mode_from_environment();
     prepare_restore_bytes(s.kind);
     std::fflush(stdout);  // what was printed before shows on the user's screen
     hook_signals();
     if (!enter_raw_mode()) {
-        const int reason = errno ? errno : ENOTTY;
+        unhook_signals();
+        return fail("cannot set the terminal's raw mode", ENOTTY);
+    }
+    read_size(s);
+    if (const int reason = start_capture(step); reason != 0) {
+        restore_terminal();
+        sig.raw_active = 0;
         unhook_signals();
         close_fds();
         return reason;
     }
-    read_size(s);
-    s.front = tvx_front{};
-    s.notice_cols = s.notice_rows = -1;
-    start_capture();
     s.open = true;
     return 0;
 }
 
 void close_terminal() {
-    device_state &s = state();
-    if (!s.open || getpid() != owner) return;
+    session_state &s = state().session;
+    if (!s.open || getpid() != sig.owner) return;
     stop_capture();
     restore_terminal();
-    raw_active = 0;
+    sig.raw_active = 0;
     unhook_signals();
     close_fds();
     s.open = false;
@@ -682,23 +820,25 @@ bool ignore_interrupt_terminal() {
     return sigaction(SIGINT, &act, nullptr) == 0;
 }
 
+bool refuse_no_block() { return false; }
+
 }  // namespace
 
 const tvx_device tvx_terminal_device = {
-    open_terminal,      close_terminal, present_now, read_key_terminal, key_waiting_terminal,
-    pause_terminal,     tone_terminal,  adapter_vga, ignore_interrupt_terminal,
+    open_terminal,  close_terminal, present_now, read_key_terminal,         key_waiting_terminal,
+    pause_terminal, tone_terminal,  adapter_vga, ignore_interrupt_terminal, refuse_no_block,
 };
 
 // ==== diagnostics ======================================================================
 
-tvx_key_bytes tvx_terminal_last_key_bytes() { return state().last_key; }
+tvx_key_bytes tvx_terminal_last_key_bytes() { return state().input.last_key; }
 
 std::size_t tvx_terminal_take_dropped(std::span<tvx_key_bytes> out) {
-    device_state &s = state();
+    key_input &k = state().input;
     std::size_t n = 0;
-    while (n < out.size() && !s.dropped.empty()) {
-        out[n++] = s.dropped.front();
-        s.dropped.pop();
+    while (n < out.size() && !k.dropped.empty()) {
+        out[n++] = k.dropped.front();
+        k.dropped.pop();
     }
     return n;
 }

@@ -1,7 +1,14 @@
-// The terminal device's pieces: the CP437 glyph table, the key decoder, the
-// renderer and the console that standard output writes to. terminal.cpp puts
-// them behind the device table; they are separate here so that each can be
-// driven on its own (tests, the benchmark, the tvxkeys diagnostic).
+// The terminal device (this folder): terminal.cpp opens and closes the
+// controlling terminal, handles the signals and puts the pieces below behind
+// the device table; render.cpp is the renderer, keymap.cpp the key decoder
+// and its table, cp437.cpp the glyph table, console.cpp the console that
+// captured standard output lands on.
+//
+// Who may call what: the screen layer's seam reaches the device only through
+// tvx_terminal_device (device.h). The pieces declared here are separate so
+// that each can be driven on its own: by the toolkit's tests, the benchmark
+// and the tvxkeys diagnostic. The device calls only the shadow screen and the
+// cursor of ../screen.h, never the seam.
 #pragma once
 
 #include <cstddef>
@@ -125,6 +132,8 @@ void tvx_render(tvx_front &front, std::span<const uint16_t, tvx_screen_cells> sh
 ** ignored. The cursor moves along.
 */
 void tvx_console_write(std::span<const uint8_t> bytes);
+// Forgets a wrap the console was holding back (the state before start-up).
+void tvx_console_reset();
 
 // ==== the terminal device's diagnostics (tvxkeys) ===========================================
 
