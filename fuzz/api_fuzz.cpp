@@ -118,37 +118,52 @@ cursor_state cursor() {
     return c;
 }
 
+// Where each part of the state begins in its bytes, to name what changed.
+struct part {
+    const char *name;
+    std::size_t from;
+};
+std::vector<part> parts;
+
 // Everything a refused call must leave alone, as bytes.
 std::vector<uint8_t> state() {
     std::vector<uint8_t> s;
-    auto add = [&s](const void *p, std::size_t n) {
+    parts.clear();
+    auto add = [&s](const void *p, std::size_t n, const char *name = "") {
         const auto *b = static_cast<const uint8_t *>(p);
+        if (*name) parts.push_back({name, s.size()});
         s.insert(s.end(), b, b + n);
     };
     const std::vector<uint16_t> cells = screen();
-    add(cells.data(), cells.size() * 2);
+    add(cells.data(), cells.size() * 2, "the screen");
     const cursor_state c = cursor();
-    add(&c, sizeof c);
-    add(&tvx_open_count, 1);
+    add(&c, sizeof c, "the cursor");
+    add(&tvx_open_count, 1, "the open stack");
     add(&tvx_top, 1);
-    if (tvx_window_count) {
-        add(tvx_open_stack, tvx_max_open + 1u);
-        add(tvx_windows, tvx_window_count * sizeof(WINDOW_DESC));
-        add(tvx_text_pool, std::size_t{tvx_window_count} * tvx_buffer_cells * 2);
+    // Only what can be seen: the open windows in their order, and the records
+    // and texts of defined slots (a free slot's leftovers are nobody's).
+    if (tvx_window_count) add(tvx_open_stack, tvx_open_count);
+    for (uint8_t i = 0; i < tvx_window_count; ++i) {
+        const WINDOW_DESC &w = tvx_windows[i];
+        const uint16_t defined = w.flags & FL_DEFINED;
+        add(&defined, sizeof defined, "which slots are defined");
+        if (!defined) continue;
+        add(&w, sizeof w, "a window record");
+        add(w.buffer, std::size_t{tvx_buffer_cells} * 2, "a text buffer");
     }
     for (int16_t n = -1; n <= 11; ++n) {
         const int16_t p = Tvx_position(n);
-        add(&p, 2);
+        add(&p, 2, n == -1 ? "a position" : "");
     }
     const int16_t f = Tvx_first_free(), sp = tvx_speed_code;
-    add(&f, 2);
-    add(&sp, 2);
+    add(&f, 2, "the first free slot");
+    add(&sp, 2, "the speed");
     const uint8_t options[] = {tvx_beep_on_error, tvx_pad_field, tvx_enable_char, tvx_left_title,
                                tvx_right_title, static_cast<uint8_t>(tvx_decimal_sep), tvx_msg_attr};
-    add(options, sizeof options);
-    if (menu_slot_count) add(menu_table, menu_slot_count * sizeof(MENU_DESC));
+    add(options, sizeof options, "the options");
+    if (menu_slot_count) add(menu_table, menu_slot_count * sizeof(MENU_DESC), "a menu record");
     const int keys = tvx_headless_keys_left();
-    add(&keys, sizeof keys);
+    add(&keys, sizeof keys, "the key queue");
     return s;
 }
 
@@ -397,7 +412,18 @@ std::vector<step> run(const uint8_t *data, std::size_t size, const run_mode &m) 
         const std::vector<uint16_t> cells_before = screen();
         starves = 0;
         const outcome o = call(op, in, m);
-        if (o.refused && state() != before) fail("a refused call changed something", steps.size(), op);
+        if (o.refused) {
+            const std::vector<uint8_t> after = state();
+            if (after != before) {
+                const auto at = static_cast<std::size_t>(
+                    std::mismatch(after.begin(), after.end(), before.begin(), before.end()).first - after.begin());
+                const char *what = "the state";
+                for (const part &p : parts)
+                    if (p.from <= at) what = p.name;
+                std::fprintf(stderr, "api: result %d; changed: %s\n", o.result, what);
+                fail("a refused call changed something", steps.size(), op);
+            }
+        }
         if (op == 19 && screen() != cells_before) fail("a selection list did not give back the screen", steps.size(), op);
         if (!m.instant) seen.after(op, o, cells_before, steps.size());
         steps.push_back({o.result, screen(), cursor()});

@@ -14,7 +14,8 @@
 // a code, d decimals for fixed point); the value written into the window is
 // the value returned, in its shown form and alignment; the value returned,
 // given again as the initial value and left with Enter at once, comes back
-// unchanged and shows the same; shown only (INPUT_SHOW), it shows the same.
+// unchanged and shows the same; shown only (INPUT_SHOW), it shows the same
+// (these two for an initial value of characters the type takes).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,13 +115,14 @@ std::string trim(const std::string &s) {
     return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
-// The type's form of a returned value. clean: every character of the initial
-// value is one the type takes from the keyboard, so only taken characters
-// can be in it.
-void check_form(int16_t type, const std::string &v, int len, bool clean) {
+// The type's form of a returned value. printable: the initial value has only
+// characters 32..126, as typing can add no other; clean: every character of
+// it is one the type takes from the keyboard, so only taken characters can be
+// in the value.
+void check_form(int16_t type, const std::string &v, int len, bool printable, bool clean) {
     if (static_cast<int>(v.size()) > len) fail("a value longer than its field", v);
     for (char c : v)
-        if (c < 32 || c > 126) fail("a value with a character outside 32..126", v);
+        if (printable && (c < 32 || c > 126)) fail("a value with a character outside 32..126", v);
     const std::string t = trim(v);
     switch (type) {
         case IT_DATE:
@@ -133,7 +135,7 @@ void check_form(int16_t type, const std::string &v, int len, bool clean) {
             if (v != "S" && v != "N") fail("a logical value other than S and N", v);
             break;
         case IT_FIXED1: case IT_FIXED2: case IT_FIXED3:
-            if (!fixed_form(t, type - IT_FIXED1 + 1)) fail("a fixed-point value without its decimals", v);
+            if (clean && !fixed_form(t, type - IT_FIXED1 + 1)) fail("a fixed-point value without its decimals", v);
             break;
         case IT_INTEGER:
             if (clean && !all_of(t, digit)) fail("an integer with a non-digit", v);
@@ -200,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     const std::size_t rest_size = size - 3;
     const std::string initial(rest, strnlen(rest, rest_size));
     const std::string keys = initial.size() < rest_size ? std::string(rest + initial.size() + 1, rest_size - initial.size() - 1) : "";
-    context = "type " + std::to_string(type) + ", len " + std::to_string(len) + ", initial \"" + initial + "\"";
+    context = "type " + std::to_string(type) + ", len " + std::to_string(len) + ", initial of " + std::to_string(initial.size()) + " bytes \"" + initial + "\"";
 
     start(pad, comma, exit_keys, 80);
     const std::vector<uint16_t> before = screen();
@@ -212,18 +214,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
         tvx_headless_reset();
         return 0;
     }
-    bool clean = true;
-    for (char c : initial) clean = clean && tvx_accept_char(type, static_cast<unsigned char>(c)) == c;
-    check_form(type, value, len, clean);
+    bool clean = true, printable = true;
+    for (char c : initial) {
+        clean = clean && tvx_accept_char(type, static_cast<unsigned char>(c)) == static_cast<unsigned char>(c);
+        printable = printable && c >= 32 && c <= 126;
+    }
+    check_form(type, value, len, printable, clean);
     const std::string shown = shown_field(len);
-    if (shown != expected_show(type, value, len)) fail("the window shows another value than returned", value);
+    if (printable && shown != expected_show(type, value, len)) fail("the window shows another value than returned", value);
 
-    // Given back as the initial value: accepted, and unchanged by Enter.
+    // Given back as the initial value: accepted, and unchanged by Enter. Only
+    // for an initial value that typing could have made: a number given with
+    // blanks inside loses them at the front when it is given again.
+    if (!clean) {
+        tvx_headless_reset();
+        return 0;
+    }
     start(pad, comma, exit_keys, 80);
     tvx_headless_key(13);
     std::string again;
     if (run_field(type, asked, value, again) != 0) fail("a returned value was not accepted again", value);
-    if (again != value) fail("a returned value came back changed", again);
+    // Blanks around a value that is not a template are no part of it (a text
+    // keeps typed trailing blanks, an initial value loses them).
+    const bool templ = rule->group & TVX_GROUP_TEMPLATE;
+    if (templ ? again != value : trim(again) != trim(value)) fail("a returned value came back changed", again);
     if (shown_field(len) != shown) fail("a returned value shows differently the second time", value);
 
     // Shown only, it shows as it did when it was left.
