@@ -43,6 +43,31 @@ void check_windows_work() {
     EXPECT_EQ(screen_cells(), before);
 }
 
+/*
+** Makes the first, second, ... block request of call fail until call
+** succeeds; after each refusal checks its code, that the heap and the screen
+** are as before and runs the caller's checks. Returns how many were refused.
+*/
+template <typename Call, typename Checks>
+int refuse_each_request(Call call, Checks checks) {
+    const auto screen = screen_cells();
+    int failures = 0;
+    for (int n = 1; n <= most_requests; ++n) {
+        SCOPED_TRACE(n);
+        const long long heap = heap_in_use();
+        tvx_headless_fail_alloc(n);
+        const int16_t r = call();
+        tvx_headless_fail_alloc(0);
+        if (r == TVX_OK) break;
+        ++failures;
+        EXPECT_EQ(r, TVX_NO_ROOM);
+        EXPECT_EQ(heap_in_use(), heap) << "a block of the refused call was kept";
+        EXPECT_EQ(screen_cells(), screen);
+        checks();
+    }
+    return failures;
+}
+
 const char *const menu_table[] = {"File", "Open", "Quit", "Edit", "Copy", ""};
 
 using BlockFailure = Headless;
@@ -54,24 +79,12 @@ TEST_F(BlockFailure, StartUpRefusesEachRequestAndThenStarts) {
     tvx_headless_reset();
 
     tvx_headless_set_cell(3, 3, 0x4141);
-    const auto screen = screen_cells();
-    int failures = 0;
-    for (int n = 1; n <= most_requests; ++n) {
-        SCOPED_TRACE(n);
-        const long long heap = heap_in_use();
-        tvx_headless_fail_alloc(n);
-        const int16_t r = Tvx_init(6, 3, 2000);
-        tvx_headless_fail_alloc(0);
-        if (r == TVX_OK) break;
-        ++failures;
-        ASSERT_EQ(r, TVX_NO_ROOM);
-        EXPECT_EQ(heap_in_use(), heap) << "a block of the refused start-up was kept";
-        EXPECT_EQ(screen_cells(), screen);
+    const int failures = refuse_each_request([] { return Tvx_init(6, 3, 2000); }, [] {
         // Not started: what needs a started toolkit still says so.
         EXPECT_EQ(Tvx_menu_init(1), TVX_NOT_DEFINED);
         EXPECT_EQ(Tvx_option("PAD_FIELD=YES"), TVX_BAD_ARG);
         EXPECT_EQ(Tvx_first_free(), TVX_NONE);
-    }
+    });
     // The save pages, the window table, the text pool and the open stack.
     EXPECT_EQ(failures, 4);
     ASSERT_EQ(Tvx_init(6, 3, 2000), TVX_ALREADY);
@@ -85,21 +98,10 @@ TEST_F(BlockFailure, MenusRefuseEachRequestAndThenSetUp) {
     ASSERT_EQ(Tvx_init(4, 3, 2000), TVX_OK);
 
     const auto screen = screen_cells();
-    int failures = 0;
-    for (int n = 1; n <= most_requests; ++n) {
-        SCOPED_TRACE(n);
-        const long long heap = heap_in_use();
-        tvx_headless_fail_alloc(n);
-        const int16_t r = Tvx_menu_init(2);
-        tvx_headless_fail_alloc(0);
-        if (r == TVX_OK) break;
-        ++failures;
-        ASSERT_EQ(r, TVX_NO_ROOM);
-        EXPECT_EQ(heap_in_use(), heap) << "a block of the refused set-up was kept";
-        EXPECT_EQ(screen_cells(), screen);
+    const int failures = refuse_each_request([] { return Tvx_menu_init(2); }, [] {
         EXPECT_EQ(Tvx_menu_show(0), TVX_NOT_DEFINED);  // nothing set up
         check_windows_work();                            // the toolkit is untouched
-    }
+    });
     EXPECT_EQ(failures, 1);  // the records and both save areas are one block
     ASSERT_EQ(Tvx_menu_init(2), TVX_ALREADY);
     ASSERT_EQ(Tvx_menu_define(1, 20, 2, 2, 2, 0x70, 0x07, 0x70, 0x0F, 0x70, 0x70, menu_table, MENU_PLAIN,
