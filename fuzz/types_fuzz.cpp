@@ -221,7 +221,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     }
     check_form(type, value, len, printable, clean);
     const std::string shown = shown_field(len);
-    if (printable && shown != expected_show(type, value, len)) fail("the window shows another value than returned", value);
+    // A number given with blanks inside keeps them and shows them where they are.
+    const bool comparable = rule->right ? clean : printable;
+    if (comparable && shown != expected_show(type, value, len)) fail("the window shows another value than returned", value);
 
     // Given back as the initial value: accepted, and unchanged by Enter. Only
     // for an initial value that typing could have made: a number given with
