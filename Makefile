@@ -7,7 +7,7 @@ TEST_PACKAGES := $(BUILD_PACKAGES) pkg-config libgtest-dev libgmock-dev libvterm
 # The benchmark's own: ncurses to measure against, libvterm to check both.
 BENCH_PACKAGES := $(BUILD_PACKAGES) pkg-config libncurses-dev libvterm-dev
 
-.PHONY: tour loop keys test test-asan test-release test-clang release asan bench install clean
+.PHONY: tour loop keys test test-asan test-release test-clang test-fuzz fuzz fuzz-build release asan bench install clean
 
 release:
 	@$(DEPS) $(BUILD_PACKAGES)
@@ -28,7 +28,7 @@ keys: release
 # Warnings are errors in all three.
 test:
 	@$(DEPS) $(TEST_PACKAGES)
-	$(MAKE) --no-print-directory test-asan test-release test-clang
+	$(MAKE) --no-print-directory test-asan test-release test-clang test-fuzz
 
 asan:
 	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTVX_SANITIZE=ON -DTVX_WERROR=ON
@@ -50,6 +50,40 @@ test-clang:
 	  -DCMAKE_CXX_COMPILER=clang++ -DTVX_WERROR=ON -DTVX_PACKAGE_TEST=OFF
 	cmake --build build/clang -j $(JOBS)
 	cd build/clang && ctest -j $(JOBS) --output-on-failure -LE e2e
+
+# The libFuzzer targets, built with clang, AddressSanitizer and UBSan in
+# build/fuzz. `make fuzz` runs each for FUZZ_SECONDS (FUZZ_SECONDS=600 for a
+# long run); make test runs each briefly. New inputs go to build/fuzz/corpus,
+# the committed seeds in fuzz/corpus are only read; a crash is written to
+# build/fuzz/crash-<target>-*.
+FUZZ_TARGETS := keymap option types api
+FUZZ_SECONDS ?= 60
+FUZZ_TEST_SECONDS ?= 15
+
+fuzz-build:
+	@$(DEPS) $(TEST_PACKAGES)
+	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DTVX_FUZZ=ON -DTVX_TESTS=OFF -DTVX_PROGRAMS=OFF \
+	  -DTVX_BENCH=OFF -DTVX_INSTALL=OFF -DTVX_WERROR=ON
+	cmake --build build/fuzz -j $(JOBS)
+
+define run_fuzz_targets
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build/fuzz/corpus/$$t && \
+	  echo "== fuzz $$t ($(1) s)" && \
+	  ./build/fuzz/fuzz/tvx_fuzz_$$t -max_total_time=$(1) -print_final_stats=1 \
+	    -artifact_prefix=build/fuzz/crash-$$t- build/fuzz/corpus/$$t fuzz/corpus/$$t \
+	    2>build/fuzz/$$t.log; status=$$?; \
+	  grep -E '^stat::(number_of_executed_units|average_exec_per_sec)|^(==|SUMMARY|.*invariant broken)' build/fuzz/$$t.log; \
+	  if [ $$status -ne 0 ]; then tail -n 40 build/fuzz/$$t.log; exit $$status; fi; \
+	done
+endef
+
+fuzz: fuzz-build
+	$(call run_fuzz_targets,$(FUZZ_SECONDS))
+
+test-fuzz: fuzz-build
+	$(call run_fuzz_targets,$(FUZZ_TEST_SECONDS))
 
 # Tavolux's renderer against ncurses on recorded frames, then effect pacing
 # on a real terminal.
