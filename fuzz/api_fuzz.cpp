@@ -138,30 +138,30 @@ std::vector<uint8_t> state() {
     add(cells.data(), cells.size() * 2, "the screen");
     const cursor_state c = cursor();
     add(&c, sizeof c, "the cursor");
-    add(&tvx_open_count, 1, "the open stack");
-    add(&tvx_top, 1);
+    add(&tvx_wm.open_count, 1, "the open stack");
+    add(&tvx_wm.top, 1);
     // Only what can be seen: the open windows in their order, and the records
     // and texts of defined slots (a free slot's leftovers are nobody's).
-    if (tvx_window_count) add(tvx_open_stack, tvx_open_count);
-    for (uint8_t i = 0; i < tvx_window_count; ++i) {
-        const WINDOW_DESC &w = tvx_windows[i];
+    if (tvx_wm.count) add(tvx_wm.open_stack, tvx_wm.open_count);
+    for (uint8_t i = 0; i < tvx_wm.count; ++i) {
+        const WINDOW_DESC &w = tvx_wm.slots[i];
         const uint16_t defined = w.flags & FL_DEFINED;
         add(&defined, sizeof defined, "which slots are defined");
         if (!defined) continue;
         add(&w, sizeof w, "a window record");
-        add(w.buffer, std::size_t{tvx_buffer_cells} * 2, "a text buffer");
+        add(w.buffer, std::size_t{tvx_wm.buffer_cells} * 2, "a text buffer");
     }
     for (int16_t n = -1; n <= 11; ++n) {
         const int16_t p = Tvx_position(n);
         add(&p, 2, n == -1 ? "a position" : "");
     }
-    const int16_t f = Tvx_first_free(), sp = tvx_speed_code;
+    const int16_t f = Tvx_first_free(), sp = tvx_screen.speed_code;
     add(&f, 2, "the first free slot");
     add(&sp, 2, "the speed");
-    const uint8_t options[] = {tvx_beep_on_error, tvx_pad_field, tvx_enable_char, tvx_left_title,
-                               tvx_right_title, static_cast<uint8_t>(tvx_decimal_sep), tvx_msg_attr};
+    const uint8_t options[] = {tvx_screen.beep_on_error, tvx_options.pad_field, tvx_options.enable_char, tvx_options.left_title,
+                               tvx_options.right_title, static_cast<uint8_t>(tvx_options.decimal_sep), tvx_screen.msg_attr};
     add(options, sizeof options, "the options");
-    if (menu_slot_count) add(menu_table, menu_slot_count * sizeof(MENU_DESC), "a menu record");
+    if (menus.slot_count) add(menus.table, menus.slot_count * sizeof(MENU_DESC), "a menu record");
     const int keys = tvx_headless_keys_left();
     add(&keys, sizeof keys, "the key queue");
     return s;
@@ -280,7 +280,7 @@ outcome call(int op, reader &in, const run_mode &m) {
             const std::string initial = in.text();
             char result[128];
             const int16_t r = Tvx_input(type, x, y, len, initial.c_str(), result);
-            return refused_if_negative(r, drew::window, static_cast<int16_t>(tvx_top == TVX_NO_WINDOW ? -1 : tvx_top));
+            return refused_if_negative(r, drew::window, static_cast<int16_t>(tvx_wm.top == TVX_NO_WINDOW ? -1 : tvx_wm.top));
         }
         case 21: {
             const int16_t fill = in.arg(), ea = in.arg(), sa = in.arg(), exits = in.arg();
@@ -361,14 +361,14 @@ struct observer {
         if (o.what == drew::screen) something_drew_under(0);
         if (o.what == drew::window && !o.refused) {
             // A window drew: everything above it stands over changed cells.
-            for (uint8_t i = 0; i < tvx_open_count; ++i)
-                if (tvx_open_stack[i] == o.window) something_drew_under(i + 1u);
+            for (uint8_t i = 0; i < tvx_wm.open_count; ++i)
+                if (tvx_wm.open_stack[i] == o.window) something_drew_under(i + 1u);
             bar_clean = false;
         }
-        if (tvx_open_count > count_before) {
+        if (tvx_wm.open_count > count_before) {
             stack.push_back({before});
             bar_clean = false;
-        } else if (tvx_open_count < count_before) {
+        } else if (tvx_wm.open_count < count_before) {
             const opened &top = stack.back();
             if (!top.drawn_under && screen() != top.beneath) fail("a close did not give back the screen", at, op);
             stack.pop_back();

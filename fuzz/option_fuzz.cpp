@@ -33,8 +33,8 @@ struct settings {
 };
 
 settings now() {
-    return {tvx_beep_on_error, tvx_pad_field, tvx_enable_char, tvx_left_title, tvx_right_title,
-            tvx_decimal_sep};
+    return {tvx_screen.beep_on_error, tvx_options.pad_field, tvx_options.enable_char, tvx_options.left_title, tvx_options.right_title,
+            tvx_options.decimal_sep};
 }
 
 void start() {
