@@ -62,6 +62,18 @@ void tvx_set_cursor_place(int col, int row);  // for console output
 extern uint8_t tvx_msg_attr;      // 0: no message-line attribute remembered
 extern int16_t tvx_adapter_code;  // found at start-up; picks the cursor shapes
 
+// ---- what a small terminal follows, where a large one places the screen --------
+// The part of the screen the person works on (the topmost window, frame
+// included); width 0: none. Set by the window layer, read by a device that
+// shows only part of the screen.
+struct tvx_focus_area {
+    int col, row, width, height;
+};
+void tvx_set_focus(int col, int row, int width, int height);
+tvx_focus_area tvx_focus();
+// 0: the screen centred in a larger terminal; 1: in its top-left corner.
+extern uint8_t tvx_screen_place;
+
 // ---- presenting, pacing, sound -------------------------------------------------
 void tvx_present();
 void tvx_delay(unsigned units);

@@ -85,5 +85,6 @@ int16_t Tvx_close(int16_t effect) {
         tvx_windows[tvx_top].flags |= FL_TOP;
         tvx_current = &tvx_windows[tvx_top];
     }
+    tvx_focus_on_top();
     return TVX_OK;
 }

@@ -41,6 +41,7 @@ void set_option_defaults() {
     tvx_enable_char = 7;
     tvx_beep_on_error = 0;
     tvx_pad_field = 0;
+    tvx_screen_place = 0;
 }
 
 void reset_state() {
@@ -54,11 +55,13 @@ void reset_state() {
     tvx_open_count = 0;
     tvx_top = TVX_NO_WINDOW;
     tvx_current = nullptr;
+    tvx_set_focus(0, 0, 0, 0);
     tvx_cpu_code = 0;
     tvx_left_title = tvx_right_title = 0;
     tvx_decimal_sep = tvx_group_sep = 0;
     tvx_enable_char = 0;
     tvx_pad_field = 0;
+    tvx_screen_place = 0;
 }
 [[maybe_unused]] const bool registered = tvx_on_reset(reset_state);
 
