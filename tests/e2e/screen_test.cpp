@@ -3,6 +3,7 @@
 // bell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -125,32 +126,89 @@ TEST_F(Screen, CursorWhereAndAsTheToolkitPutIt) {
 
 // ---- size ----------------------------------------------------------------------------
 
-TEST_F(Screen, TooSmallShowsTheNoticeThenThePictureComesBack) {
+// A cell in reverse colours: the mark on an edge beyond which the screen goes on.
+unsigned short swapped(unsigned short cell) {
+    const unsigned a = cell >> 8;
+    return static_cast<unsigned short>((cell & 0xFF) | ((((a & 7) << 4) | ((a >> 4) & 7) | (a & 0x88)) << 8));
+}
+
+/*
+** What a terminal of cols x rows must show of the picture: the screen from
+** (col0, row0), the message line on the last row when rows are short, the
+** edges beyond which the screen goes on marked; or, larger, the whole screen
+** at (left, top) with the surround blank.
+*/
+struct shown_part {
+    int cols, rows;
+    int col0, row0;  // the part's first screen column and row
+    int left, top;   // the screen's place in a larger terminal
+};
+
+std::string part_faults(const pty_terminal &t, const expected_screen &e, const shown_part &p) {
+    std::ostringstream out;
+    int faults = 0;
+    const bool part = p.cols < 80 || p.rows < 25;
+    const int shown_cols = std::min(p.cols, 80), shown_rows = std::min(p.rows, 25);
+    for (int r = 0; r < p.rows; ++r)
+        for (int c = 0; c < p.cols; ++c) {
+            std::string why;
+            const int sc = c - p.left + p.col0;
+            const int sr = part && r == shown_rows - 1 ? 24 : r - p.top + p.row0;
+            if (sc < 0 || sc >= 80 || sr < 0 || sr >= 25 || c >= p.left + shown_cols || r >= p.top + shown_rows) {
+                if (t.cell(c, r).ch != ' ') why = "the surround is not blank";
+            } else {
+                unsigned short want = e.cells[sr * 80 + sc];
+                const bool marked = part && ((c == 0 && p.col0 > 0) || (c == shown_cols - 1 && p.col0 + shown_cols < 80) ||
+                                             (r == 0 && p.row0 > 0) ||
+                                             (r == shown_rows - 2 && p.rows < 25 && p.row0 + shown_rows - 1 < 24));
+                if (marked) want = swapped(want);
+                why = cell_fault(t.cell(c, r), want, colours::ansi);
+            }
+            if (!why.empty() && faults++ < 5) out << "(" << c << ", " << r << "): " << why << "\n";
+        }
+    return out.str();
+}
+
+/*
+** Every size in turn. At 80 x 24 and 70 x 20 the part around the topmost
+** window and the cursor (61, 20), the message line on the last row; larger
+** terminals centre the screen; below 40 x 12 the notice, which drops keys:
+** "p" (print) and "q" (quit) typed under it must do nothing.
+*/
+TEST_F(Screen, EverySizeShowsAPartTheWholeOrTheNotice) {
     start();
     struct step {
         int cols, rows;
-        const char *notice;  // null: the picture
+        shown_part part;
+        const char *notice;  // instead of the picture
     };
     const step steps[] = {
-        {70, 25, "Please resize to 80 x 25 (now 70 x 25)"},
-        {80, 24, "Please resize to 80 x 25 (now 80 x 24)"},
-        {40, 10, "Please resize to 80 x 25 (now 40 x 10)"},
-        {80, 25, nullptr},
-        {60, 30, "Please resize to 80 x 25 (now 60 x 30)"},
-        {100, 30, nullptr},
-        {80, 25, nullptr},
+        {80, 24, {80, 24, 0, 0, 0, 0}, nullptr},
+        {70, 20, {70, 20, 2, 2, 0, 0}, nullptr},
+        {132, 43, {132, 43, 0, 0, 26, 9}, nullptr},
+        {30, 10, {}, "needs at least 40 x 12 and waits for a larger terminal"},
+        {81, 26, {81, 26, 0, 0, 0, 0}, nullptr},
+        {12, 30, {}, "Too small: 12 x 30. Waiting for 40 x 12."},
+        {80, 25, {80, 25, 0, 0, 0, 0}, nullptr},
+        {132, 43, {132, 43, 0, 0, 26, 9}, nullptr},
     };
     for (const step &s : steps) {
         SCOPED_TRACE(std::to_string(s.cols) + " x " + std::to_string(s.rows));
         term.resize(s.cols, s.rows);
         if (s.notice) {
-            EXPECT_TRUE(term.wait_text(0, s.notice)) << term.row_text(0);
+            EXPECT_TRUE(term.wait_until([&] {
+                std::string all;
+                for (int r = 0; r < s.rows; ++r) all += term.row_text(r) + " ";
+                std::string words;  // the notice's lines joined, blanks squeezed
+                for (char c : all) if (c != ' ' || (!words.empty() && words.back() != ' ')) words += c;
+                return words.find(s.notice) != std::string::npos;
+            })) << term.row_text(0) << "|" << term.row_text(1);
             EXPECT_FALSE(term.cursor_visible());
+            term.send("pq");
+            term.pump(200);
         } else {
-            EXPECT_TRUE(shows_picture()) << picture_faults(term, picture, mode_);
-            if (s.cols > 80) {
-                EXPECT_EQ(term.row_text(26), std::string(s.cols, ' ')) << "the rest is blank";
-            }
+            EXPECT_TRUE(term.wait_until([&] { return part_faults(term, picture, s.part).empty(); }))
+                << part_faults(term, picture, s.part);
         }
     }
     quit();

@@ -112,18 +112,15 @@ void tvx_compose_view(const tvx_view &v, std::span<const uint16_t, tvx_screen_ce
                     static_cast<std::size_t>(v.cols) * sizeof(uint16_t));
     const int upper = upper_rows(v);
     const int above_message = v.message_below ? tvx_message_row : tvx_screen_rows;
-    const auto mark = [&](int c, int r) {
-        uint16_t &cell = cells[static_cast<std::size_t>(r * v.cols + c)];
-        cell = marked(cell);
-    };
-    if (v.col0 > 0)
-        for (int r = 0; r < v.rows; ++r) mark(0, r);
-    if (v.col0 + v.cols < tvx_screen_cols)
-        for (int r = 0; r < v.rows; ++r) mark(v.cols - 1, r);
-    if (v.row0 > 0)
-        for (int c = 0; c < v.cols; ++c) mark(c, 0);
-    if (v.row0 + upper < above_message)
-        for (int c = 0; c < v.cols; ++c) mark(c, upper - 1);
+    const bool left = v.col0 > 0, right = v.col0 + v.cols < tvx_screen_cols;
+    const bool top = v.row0 > 0, bottom = v.row0 + upper < above_message;
+    for (int r = 0; r < v.rows; ++r)
+        for (int c = 0; c < v.cols; ++c) {
+            const bool edge = (left && c == 0) || (right && c == v.cols - 1) || (top && r == 0) ||
+                              (bottom && r == upper - 1);
+            uint16_t &cell = cells[static_cast<std::size_t>(r * v.cols + c)];
+            if (edge) cell = marked(cell);
+        }
 }
 
 tvx_cursor_state tvx_view_cursor(const tvx_view &v, const tvx_cursor_state &cursor) {
