@@ -273,3 +273,69 @@ TEST_F(Screen, EffectPausesLastAtLeastTheirTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- what the terminal's description and the locale say ----------------------------------
+
+// Terminals described otherwise than xterm-256color, and a C locale. Window 1's
+// text row holds "Box" and double lines, shades, a block and accented letters.
+TEST(ScreenTerm, EachDescriptionAndTheCLocale) {
+    const expected_screen picture = draw_headless();
+    const int text_row = 8;  // window 1 at (40, 6): its text row 1
+    const unsigned short bright = picture.cells[4 * 80 + 3 + 14];  // a code with fg >= 8
+    ASSERT_GE((bright >> 8) & 0x0F, 8);
+    struct term_case {
+        std::vector<std::string> env;
+        bool alt_screen;
+        const char *text;   // window 1's text row as shown
+        colours mode;       // checked on every cell when not none
+        bool bold_bright;   // eight colours: high intensity as bold
+    };
+    const term_case cases[] = {
+        {{"TERM=xterm-mono"}, true, nullptr, colours::none, false},
+        {{"TERM=vt100"}, false, nullptr, colours::none, false},
+        {{"TERM=xterm"}, true, nullptr, colours::ansi, true},
+        {{"LC_ALL=C"}, true, "Box ┌─┐ ▒▒▒# and ueaB", colours::ansi, false},
+        {{"TERM=no-such-terminal"}, true, nullptr, colours::ansi, true},
+    };
+    for (const term_case &c : cases) {
+        SCOPED_TRACE(c.env[0]);
+        pty_terminal t;
+        ASSERT_TRUE(t.start(TVX_E2E_APP, {"picture"}, c.env));
+        ASSERT_TRUE(t.wait_text(24, "end-to-end picture")) << t.row_text(24);
+        EXPECT_EQ(t.alt_screen(), c.alt_screen);
+        if (c.text) EXPECT_TRUE(t.wait_text(text_row, c.text)) << t.row_text(text_row);
+        else EXPECT_TRUE(t.wait_text(text_row, "Box ╔═╗ ░▒▓█ and üéäß")) << t.row_text(text_row);
+        const pty_cell seen = t.cell(3 + 14, 4);
+        if (c.mode == colours::none) {
+            EXPECT_EQ(picture_faults(t, picture, colours::none), "");
+        } else if (c.bold_bright) {
+            EXPECT_TRUE(seen.bold) << "bright as bold";
+            EXPECT_TRUE(VTERM_COLOR_IS_INDEXED(&seen.fg) && seen.fg.indexed.idx < 8);
+        } else if (!c.text) {
+            EXPECT_EQ(picture_faults(t, picture, c.mode), "");
+        }
+        t.send("q");
+        const auto status = t.wait_exit();
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    }
+}
+
+// A terminal that cannot place the cursor: Tvx_init refuses and the terminal
+// is left exactly as it was, not one byte written to it.
+TEST(ScreenTerm, DumbTerminalIsRefusedAndUntouched) {
+    pty_terminal t;
+    ASSERT_TRUE(t.start(TVX_E2E_APP, {"picture"}, {"TERM=dumb"}));
+    const auto status = t.wait_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "Tvx_init refused";
+    for (int r = 0; r < 25; ++r) EXPECT_EQ(t.row_text(r), std::string(80, ' ')) << r;
+    EXPECT_FALSE(t.alt_screen());
+    EXPECT_TRUE(t.cursor_visible());
+    EXPECT_EQ(t.modes().c_lflag, t.original_modes().c_lflag);
+    EXPECT_EQ(t.modes().c_oflag, t.original_modes().c_oflag);
+}
+
+}  // namespace
