@@ -149,13 +149,13 @@ TEST(TerminalCaps, TheSystemDescriptions) {
     };
     for (const described &d : cases) {
         SCOPED_TRACE(d.term);
-        const tvx_term_caps c = tvx_caps_of(tvx_read_terminfo(d.term, -1), tvx_term_kind::xterm, {});
+        const tvx_term_caps c = tvx_caps_for(d.term, -1, {});
         EXPECT_EQ(c.addressable, d.addressable);
         EXPECT_EQ(c.alt_screen, d.alt_screen);
         EXPECT_EQ(c.cursor_shape, d.cursor_shape);
         EXPECT_EQ(c.mode, d.mode);
     }
-    const tvx_term_caps vt100 = tvx_caps_of(tvx_read_terminfo("vt100", -1), tvx_term_kind::xterm, {});
+    const tvx_term_caps vt100 = tvx_caps_for("vt100", -1, {});
     EXPECT_STREQ(vt100.line_on, "\x0e") << "smacs without its padding";
     EXPECT_EQ(vt100.line_map['q'], 'q');
     const tvx_mode_bytes m = tvx_mode_bytes_for(vt100, true);

@@ -77,8 +77,8 @@ tvx_term_caps tvx_caps_of(const tvx_term_facts &f, tvx_term_kind kind, const tvx
 /*
 ** setupterm with an error pointer reports an unknown terminal instead of
 ** printing and exiting. The strings point into the description, which stays
-** current until the caller is done with them (tvx_caps_from_environment
-** then frees it and puts the program's own current terminal back).
+** current until tvx_caps_for has taken what it needs, frees it and puts the
+** program's own current terminal back.
 */
 tvx_term_facts tvx_read_terminfo(const char *term, int fd) {
     tvx_term_facts f;
@@ -101,15 +101,17 @@ tvx_term_facts tvx_read_terminfo(const char *term, int fd) {
     return f;
 }
 
-tvx_term_caps tvx_caps_from_environment(int fd) {
-    const char *term = std::getenv("TERM");
+tvx_term_caps tvx_caps_for(const char *term, int fd, const tvx_colour_env &env) {
     TERMINAL *program_terminal = cur_term;
     const tvx_term_facts facts = tvx_read_terminfo(term, fd);
-    const tvx_colour_env env{std::getenv("COLORTERM"), std::getenv("NO_COLOR")};
     const tvx_term_caps caps = tvx_caps_of(facts, tvx_term_kind_of(term), env);
     if (facts.described) del_curterm(cur_term);
     set_curterm(program_terminal);
     return caps;
+}
+
+tvx_term_caps tvx_caps_from_environment(int fd) {
+    return tvx_caps_for(std::getenv("TERM"), fd, {std::getenv("COLORTERM"), std::getenv("NO_COLOR")});
 }
 
 /*

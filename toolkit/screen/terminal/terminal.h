@@ -175,8 +175,11 @@ struct tvx_colour_env {
 */
 tvx_term_caps tvx_caps_of(const tvx_term_facts &facts, tvx_term_kind kind, const tvx_colour_env &env);
 // The terminal's facts from the terminfo database, for term (null or empty:
-// none). Prints nothing and never ends the program.
+// none). Prints nothing and never ends the program. The strings live until
+// the description is freed: use tvx_caps_for, which does both.
 tvx_term_facts tvx_read_terminfo(const char *term, int fd);
+// The capabilities of term from its description, which is freed again.
+tvx_term_caps tvx_caps_for(const char *term, int fd, const tvx_colour_env &env);
 // The bytes that set the terminal's modes and those that put them back (with
 // the line-drawing set switched off when it is in use).
 struct tvx_mode_bytes {
