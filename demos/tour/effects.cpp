@@ -30,8 +30,10 @@ constexpr const char *closing_text[] = {
 // help window, which opens with its corner at column 10, row 4.
 constexpr tour_section opening = {67, 6, frame_attr, text_attr, "Effetti di apertura",
                                   ISTANT, POS_BEGIN, POS_END, opening_text};
+static_assert(tour_text_fits(opening));
 constexpr tour_section closing = {67, 6, frame_attr, text_attr, "Effetti di chiusura",
                                   ISTANT, POS_BEGIN, POS_END, closing_text};
+static_assert(tour_text_fits(closing));
 constexpr int16_t help_col = POS_END, help_row = 4;
 
 constexpr int16_t name_row = 4, prompt_row = 5;

@@ -18,6 +18,7 @@ constexpr const char *text[] = {
 };
 constexpr tour_section types = {70, 20, 0x12, text_attr, "Tipi di input possibili",
                                 FADEHORIZ, POS_CENTER, POS_CENTER, text};
+static_assert(tour_text_fits(types));
 
 struct field {
     const char *label;

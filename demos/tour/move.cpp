@@ -9,10 +9,11 @@ constexpr const char *text[] = {
     "Tvx_move la porta in una posizione assoluta, Tvx_move_rel la",
     "sposta di un certo numero di caselle in una direzione.",
     "Il movimento puo' essere istantaneo o graduale; quello graduale",
-    "di Tvx_move procede prima in orizzontale oppure prima in verticale.",
+    "di Tvx_move va prima in orizzontale oppure prima in verticale.",
 };
 constexpr tour_section moving = {66, 8, 0x12, 0x1E, "Movimento finestre",
                                  FADEHORIZ, POS_CENTER, POS_CENTER, text};
+static_assert(tour_text_fits(moving));
 constexpr int16_t prompt_row = 6;
 
 // With the 38 x 9 help window, POS_END_VIEW is column 40 or row 14,

@@ -16,8 +16,10 @@ constexpr const char *view_text[] = {
 };
 constexpr tour_section scrolling = {68, 6, 0x12, 0x1E, "Scrolling del testo finestre",
                                     FADEHORIZ, POS_CENTER, POS_CENTER, scroll_text};
+static_assert(tour_text_fits(scrolling));
 constexpr tour_section viewing = {68, 6, 0x12, 0x1E, "Modifica del punto di vista",
                                   FADEHORIZ, POS_CENTER, POS_CENTER, view_text};
+static_assert(tour_text_fits(viewing));
 constexpr int16_t prompt_row = 4;
 
 struct scroll_step {

@@ -16,6 +16,7 @@ constexpr const char *text[] = {
 };
 constexpr tour_section selecting = {66, 10, 0x41, text_attr, "Funzione select",
                                     FADEHORIZ, POS_CENTER, POS_CENTER, text};
+static_assert(tour_text_fits(selecting));
 
 constexpr const char *list[] = {
     "la Stampatrice", "il Monitore",        "il Modulo",

@@ -7,10 +7,11 @@ namespace {
 constexpr const char *text[] = {
     "E' possibile modificare dinamicamente le dimensioni di una window.",
     "Con Tvx_size la si allarga o la si restringe, in modo istantaneo o",
-    "graduale, su uno o piu' lati: in alto, in basso, a sinistra, a destra.",
+    "graduale, su uno o piu' lati: alto, basso, sinistra, destra.",
 };
 constexpr tour_section sizing = {68, 6, 0x12, 0x1E, "Modifica delle dimensioni della finestra",
                                  FADEHORIZ, POS_CENTER, POS_CENTER, text};
+static_assert(tour_text_fits(sizing));
 constexpr int16_t prompt_row = 4;
 
 struct resize_step {

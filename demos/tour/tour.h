@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "tavolux.h"
 
@@ -99,6 +100,14 @@ struct tour_section {
     int16_t effect, col, row;
     std::span<const char *const> text;
 };
+
+// True when every line of the section's text fits its window's width and
+// the lines leave the window's last row free.
+constexpr bool tour_text_fits(const tour_section &s) {
+    for (std::string_view line : s.text)
+        if (line.size() > static_cast<std::size_t>(s.width)) return false;
+    return s.text.size() < static_cast<std::size_t>(s.height);
+}
 
 // Defines the section's window in the first free slot, writes its text and
 // opens it. Returns the slot.

@@ -102,8 +102,10 @@ std::vector<key_case> key_table(pty_terminal &t) {
             const std::string name(1, upper);
             add_char(std::string(1, c), c, none, {c});
             add_char(name, upper, none, {upper});
-            add_char("Ctrl+" + name, c, ctrl, {c - 'a' + 1});
-            add_char("Ctrl+Shift+" + name, upper, ctrl, {c - 'a' + 1});
+            if (c != 'z') {  // Ctrl+Z suspends the program (restore_test)
+                add_char("Ctrl+" + name, c, ctrl, {c - 'a' + 1});
+                add_char("Ctrl+Shift+" + name, upper, ctrl, {c - 'a' + 1});
+            }
             add_char("Alt+" + std::string(1, c), c, alt, {0, row.first_scan + i});
             add_char("Alt+" + name, upper, alt, {0, row.first_scan + i});
         }
@@ -131,8 +133,6 @@ const key_case dropped_cases[] = {
     {"CSI with a private marker", "\x1b[?5;7uy", {'y'}},
     {"euro sign", "\xe2\x82\xacz", {'z'}},
     {"smiley, a CP437 glyph but not a code above 127", "\xe2\x98\xbaw", {'w'}},
-    {"broken UTF-8", "\xc3(", {'('}},
-    {"stray continuation byte", "\xa9v", {'v'}},
     {"Ctrl+digit", "\x1b[49;5uu", {'u'}},
     {"a sequence cut by another", "\x1b[1;\x1b[A", {224, 72}},
 };
@@ -241,6 +241,40 @@ TEST_F(Echo, LoneEscAndEscWithALetter) {
     term.send("\x1b" "a");
     expect_clean_exit();
     EXPECT_EQ(join(read_log(log_path)), "27 97 0 30");
+}
+
+/*
+** Bytes 128..255 read in the locale's character set: a character where the
+** set has one that CP437 has too, else an 8-bit meta key (Alt with the low
+** seven bits). In UTF-8 a lead byte with no continuation is a meta key,
+** alone once the lone-Esc time has passed or before a byte that cannot
+** continue it.
+*/
+TEST_F(Echo, HighBytesInEachCharacterSet) {
+    struct charset_case {
+        const char *locale;
+        std::string bytes;
+        std::vector<int> codes;
+    };
+    const charset_case cases[] = {
+        {"LC_ALL=C.UTF-8", "\xe7", {0, 34}},                // Alt+G, after the wait
+        {"LC_ALL=C.UTF-8", "\xc3(", {0, 46, '('}},          // Alt+C, then (
+        {"LC_ALL=C.UTF-8", "\xc3\xa9\xc1", {130, 0, 30}},  // e acute as UTF-8, Alt+A
+        {"LC_ALL=C.UTF-8", "\xa9v", {0, 129, 'v'}},        // a lone continuation: Alt+)
+        {"LC_ALL=C", "\xe7\xe9", {0, 34, 0, 23}},          // ASCII: Alt+G, Alt+I
+        {"LC_ALL=en_US.ISO-8859-1", "\xe7\xe9\xc1", {135, 130, 0, 30}},  // c cedilla, e acute; Alt+A
+    };
+    for (const charset_case &c : cases) {
+        SCOPED_TRACE(c.locale);
+        pty_terminal t;
+        std::remove(log_path.c_str());
+        ASSERT_TRUE(t.start(TVX_E2E_APP, {"echo", log_path, std::to_string(c.codes.size())}, {c.locale}));
+        ASSERT_TRUE(t.wait_text(24, "echo ready"));
+        t.send(c.bytes);
+        const auto status = t.wait_exit();
+        ASSERT_TRUE(status.has_value());
+        EXPECT_EQ(join(read_log(log_path)), join(c.codes));
+    }
 }
 
 }  // namespace

@@ -30,15 +30,20 @@ int ms_left(clock_type::time_point deadline) {
 
 std::string name_of(const std::string &entry) { return entry.substr(0, entry.find('=')); }
 
-// The test's environment with TERM set and the colour variables unset, then
-// the changes asked for.
+// What the terminal device reads from the environment.
+bool read_by_the_device(const std::string &name) {
+    return name == "TERM" || name == "COLORTERM" || name == "NO_COLOR" || name == "LANG" ||
+           name.starts_with("LC_");
+}
+
+// The test's environment with TERM and a UTF-8 locale set and the colour
+// variables unset, then the changes asked for.
 std::vector<std::string> child_environment(const std::vector<std::string> &changes) {
     std::vector<std::string> env;
-    for (char **e = environ; *e; ++e) {
-        const std::string name = name_of(*e);
-        if (name != "TERM" && name != "COLORTERM" && name != "NO_COLOR") env.emplace_back(*e);
-    }
+    for (char **e = environ; *e; ++e)
+        if (!read_by_the_device(name_of(*e))) env.emplace_back(*e);
     env.emplace_back("TERM=xterm-256color");
+    env.emplace_back("LC_ALL=C.UTF-8");
     for (const std::string &change : changes) {
         const std::string name = name_of(change);
         std::erase_if(env, [&](const std::string &e) { return name_of(e) == name; });

@@ -60,10 +60,14 @@ TEST(Restore, AfterExitAndEverySignalThatEndsTheProgram) {
     }
 }
 
-TEST(Restore, StopGivesTheTerminalBackAndContinueTakesItAgain) {
+// Stopped from outside (SIGTSTP) or by Ctrl+Z typed, as a shell's job.
+class RestoreStop : public ::testing::TestWithParam<bool> {};
+
+TEST_P(RestoreStop, GivesTheTerminalBackAndContinueTakesItAgain) {
     pty_terminal t;
     start_picture(t);
-    t.signal(SIGTSTP);
+    if (GetParam()) t.send("\x1a");
+    else t.signal(SIGTSTP);
     ASSERT_TRUE(t.wait_stopped());
     ASSERT_TRUE(t.wait_until([&] { return !t.alt_screen(); }));
     expect_given_back(t);
@@ -79,6 +83,8 @@ TEST(Restore, StopGivesTheTerminalBackAndContinueTakesItAgain) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
     expect_given_back(t);
 }
+INSTANTIATE_TEST_SUITE_P(Restore, RestoreStop, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "CtrlZ" : "SIGTSTP"; });
 
 // A program that ignores hang-ups and waits for a key when its terminal goes
 // away ends as a hang-up would end it, rather than waiting for ever or

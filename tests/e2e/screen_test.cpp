@@ -3,6 +3,7 @@
 // bell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -125,32 +126,89 @@ TEST_F(Screen, CursorWhereAndAsTheToolkitPutIt) {
 
 // ---- size ----------------------------------------------------------------------------
 
-TEST_F(Screen, TooSmallShowsTheNoticeThenThePictureComesBack) {
+// A cell in reverse colours: the mark on an edge beyond which the screen goes on.
+unsigned short swapped(unsigned short cell) {
+    const unsigned a = cell >> 8;
+    return static_cast<unsigned short>((cell & 0xFF) | ((((a & 7) << 4) | ((a >> 4) & 7) | (a & 0x88)) << 8));
+}
+
+/*
+** What a terminal of cols x rows must show of the picture: the screen from
+** (col0, row0), the message line on the last row when rows are short, the
+** edges beyond which the screen goes on marked; or, larger, the whole screen
+** at (left, top) with the surround blank.
+*/
+struct shown_part {
+    int cols, rows;
+    int col0, row0;  // the part's first screen column and row
+    int left, top;   // the screen's place in a larger terminal
+};
+
+std::string part_faults(const pty_terminal &t, const expected_screen &e, const shown_part &p) {
+    std::ostringstream out;
+    int faults = 0;
+    const bool part = p.cols < 80 || p.rows < 25;
+    const int shown_cols = std::min(p.cols, 80), shown_rows = std::min(p.rows, 25);
+    for (int r = 0; r < p.rows; ++r)
+        for (int c = 0; c < p.cols; ++c) {
+            std::string why;
+            const int sc = c - p.left + p.col0;
+            const int sr = part && r == shown_rows - 1 ? 24 : r - p.top + p.row0;
+            if (sc < 0 || sc >= 80 || sr < 0 || sr >= 25 || c >= p.left + shown_cols || r >= p.top + shown_rows) {
+                if (t.cell(c, r).ch != ' ') why = "the surround is not blank";
+            } else {
+                unsigned short want = e.cells[sr * 80 + sc];
+                const bool marked = part && ((c == 0 && p.col0 > 0) || (c == shown_cols - 1 && p.col0 + shown_cols < 80) ||
+                                             (r == 0 && p.row0 > 0) ||
+                                             (r == shown_rows - 2 && p.rows < 25 && p.row0 + shown_rows - 1 < 24));
+                if (marked) want = swapped(want);
+                why = cell_fault(t.cell(c, r), want, colours::ansi);
+            }
+            if (!why.empty() && faults++ < 5) out << "(" << c << ", " << r << "): " << why << "\n";
+        }
+    return out.str();
+}
+
+/*
+** Every size in turn. At 80 x 24 and 70 x 20 the part around the topmost
+** window and the cursor (61, 20), the message line on the last row; larger
+** terminals centre the screen; below 40 x 12 the notice, which drops keys:
+** "p" (print) and "q" (quit) typed under it must do nothing.
+*/
+TEST_F(Screen, EverySizeShowsAPartTheWholeOrTheNotice) {
     start();
     struct step {
         int cols, rows;
-        const char *notice;  // null: the picture
+        shown_part part;
+        const char *notice;  // instead of the picture
     };
     const step steps[] = {
-        {70, 25, "Please resize to 80 x 25 (now 70 x 25)"},
-        {80, 24, "Please resize to 80 x 25 (now 80 x 24)"},
-        {40, 10, "Please resize to 80 x 25 (now 40 x 10)"},
-        {80, 25, nullptr},
-        {60, 30, "Please resize to 80 x 25 (now 60 x 30)"},
-        {100, 30, nullptr},
-        {80, 25, nullptr},
+        {80, 24, {80, 24, 0, 0, 0, 0}, nullptr},
+        {70, 20, {70, 20, 2, 2, 0, 0}, nullptr},
+        {132, 43, {132, 43, 0, 0, 26, 9}, nullptr},
+        {30, 10, {}, "needs at least 40 x 12 and waits for a larger terminal"},
+        {81, 26, {81, 26, 0, 0, 0, 0}, nullptr},
+        {12, 30, {}, "Too small: 12 x 30. Waiting for 40 x 12."},
+        {80, 25, {80, 25, 0, 0, 0, 0}, nullptr},
+        {132, 43, {132, 43, 0, 0, 26, 9}, nullptr},
     };
     for (const step &s : steps) {
         SCOPED_TRACE(std::to_string(s.cols) + " x " + std::to_string(s.rows));
         term.resize(s.cols, s.rows);
         if (s.notice) {
-            EXPECT_TRUE(term.wait_text(0, s.notice)) << term.row_text(0);
+            EXPECT_TRUE(term.wait_until([&] {
+                std::string all;
+                for (int r = 0; r < s.rows; ++r) all += term.row_text(r) + " ";
+                std::string words;  // the notice's lines joined, blanks squeezed
+                for (char c : all) if (c != ' ' || (!words.empty() && words.back() != ' ')) words += c;
+                return words.find(s.notice) != std::string::npos;
+            })) << term.row_text(0) << "|" << term.row_text(1);
             EXPECT_FALSE(term.cursor_visible());
+            term.send("pq");
+            term.pump(200);
         } else {
-            EXPECT_TRUE(shows_picture()) << picture_faults(term, picture, mode_);
-            if (s.cols > 80) {
-                EXPECT_EQ(term.row_text(26), std::string(s.cols, ' ')) << "the rest is blank";
-            }
+            EXPECT_TRUE(term.wait_until([&] { return part_faults(term, picture, s.part).empty(); }))
+                << part_faults(term, picture, s.part);
         }
     }
     quit();
@@ -212,6 +270,72 @@ TEST_F(Screen, EffectPausesLastAtLeastTheirTime) {
     ASSERT_TRUE(term.wait_text(24, "effect took"));
     EXPECT_GE(reported_ms(term.row_text(24)), paused) << term.row_text(24);
     quit();
+}
+
+}  // namespace
+
+namespace {
+
+// ---- what the terminal's description and the locale say ----------------------------------
+
+// Terminals described otherwise than xterm-256color, and a C locale. Window 1's
+// text row holds "Box" and double lines, shades, a block and accented letters.
+TEST(ScreenTerm, EachDescriptionAndTheCLocale) {
+    const expected_screen picture = draw_headless();
+    const int text_row = 8;  // window 1 at (40, 6): its text row 1
+    const unsigned short bright = picture.cells[4 * 80 + 3 + 14];  // a code with fg >= 8
+    ASSERT_GE((bright >> 8) & 0x0F, 8);
+    struct term_case {
+        std::vector<std::string> env;
+        bool alt_screen;
+        const char *text;   // window 1's text row as shown
+        colours mode;       // checked on every cell when not none
+        bool bold_bright;   // eight colours: high intensity as bold
+    };
+    const term_case cases[] = {
+        {{"TERM=xterm-mono"}, true, nullptr, colours::none, false},
+        {{"TERM=vt100"}, false, nullptr, colours::none, false},
+        {{"TERM=xterm"}, true, nullptr, colours::ansi, true},
+        {{"LC_ALL=C"}, true, "Box ┌─┐ ▒▒▒# and ueaB", colours::ansi, false},
+        {{"TERM=no-such-terminal"}, true, nullptr, colours::ansi, true},
+    };
+    for (const term_case &c : cases) {
+        SCOPED_TRACE(c.env[0]);
+        pty_terminal t;
+        ASSERT_TRUE(t.start(TVX_E2E_APP, {"picture"}, c.env));
+        ASSERT_TRUE(t.wait_text(24, "end-to-end picture")) << t.row_text(24);
+        EXPECT_EQ(t.alt_screen(), c.alt_screen);
+        if (c.text) EXPECT_TRUE(t.wait_text(text_row, c.text)) << t.row_text(text_row);
+        else EXPECT_TRUE(t.wait_text(text_row, "Box ╔═╗ ░▒▓█ and üéäß")) << t.row_text(text_row);
+        const pty_cell seen = t.cell(3 + 14, 4);
+        if (c.mode == colours::none) {
+            EXPECT_EQ(picture_faults(t, picture, colours::none), "");
+        } else if (c.bold_bright) {
+            EXPECT_TRUE(seen.bold) << "bright as bold";
+            EXPECT_TRUE(VTERM_COLOR_IS_INDEXED(&seen.fg) && seen.fg.indexed.idx < 8);
+        } else if (!c.text) {
+            EXPECT_EQ(picture_faults(t, picture, c.mode), "");
+        }
+        t.send("q");
+        const auto status = t.wait_exit();
+        ASSERT_TRUE(status.has_value());
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    }
+}
+
+// A terminal that cannot place the cursor: Tvx_init refuses and the terminal
+// is left exactly as it was, not one byte written to it.
+TEST(ScreenTerm, DumbTerminalIsRefusedAndUntouched) {
+    pty_terminal t;
+    ASSERT_TRUE(t.start(TVX_E2E_APP, {"picture"}, {"TERM=dumb"}));
+    const auto status = t.wait_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "Tvx_init refused";
+    for (int r = 0; r < 25; ++r) EXPECT_EQ(t.row_text(r), std::string(80, ' ')) << r;
+    EXPECT_FALSE(t.alt_screen());
+    EXPECT_TRUE(t.cursor_visible());
+    EXPECT_EQ(t.modes().c_lflag, t.original_modes().c_lflag);
+    EXPECT_EQ(t.modes().c_oflag, t.original_modes().c_oflag);
 }
 
 }  // namespace

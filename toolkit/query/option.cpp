@@ -1,6 +1,7 @@
 // The option string: KEY=VALUE items separated by ";", applied one by one.
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "../window/window.h"
@@ -9,7 +10,7 @@ namespace {
 
 constexpr std::size_t longest_options = 80;
 
-enum class value_kind : uint8_t { yes_no, character };
+enum class value_kind : uint8_t { yes_no, character, place };
 
 struct option_rule {
     std::string_view key;
@@ -28,6 +29,8 @@ constexpr option_rule option_rules[] = {
     // 0 draws the horizontal frame glyph in place of a title character.
     {"LEFT_TITLE", value_kind::character, true, [](uint8_t v) { tvx_options.left_title = v; }},
     {"RIGHT_TITLE", value_kind::character, true, [](uint8_t v) { tvx_options.right_title = v; }},
+    // Where the screen stands in a terminal larger than it: 0 centred, 1 top-left.
+    {"SCREEN_PLACE", value_kind::place, false, [](uint8_t v) { tvx_screen.screen_place = v; }},
 };
 
 bool begins_with(std::string_view s, std::string_view word) {
@@ -61,9 +64,12 @@ uint16_t read_number(std::string_view s) {
 
 // The value of one item for its rule, or -1 when the value is refused.
 int read_value(const option_rule &rule, std::string_view value) {
-    if (rule.kind == value_kind::yes_no) {
-        if (begins_with(value, "YES")) return 1;
-        if (begins_with(value, "NO")) return 0;
+    if (rule.kind != value_kind::character) {
+        // A word of the rule's list gives its place in the list.
+        static constexpr std::string_view yes_no[] = {"NO", "YES"}, places[] = {"CENTER", "CORNER"};
+        const std::span<const std::string_view> words = rule.kind == value_kind::yes_no ? yes_no : places;
+        for (std::size_t i = 0; i < words.size(); ++i)
+            if (begins_with(value, words[i])) return static_cast<int>(i);
         return -1;
     }
     const uint16_t n = read_number(value);

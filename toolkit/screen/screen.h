@@ -102,6 +102,13 @@ constexpr char tvx_alt_letter_of(int scan) {
 }
 
 // ---- the screen layer's state ------------------------------------------------
+// The part of the screen the person works on (the topmost window, frame
+// included); width 0: none. Set by the window layer, read by a device that
+// shows only part of the screen.
+struct tvx_focus_area {
+    int col = 0, row = 0, width = 0, height = 0;
+};
+
 struct tvx_cursor_state {
     int col = 0, row = 0;
     bool visible = true;
@@ -128,11 +135,17 @@ struct tvx_screen_state {
     int16_t speed_code = FAST;
     uint8_t beep_on_error = 0;
     int pushed_back = tvx_no_key;  // held ahead of the device's keys
+    tvx_focus_area focus;          // what a small terminal follows
+    uint8_t screen_place = 0;      // 0: centred in a larger terminal; 1: its top-left corner
 };
 extern tvx_screen_state tvx_screen;
 
 // Puts the screen layer back to its value before start-up.
 void tvx_screen_reset();
+
+// ---- what a small terminal follows -----------------------------------------------
+void tvx_set_focus(int col, int row, int width, int height);
+tvx_focus_area tvx_focus();
 
 const tvx_cursor_state &tvx_cursor();
 void tvx_set_cursor_place(int col, int row);  // for console output

@@ -85,5 +85,6 @@ int16_t Tvx_close(int16_t effect) {
         tvx_wm.slots[tvx_wm.top].flags |= FL_TOP;
         tvx_wm.current = &tvx_wm.slots[tvx_wm.top];
     }
+    tvx_focus_on_top();
     return TVX_OK;
 }

@@ -8,6 +8,7 @@ void move_at_once(WINDOW_DESC &w, int col, int row) {
     tvx_restore_window();
     w.col = static_cast<int8_t>(col);
     w.row = static_cast<int8_t>(row);
+    tvx_focus_on(w);
     tvx_redraw();
 }
 
@@ -25,6 +26,7 @@ bool step_toward(WINDOW_DESC &w, int target, bool columns) {
     const int extent = columns ? tvx_outer_width(w) : tvx_outer_height(w);
     const int left_behind = d > 0 ? now : now + extent - 1;
     (columns ? w.col : w.row) = static_cast<int8_t>(now + d);
+    tvx_focus_on(w);
     tvx_restore_line(!columns, left_behind);  // a column left behind, or a row
     tvx_redraw();
     return true;

@@ -143,6 +143,7 @@ int16_t Tvx_open(int16_t n, int16_t effect, int16_t col, int16_t row) {
     tvx_read_cells(0, 0, page(tvx_wm.open_count), tvx_screen_cells);
     w.col = static_cast<int8_t>(c);
     w.row = static_cast<int8_t>(r);
+    tvx_focus_on(w);
     draw_opening(*rule);
 
     if (tvx_wm.top != TVX_NO_WINDOW) tvx_wm.slots[tvx_wm.top].flags &= static_cast<uint16_t>(~FL_TOP);

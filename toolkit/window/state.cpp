@@ -114,6 +114,7 @@ int16_t Tvx_init(uint16_t windows, uint16_t max_open, uint16_t cells) {
         return TVX_NO_ROOM;
     }
     tvx_options = tvx_started_options;
+    tvx_screen.screen_place = 0;
     tvx_screen.beep_on_error = 0;
     return TVX_OK;
 }

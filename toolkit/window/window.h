@@ -149,6 +149,11 @@ int16_t tvx_set_current(int16_t n);
 // least one window open.
 WINDOW_DESC &tvx_take_top();
 
+// Tells the screen layer where the person works: the topmost window (none
+// when no window is open), or window w while it opens.
+void tvx_focus_on_top();
+void tvx_focus_on(const WINDOW_DESC &w);
+
 // Stores value into count cells from buffer.
 void tvx_fill_cells(uint16_t *buffer, uint16_t value, uint32_t count);
 

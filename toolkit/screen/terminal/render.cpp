@@ -78,6 +78,10 @@ void put_rgb(tvx_out &out, const char *lead, int colour) {
 void put_fg(tvx_out &out, uint8_t fg, tvx_colour_mode mode) {
     switch (mode) {
         case tvx_colour_mode::ansi: out.put_number((fg >= 8 ? 90u : 30u) + ansi_of_pc[fg & 7]); break;
+        case tvx_colour_mode::ansi8:  // high intensity as bold
+            out.put(fg >= 8 ? "1;" : "22;");
+            out.put_number(30u + ansi_of_pc[fg & 7]);
+            break;
         case tvx_colour_mode::truecolor: put_rgb(out, "38;2;", fg); break;
         case tvx_colour_mode::mono: out.put(fg ? "1" : "22"); break;
     }
@@ -85,7 +89,8 @@ void put_fg(tvx_out &out, uint8_t fg, tvx_colour_mode mode) {
 
 void put_bg(tvx_out &out, uint8_t bg, tvx_colour_mode mode) {
     switch (mode) {
-        case tvx_colour_mode::ansi: out.put_number(40u + ansi_of_pc[bg]); break;
+        case tvx_colour_mode::ansi:
+        case tvx_colour_mode::ansi8: out.put_number(40u + ansi_of_pc[bg]); break;
         case tvx_colour_mode::truecolor: put_rgb(out, "48;2;", bg); break;
         case tvx_colour_mode::mono: out.put(bg ? "7" : "27"); break;
     }
@@ -128,6 +133,14 @@ void set_pen(tvx_out &out, tvx_front &front, uint8_t attr, tvx_colour_mode mode)
 
 // ==== cursor motion ================================================================
 
+// One present's fixed parts: the picture, its place, how glyphs are sent.
+struct frame {
+    const tvx_picture &pic;
+    const tvx_render_setup &setup;
+    int index(int col, int row) const { return row * pic.cols + col; }
+    uint16_t cell(int col, int row) const { return pic.cells[index(col, row)]; }
+};
+
 // A short escape sequence or run of bytes, built on the stack.
 struct piece {
     char text[40];
@@ -150,7 +163,7 @@ struct piece {
     std::string_view view() const { return {text, len}; }
 };
 
-piece cup(int col, int row) {
+piece cup(int col, int row) {  // terminal coordinates
     piece p;
     p.add("\x1b[");
     if (row > 0 || col > 0) p.add_number(static_cast<unsigned>(row + 1));
@@ -162,19 +175,16 @@ piece cup(int col, int row) {
     return p;
 }
 
-// The UTF-8 of a cell's glyph into buf; answers its length.
-std::size_t glyph_bytes(uint16_t cell, char (&buf)[4]) {
-    return tvx_utf8_encode(tvx_cp437_glyph(tvx_cell_char(cell)), buf);
-}
+const tvx_glyph_bytes &glyph_of(const frame &f, uint16_t cell) { return (*f.setup.glyphs)[tvx_cell_char(cell)]; }
 
-std::size_t glyph_length(uint16_t cell) {
-    char buf[4];
-    return glyph_bytes(cell, buf);
-}
-
-void put_glyph(tvx_out &out, uint16_t cell) {
-    char buf[4];
-    out.put(std::string_view(buf, glyph_bytes(cell, buf)));
+// The glyph, switching the line-drawing set on or off first where needed.
+void put_glyph(tvx_out &out, tvx_front &front, const frame &f, uint16_t cell) {
+    const tvx_glyph_bytes &g = glyph_of(f, cell);
+    if (g.line_set != front.line_set) {
+        out.put(g.line_set ? f.setup.line_on : f.setup.line_off);
+        front.line_set = g.line_set;
+    }
+    out.put(std::string_view(g.bytes, g.length));
 }
 
 /*
@@ -183,10 +193,11 @@ void put_glyph(tvx_out &out, uint16_t cell) {
 ** the same row, rewriting the unchanged cells in between is cheaper still
 ** when they are short and in the pen's colours.
 */
-void go_to(tvx_out &out, tvx_front &front, std::span<const uint16_t, tvx_screen_cells> shadow,
-           int col, int row, tvx_colour_mode mode) {
+void go_to(tvx_out &out, tvx_front &front, const frame &f, int col, int row) {
     if (front.at_row == row && front.at_col == col) return;
-    piece best = cup(col, row);
+    const tvx_colour_mode mode = f.setup.mode;
+    const int term_col = col + f.pic.left;  // carriage return goes to the terminal's column 0
+    piece best = cup(term_col, row + f.pic.top);
     const auto consider = [&](const piece &p) {
         if (p.len < best.len) best = p;
     };
@@ -202,10 +213,10 @@ void go_to(tvx_out &out, tvx_front &front, std::span<const uint16_t, tvx_screen_
             consider(p);
         };
         if (col_known && col == front.at_col) with([](piece &) {});
-        if (col == 0) with([](piece &p) { p.add("\r"); });
-        if (col > 0) with([&](piece &p) {
+        if (term_col == 0) with([](piece &p) { p.add("\r"); });
+        if (term_col > 0) with([&](piece &p) {
             p.add("\r");
-            p.add_csi(static_cast<unsigned>(col), 'C');
+            p.add_csi(static_cast<unsigned>(term_col), 'C');
         });
         if (col_known && col > front.at_col)
             with([&](piece &p) { p.add_csi(static_cast<unsigned>(col - front.at_col), 'C'); });
@@ -219,12 +230,12 @@ void go_to(tvx_out &out, tvx_front &front, std::span<const uint16_t, tvx_screen_
         std::size_t cost = 0;
         bool possible = true;
         for (int c = front.at_col; c < col && possible; ++c) {
-            const uint16_t cell = shadow[tvx_cell_index(c, row)];
-            possible = parts_of(tvx_cell_attr(cell), mode) == pen;
-            cost += glyph_length(cell);
+            const uint16_t cell = f.cell(c, row);
+            possible = parts_of(tvx_cell_attr(cell), mode) == pen && glyph_of(f, cell).line_set == front.line_set;
+            cost += glyph_of(f, cell).length;
         }
         if (possible && cost < best.len) {
-            for (int c = front.at_col; c < col; ++c) put_glyph(out, shadow[tvx_cell_index(c, row)]);
+            for (int c = front.at_col; c < col; ++c) put_glyph(out, front, f, f.cell(c, row));
             front.at_col = col;
             return;
         }
@@ -234,11 +245,12 @@ void go_to(tvx_out &out, tvx_front &front, std::span<const uint16_t, tvx_screen_
     front.at_row = row;
 }
 
-void put_cell(tvx_out &out, tvx_front &front, uint16_t cell, tvx_colour_mode mode) {
-    set_pen(out, front, tvx_cell_attr(cell), mode);
-    put_glyph(out, cell);
-    // Past column 79 the terminal's cursor stands at 79 or 80, by its width.
-    front.at_col = front.at_col + 1 < tvx_screen_cols ? front.at_col + 1 : -1;
+void put_cell(tvx_out &out, tvx_front &front, const frame &f, uint16_t cell) {
+    set_pen(out, front, tvx_cell_attr(cell), f.setup.mode);
+    put_glyph(out, front, f, cell);
+    // Past the picture's last column the terminal's cursor may stand on it
+    // still (at the terminal's right edge), so its place is not known.
+    front.at_col = front.at_col + 1 < f.pic.cols ? front.at_col + 1 : -1;
 }
 
 void put_shape(tvx_out &out, int shape, tvx_term_kind kind) {
@@ -246,24 +258,35 @@ void put_shape(tvx_out &out, int shape, tvx_term_kind kind) {
     else out.put(shape == 0 ? "\x1b[1 q" : "\x1b[3 q");
 }
 
-bool row_differs(const tvx_front &front, std::span<const uint16_t, tvx_screen_cells> shadow,
-                 int row) {
-    const std::size_t at = tvx_cell_index(0, row);
-    return std::memcmp(front.cells + at, shadow.data() + at, tvx_screen_cols * sizeof(uint16_t)) != 0;
+bool row_differs(const tvx_front &front, const frame &f, int row) {
+    const int at = f.index(0, row);
+    return std::memcmp(front.cells + at, f.pic.cells + at, static_cast<std::size_t>(f.pic.cols) * sizeof(uint16_t)) != 0;
 }
 
-void render_cells(tvx_out &out, tvx_front &front, std::span<const uint16_t, tvx_screen_cells> shadow,
-                  tvx_colour_mode mode) {
-    for (int row = 0; row < tvx_screen_rows; ++row) {
-        if (!row_differs(front, shadow, row)) continue;
-        for (int col = 0; col < tvx_screen_cols; ++col) {
-            const auto i = tvx_cell_index(col, row);
-            if (front.cells[i] == shadow[i]) continue;
-            go_to(out, front, shadow, col, row, mode);
-            put_cell(out, front, shadow[i], mode);
-            front.cells[i] = shadow[i];
+void render_cells(tvx_out &out, tvx_front &front, const frame &f) {
+    for (int row = 0; row < f.pic.rows; ++row) {
+        if (!row_differs(front, f, row)) continue;
+        for (int col = 0; col < f.pic.cols; ++col) {
+            const int i = f.index(col, row);
+            if (front.cells[i] == f.pic.cells[i]) continue;
+            go_to(out, front, f, col, row);
+            put_cell(out, front, f, f.pic.cells[i]);
+            front.cells[i] = f.pic.cells[i];
         }
     }
+}
+
+std::size_t picture_bytes(const tvx_picture &pic) {
+    return static_cast<std::size_t>(pic.cols * pic.rows) * sizeof(uint16_t);
+}
+
+const tvx_glyph_table &utf8_glyphs() {
+    static const tvx_glyph_table table = [] {
+        tvx_glyph_table t{};
+        tvx_build_glyphs(tvx_charset::utf8, tvx_line_map{}, t);
+        return t;
+    }();
+    return table;
 }
 
 // 0 for a block cursor (it starts at the cell's top line), 1 for an underline.
@@ -279,29 +302,31 @@ bool cursor_differs(const tvx_front &front, const tvx_cursor_state &cursor) {
 
 // ==== rendering a present ===============================================================
 
-void tvx_render(tvx_front &front, std::span<const uint16_t, tvx_screen_cells> shadow,
-                const tvx_cursor_state &cursor, tvx_colour_mode mode, tvx_term_kind kind,
-                tvx_out &out) {
+void tvx_render_picture(tvx_front &front, const tvx_picture &pic, const tvx_cursor_state &cursor,
+                        const tvx_render_setup &setup, tvx_out &out) {
+    const frame f{pic, setup};
     const bool repaint = !front.valid;
-    const bool cells_differ = repaint || std::memcmp(front.cells, shadow.data(), sizeof front.cells) != 0;
+    const bool cells_differ = repaint || std::memcmp(front.cells, pic.cells, picture_bytes(pic)) != 0;
     if (!cells_differ && !cursor_differs(front, cursor)) return;
 
     out.put("\x1b[?2026h");
     if (cells_differ && (front.shown || repaint)) out.put("\x1b[?25l");
     if (repaint) {
+        // The line-drawing set is left off whatever it was: its state is not known.
+        if (!setup.line_off.empty()) out.put(setup.line_off);
         out.put("\x1b[0m\x1b[2J");
         front = tvx_front{};
         front.valid = true;
         // The terminal shows none of the picture now: every cell is sent.
-        for (int i = 0; i < tvx_screen_cells; ++i) front.cells[i] = static_cast<uint16_t>(~shadow[i]);
+        for (int i = 0; i < pic.cols * pic.rows; ++i) front.cells[i] = static_cast<uint16_t>(~pic.cells[i]);
     }
     const bool was_shown = front.shown && !cells_differ;
-    render_cells(out, front, shadow, mode);
+    render_cells(out, front, f);
 
     if (cursor.visible) {
         const int shape = shape_of(cursor);
-        go_to(out, front, shadow, cursor.col, cursor.row, mode);
-        if (front.shape != shape) put_shape(out, shape, kind);
+        go_to(out, front, f, cursor.col, cursor.row);
+        if (front.shape != shape && setup.cursor_shape) put_shape(out, shape, setup.kind);
         front.shape = shape;
         if (!was_shown) out.put("\x1b[?25h");
     } else if (front.shown && !cells_differ) {
@@ -309,4 +334,12 @@ void tvx_render(tvx_front &front, std::span<const uint16_t, tvx_screen_cells> sh
     }
     front.shown = cursor.visible;
     out.put("\x1b[?2026l");
+}
+
+void tvx_render(tvx_front &front, std::span<const uint16_t, tvx_screen_cells> shadow,
+                const tvx_cursor_state &cursor, tvx_colour_mode mode, tvx_term_kind kind,
+                tvx_out &out) {
+    const tvx_picture pic{shadow.data(), tvx_screen_cols, tvx_screen_rows};
+    const tvx_render_setup setup{mode, kind, true, &utf8_glyphs(), {}, {}};
+    tvx_render_picture(front, pic, cursor, setup, out);
 }

@@ -69,7 +69,7 @@ struct signal_side {
     int saved_stdout = -1;  // the program's standard output while it is captured
     int wake_r = -1, wake_w = -1;
     volatile sig_atomic_t resized = 0, resumed = 0;
-    char restore_bytes[96] = {};
+    char restore_bytes[128] = {};
     std::size_t restore_length = 0;
     struct sigaction previous[NSIG] = {};
     bool hooked[NSIG] = {};
@@ -218,23 +218,14 @@ void unhook_signals() {
 
 // ==== the terminal's modes ==========================================================
 
-std::string_view shape_reset(tvx_term_kind kind) {
-    return kind == tvx_term_kind::linux_console ? "\x1b[?0c" : "\x1b[0 q";
-}
+std::string enter_bytes;
 
-// Alternate screen, Alt as an Esc prefix (its setting saved), no autowrap,
-// cursor hidden, cleared.
-constexpr std::string_view enter_bytes =
-    "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
-
-// CAN first: a signal may come in the middle of an escape sequence, which
-// CAN cancels, so the terminal reads what follows afresh.
-void prepare_restore_bytes(tvx_term_kind kind) {
-    std::string s = "\x18\x1b[?2026l\x1b[0m";
-    s += shape_reset(kind);
-    s += "\x1b[?25h\x1b[?7h\x1b[?1036l\x1b[?1036r\x1b[?1049l";
-    sig.restore_length = std::min(s.size(), sizeof sig.restore_bytes);
-    std::memcpy(sig.restore_bytes, s.data(), sig.restore_length);
+// The modes set and put back (tvx_mode_bytes) for what the terminal has.
+void prepare_mode_bytes(const tvx_term_caps &caps, bool line_set) {
+    const tvx_mode_bytes m = tvx_mode_bytes_for(caps, line_set);
+    enter_bytes = m.enter;
+    sig.restore_length = std::min(m.restore.size(), sizeof sig.restore_bytes);
+    std::memcpy(sig.restore_bytes, m.restore.data(), sig.restore_length);
 }
 
 termios raw_of(const termios &t) {
@@ -292,10 +283,13 @@ struct ring {
 // The terminal while it is open: a fresh record at every open.
 struct session_state {
     bool open = false;
-    tvx_term_kind kind = tvx_term_kind::xterm;
-    tvx_colour_mode mode = tvx_colour_mode::ansi;
+    tvx_term_caps caps;
+    tvx_charset charset = tvx_charset::utf8;
+    tvx_glyph_table glyphs;
     int cols = 0, rows = 0;  // 0: not known, taken as large enough
     int notice_cols = -1, notice_rows = -1;  // the size the notice shows
+    tvx_view view;                       // what the terminal shows of the screen
+    uint16_t picture[tvx_screen_cells];  // the part shown, with its marks
     tvx_front front;
 };
 
@@ -487,10 +481,6 @@ void read_size(session_state &s) {
     }
 }
 
-bool too_small(const session_state &s) {
-    return s.cols != 0 && s.rows != 0 && (s.cols < tvx_screen_cols || s.rows < tvx_screen_rows);
-}
-
 // Raw mode back after a stop, the size after a resize: either way the
 // terminal's picture is no longer known and is repainted in full.
 void apply_signals(session_state &s) {
@@ -518,25 +508,43 @@ void drain_wake_pipe() {
     }
 }
 
+void discard_input(key_input &k);
+bool read_bytes(key_input &k, bool hung_up);
+bool suspends(const tvx_pc_key &key);
+
 /*
-** A terminal smaller than the screen shows one line asking for more room;
-** the picture comes back whole once the terminal is large enough. A notice
-** the terminal refused is sent again at the next present.
+** A terminal too small for even a part of the screen shows a notice; keys
+** typed meanwhile are thrown away, never acted on unseen. A notice the
+** terminal refused is sent again at the next present.
 */
-void show_notice(session_state &s, std::span<char> buffer) {
+void show_notice(session_state &s, key_input &k, std::span<char> buffer) {
+    discard_input(k);
     if (s.notice_cols == s.cols && s.notice_rows == s.rows) return;
-    char text[128];
-    const int n = std::snprintf(text, sizeof text,
-                                "Please resize to %d x %d (now %d x %d)",
-                                tvx_screen_cols, tvx_screen_rows, s.cols, s.rows);
+    tvx_notice_line lines[tvx_notice_max_lines];
+    const int n = tvx_notice_lines(s.cols, s.rows, lines);
     tvx_out out{buffer.data(), buffer.size()};
-    out.put("\x1b[?2026h\x1b[0m\x1b[?25l\x1b[2J\x1b[H");
-    out.put(std::string_view(text, static_cast<std::size_t>(std::min(n, s.cols))));
+    out.put("\x1b[?2026h");
+    if (s.charset != tvx_charset::utf8) out.put(s.caps.line_off);
+    out.put("\x1b[0m\x1b[?25l\x1b[2J");
+    for (int i = 0; i < n; ++i) {
+        out.put("\x1b[");
+        out.put_number(static_cast<unsigned>(i + 1));
+        out.put('H');
+        out.put(std::string_view(lines[i].text, static_cast<std::size_t>(lines[i].length)));
+    }
     out.put("\x1b[?2026l");
     s.front.valid = false;
     if (!write_fully(sig.tty_fd, out.data, out.size)) return;
     s.notice_cols = s.cols;
     s.notice_rows = s.rows;
+}
+
+// The picture the view shows: the shadow screen itself when it is shown whole.
+tvx_picture picture_of(session_state &s) {
+    const tvx_view &v = s.view;
+    if (v.shown == tvx_view::kind::whole) return {tvx_shadow().data(), v.cols, v.rows, v.left, v.top};
+    tvx_compose_view(v, tvx_shadow(), s.picture);
+    return {s.picture, v.cols, v.rows, v.left, v.top};
 }
 
 /*
@@ -546,12 +554,17 @@ void show_notice(session_state &s, std::span<char> buffer) {
 ** once, for the buffer, a full repaint, which always fits) sends it all.
 */
 void render_and_send(session_state &s, std::span<char> buffer) {
+    const tvx_render_setup setup{s.caps.mode, s.caps.kind, s.caps.cursor_shape, &s.glyphs,
+                                 s.charset == tvx_charset::utf8 ? "" : s.caps.line_on,
+                                 s.charset == tvx_charset::utf8 ? "" : s.caps.line_off};
+    const tvx_picture picture = picture_of(s);
+    const tvx_cursor_state cursor = tvx_view_cursor(s.view, tvx_cursor());
     tvx_out out{buffer.data(), buffer.size()};
-    tvx_render(s.front, tvx_shadow(), tvx_cursor(), s.mode, s.kind, out);
+    tvx_render_picture(s.front, picture, cursor, setup, out);
     if (out.overflow) {
         s.front = tvx_front{};
         out = tvx_out{buffer.data(), buffer.size()};
-        tvx_render(s.front, tvx_shadow(), tvx_cursor(), s.mode, s.kind, out);
+        tvx_render_picture(s.front, picture, cursor, setup, out);
     }
     if (out.size && !write_fully(sig.tty_fd, out.data, out.size)) s.front.valid = false;
 }
@@ -562,8 +575,12 @@ void present_now() {
     if (!s.open) return;
     apply_signals(s);
     show_console_output();
-    if (too_small(s)) {
-        show_notice(s, d.out_data);
+    const tvx_view view = tvx_choose_view(s.cols, s.rows, s.view, tvx_focus(), tvx_cursor(),
+                                          tvx_screen.screen_place == 1);
+    if (view != s.view) s.front.valid = false;  // another part or place: drawn afresh
+    s.view = view;
+    if (view.shown == tvx_view::kind::notice) {
+        show_notice(s, d.input, d.out_data);
         return;
     }
     s.notice_cols = s.notice_rows = -1;
@@ -593,7 +610,11 @@ bool esc_time_passed(const key_input &k) {
 ** room for them. A sequence that is not complete waits for its next byte, or
 ** is read as it stands once the lone-Esc time has passed.
 */
-void decode(key_input &k, tvx_term_kind kind) {
+void decode(key_input &k, const session_state &s) {
+    if (s.view.shown == tvx_view::kind::notice) {
+        discard_input(k);
+        return;
+    }
     while (!k.keys.full() && k.in_head < k.in_tail) {
         const std::span<const uint8_t> pending(k.in + k.in_head, k.in_tail - k.in_head);
         if (k.skipping) {
@@ -602,13 +623,44 @@ void decode(key_input &k, tvx_term_kind kind) {
             k.skipping = !r.ended;
             continue;
         }
-        const tvx_parse_result r = tvx_parse_key(pending, esc_time_passed(k), kind);
+        const tvx_parse_result r = tvx_parse_key_in(pending, esc_time_passed(k), s.caps.kind, s.charset);
         if (r.status == tvx_parse_status::more) break;
+        if (r.status == tvx_parse_status::key && suspends(r.key)) {
+            k.in_head += r.length;
+            raise(SIGTSTP);  // on_stop gives the terminal back; the picture returns on fg
+            continue;
+        }
         const bool rest_follows = r.status == tvx_parse_status::drop_rest;
         push_entry(k, r.status == tvx_parse_status::key ? r.key : tvx_pc_key{}, r.length, rest_follows);
         k.skipping = rest_follows;
     }
     if (k.in_head == k.in_tail) k.in_head = k.in_tail = 0;
+}
+
+// Ctrl+Z stops the program as the terminal's own suspend key would, unless
+// it was started with stops ignored (then Ctrl+Z is a key like any other).
+bool suspends(const tvx_pc_key &key) {
+    return key.count == 1 && key.codes[0] == 26 && sig.hooked[SIGTSTP];
+}
+
+/*
+** Throws away every key typed and not yet read, except the rest of one whose
+** first code the program has taken (it waits for the scan code).
+*/
+void discard_input(key_input &k) {
+    while (read_bytes(k, false) && k.in_tail > 0) k.in_head = k.in_tail = 0;
+    k.in_head = k.in_tail = 0;
+    k.skipping = false;
+    while (k.keys.count > (k.next_code ? 1u : 0u)) {
+        if (k.next_code) {
+            key_entry held = k.keys.front();
+            k.keys.pop();
+            while (!k.keys.empty()) k.keys.pop();
+            k.keys.push(held);
+            break;
+        }
+        k.keys.pop();
+    }
 }
 
 [[noreturn]] void terminal_gone() {
@@ -642,7 +694,7 @@ bool read_bytes(key_input &k, bool hung_up) {
 */
 void pump(device_state &d, int timeout_ms) {
     key_input &k = d.input;
-    decode(k, d.session.kind);  // a sequence whose time ran out goes first
+    decode(k, d.session);  // a sequence whose time ran out goes first
     pollfd fds[2] = {{sig.tty_fd, POLLIN, 0}, {sig.wake_r, POLLIN, 0}};
     const int ready = poll(fds, 2, timeout_ms);
     if (ready > 0 && fds[1].revents) {
@@ -652,7 +704,7 @@ void pump(device_state &d, int timeout_ms) {
     if (ready > 0 && fds[0].revents &&
         !read_bytes(k, fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
         terminal_gone();
-    decode(k, d.session.kind);
+    decode(k, d.session);
 }
 
 void pass_dropped(key_input &k) {
@@ -705,10 +757,16 @@ void wait_until(instant deadline) {
         const long long left = span_ns(now(), deadline);
         if (left <= 0) return;
         const timespec t{static_cast<time_t>(left / 1000000000LL), static_cast<long>(left % 1000000000LL)};
-        pollfd p{sig.wake_r, POLLIN, 0};
-        if (ppoll(&p, 1, &t, nullptr) > 0) {
-            drain_wake_pipe();
-            present_now();
+        device_state &d = state();
+        // Under the notice keys typed during the pause are thrown away too.
+        const int keys_fd = d.session.view.shown == tvx_view::kind::notice ? sig.tty_fd : -1;
+        pollfd p[2] = {{sig.wake_r, POLLIN, 0}, {keys_fd, POLLIN, 0}};
+        if (ppoll(p, 2, &t, nullptr) > 0) {
+            if (p[1].revents) discard_input(d.input);
+            if (p[0].revents) {
+                drain_wake_pipe();
+                present_now();
+            }
         }
     }
 }
@@ -728,15 +786,6 @@ void tone_terminal(unsigned, unsigned dur) {
 }
 
 // ==== opening and closing ===========================================================
-
-tvx_colour_mode colour_mode_from_environment() {
-    const char *no_color = std::getenv("NO_COLOR");
-    if (no_color && *no_color) return tvx_colour_mode::mono;
-    const char *colorterm = std::getenv("COLORTERM");
-    if (colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
-        return tvx_colour_mode::truecolor;
-    return tvx_colour_mode::ansi;
-}
 
 // A close that fails has closed the descriptor all the same (Linux): there
 // is nothing to try again.
@@ -778,10 +827,17 @@ int open_terminal(const char **step) {
     if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return fail("cannot make the wake-up pipe", EMFILE);
     sig.wake_r = wake_pipe[0];
     sig.wake_w = wake_pipe[1];
+    // A terminal that cannot place the cursor is no screen: refused before
+    // any mode is set, so it stays exactly as it was.
+    s.caps = tvx_caps_from_environment(sig.tty_fd);
+    if (!s.caps.addressable) {
+        errno = ENOTTY;
+        return fail("the terminal TERM names cannot place the cursor", ENOTTY);
+    }
+    s.charset = tvx_locale_charset();
+    tvx_build_glyphs(s.charset, s.caps.line_map, s.glyphs);
     sig.owner = getpid();
-    s.kind = tvx_term_kind_of(std::getenv("TERM"));
-    s.mode = colour_mode_from_environment();
-    prepare_restore_bytes(s.kind);
+    prepare_mode_bytes(s.caps, s.charset != tvx_charset::utf8);
     std::fflush(stdout);  // what was printed before shows on the user's screen
     hook_signals();
     if (!enter_raw_mode()) {

@@ -11,9 +11,11 @@
 // cursor of ../screen.h, never the seam.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "../screen.h"
@@ -84,7 +86,115 @@ enum class tvx_colour_mode : uint8_t {
     ansi,       // SGR 30-37 / 90-97 / 40-47
     truecolor,  // the VGA palette as 24-bit colour
     mono,       // NO_COLOR: bold, reverse and blink only
+    ansi8,      // eight colours: SGR 30-37 / 40-47, bright foregrounds as bold
 };
+
+// ==== the character set =====================================================================
+// What the terminal's bytes mean, read from the locale (see tvx_locale_charset).
+// Any character set but these two is taken as plain ASCII.
+enum class tvx_charset : uint8_t { utf8, latin1, ascii };
+tvx_charset tvx_charset_of_codeset(const char *codeset);
+/*
+** The character set of the terminal the program runs in. A program that set
+** its locale (setlocale with anything but "C") is taken at its word; one in
+** the C locale it starts in is given the locale its environment names
+** (LC_ALL, LC_CTYPE, LANG), read without changing the program's own.
+*/
+tvx_charset tvx_locale_charset();
+
+// The bytes a CP437 code is sent as: in the charset itself, or (line_set)
+// in the terminal's line-drawing set.
+struct tvx_glyph_bytes {
+    char bytes[4];
+    uint8_t length;
+    bool line_set;
+};
+using tvx_glyph_table = std::array<tvx_glyph_bytes, 256>;
+
+// The terminal's line-drawing characters, by the VT100 names ('q' the
+// horizontal line, 'x' the vertical, 'l' 'k' 'm' 'j' the corners ...): the
+// byte that shows each within the line-drawing set, 0 where it has none.
+using tvx_line_map = std::array<char, 128>;
+// DEC special graphics, for a terminal whose description names no set.
+tvx_line_map tvx_dec_line_map();
+// The map an acsc capability describes (pairs of name and byte).
+tvx_line_map tvx_line_map_of(const char *acsc);
+
+/*
+** How each CP437 code is sent in charset: in UTF-8 every glyph as it is;
+** otherwise the characters the charset has as themselves, line drawing and
+** the few other glyphs the line-drawing set has through it, and every other
+** glyph as an ASCII stand-in.
+*/
+void tvx_build_glyphs(tvx_charset charset, const tvx_line_map &lines, tvx_glyph_table &out);
+// The CP437 stand-in (32..126) for a code whose glyph the terminal cannot show.
+char tvx_ascii_stand_in(uint8_t code);
+
+/*
+** tvx_parse_key for a terminal in charset. A byte 128..255 at the start is
+** read in the charset: in UTF-8 a sequence as tvx_parse_key reads it; in
+** another charset the character it is, when CP437 has it. A byte that is no
+** character there is an 8-bit meta key, Alt with the byte's low seven bits:
+** in UTF-8 a byte that cannot start a sequence, or a lead byte not followed
+** by its continuation (within the lone-Esc time, or by a byte that cannot
+** continue it); in Latin-1 the bytes 128..159 and the characters CP437 lacks;
+** in ASCII every one.
+*/
+tvx_parse_result tvx_parse_key_in(std::span<const uint8_t> bytes, bool timed_out,
+                                  tvx_term_kind kind, tvx_charset charset);
+
+// ==== what the terminal can do ==================================================================
+
+// What the terminal's description says, as far as the device uses it.
+struct tvx_term_facts {
+    bool described = false;  // the terminfo database knows the terminal
+    int colours = -1;        // max_colors; -1 none
+    bool addressable = false;  // cursor_address
+    bool alt_screen = false;   // enter_ca_mode
+    bool cursor_shape = false; // Ss, or an xterm-family alternate screen (DECSCUSR)
+    bool rgb = false;          // the RGB or Tc flag
+    bool bold = false;         // enter_bold_mode
+    const char *acsc = nullptr;  // acs_chars
+    const char *smacs = nullptr, *rmacs = nullptr;  // the line-drawing set on / off
+};
+
+struct tvx_term_caps {
+    bool addressable = true;  // false: the terminal cannot be used
+    tvx_colour_mode mode = tvx_colour_mode::ansi;
+    tvx_term_kind kind = tvx_term_kind::xterm;
+    bool alt_screen = true;
+    bool cursor_shape = true;
+    tvx_line_map line_map{};
+    char line_on[16] = "\x1b(0", line_off[16] = "\x1b(B";
+};
+
+// The environment variables the capabilities depend on beside TERM.
+struct tvx_colour_env {
+    const char *colorterm = nullptr;
+    const char *no_color = nullptr;
+};
+
+/*
+** The capabilities from a description: colours from max_colors (16 and more
+** the PC colours, 8 bright as bold, fewer none), truecolour when COLORTERM
+** says truecolor or 24bit or the description has RGB; NO_COLOR takes colour
+** away whatever the rest says. Without a description, the safe xterm subset.
+*/
+tvx_term_caps tvx_caps_of(const tvx_term_facts &facts, tvx_term_kind kind, const tvx_colour_env &env);
+// The terminal's facts from the terminfo database, for term (null or empty:
+// none). Prints nothing and never ends the program. The strings live until
+// the description is freed: use tvx_caps_for, which does both.
+tvx_term_facts tvx_read_terminfo(const char *term, int fd);
+// The capabilities of term from its description, which is freed again.
+tvx_term_caps tvx_caps_for(const char *term, int fd, const tvx_colour_env &env);
+// The bytes that set the terminal's modes and those that put them back (with
+// the line-drawing set switched off when it is in use).
+struct tvx_mode_bytes {
+    std::string enter, restore;
+};
+tvx_mode_bytes tvx_mode_bytes_for(const tvx_term_caps &caps, bool line_set);
+// Both, for the terminal the environment names.
+tvx_term_caps tvx_caps_from_environment(int fd);
 
 // What the terminal is known to show: the picture, the cursor, the pen and
 // the place the terminal's own cursor stands.
@@ -95,6 +205,7 @@ struct tvx_front {
     int at_col = -1, at_row = -1;  // the terminal cursor; -1 unknown
     int shape = -1;           // 0 block, 1 underline; -1 unknown
     bool shown = false;       // cursor visible (valid only with `valid`)
+    bool line_set = false;    // the terminal draws from its line-drawing set
 };
 
 // A byte buffer that never grows: the renderer's output for one present.
@@ -121,6 +232,74 @@ inline constexpr std::size_t tvx_render_capacity = 192 * 1024;
 void tvx_render(tvx_front &front, std::span<const uint16_t, tvx_screen_cells> shadow,
                 const tvx_cursor_state &cursor, tvx_colour_mode mode, tvx_term_kind kind,
                 tvx_out &out);
+
+// A picture of cols x rows cells (row by row) shown with its top-left cell
+// at the terminal's (left, top), and how to draw it there.
+struct tvx_picture {
+    const uint16_t *cells;
+    int cols, rows;
+    int left = 0, top = 0;
+};
+struct tvx_render_setup {
+    tvx_colour_mode mode;
+    tvx_term_kind kind;
+    bool cursor_shape;            // the terminal takes cursor shapes
+    const tvx_glyph_table *glyphs;
+    std::string_view line_on, line_off;
+};
+
+/*
+** tvx_render for a picture placed anywhere on the terminal, the cursor given
+** in the picture's cells. A front that was rendered with another size or
+** place must be invalid.
+*/
+void tvx_render_picture(tvx_front &front, const tvx_picture &picture, const tvx_cursor_state &cursor,
+                        const tvx_render_setup &setup, tvx_out &out);
+
+// ==== the part of the screen a terminal shows ===========================================
+
+inline constexpr int tvx_min_cols = 40, tvx_min_rows = 12;
+
+struct tvx_view {
+    enum class kind : uint8_t { whole, part, notice } shown = kind::whole;
+    int left = 0, top = 0;     // the picture's place on the terminal
+    int cols = tvx_screen_cols, rows = tvx_screen_rows;  // the picture's size
+    int col0 = 0, row0 = 0;    // the first screen column and row shown
+    // Rows short: the picture's last row shows the message line and the rows
+    // above it screen rows row0 onward.
+    bool message_below = false;
+    friend bool operator==(const tvx_view &, const tvx_view &) = default;
+};
+
+/*
+** What a terminal of term_cols x term_rows shows (0 x 0: a size not known,
+** taken as large enough). At least the screen: all of it, centred or in the
+** top-left corner. Smaller, down to 40 x 12: the part that holds the focus
+** area (whole when it fits, else around the cursor) and the visible cursor,
+** moved from the part shown before no further than needed. Smaller still: the
+** notice.
+*/
+tvx_view tvx_choose_view(int term_cols, int term_rows, const tvx_view &before,
+                         const tvx_focus_area &focus, const tvx_cursor_state &cursor, bool corner);
+
+/*
+** The picture of a part view into cells (view.cols x view.rows), with a mark
+** on each edge beyond which the screen goes on: that edge's cells in reverse
+** colours. The cursor moved into the picture (hidden when outside it).
+*/
+void tvx_compose_view(const tvx_view &view, std::span<const uint16_t, tvx_screen_cells> shadow,
+                      std::span<uint16_t> cells);
+tvx_cursor_state tvx_view_cursor(const tvx_view &view, const tvx_cursor_state &cursor);
+
+// The notice of a terminal too small, as lines of at most cols characters
+// that fit rows: a sentence, broken at blanks, or a shorter form. Returns the
+// number of lines (0 when not even the shortest fits).
+inline constexpr int tvx_notice_max_lines = 8;
+struct tvx_notice_line {
+    char text[80];
+    int length;
+};
+int tvx_notice_lines(int cols, int rows, std::span<tvx_notice_line, tvx_notice_max_lines> out);
 
 // ==== console output ========================================================================
 

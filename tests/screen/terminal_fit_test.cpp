@@ -1,0 +1,216 @@
+// The terminal device's pure pieces for fitting a terminal: the part of the
+// screen a small terminal shows, the notice, the capabilities a description
+// gives, and the character set's glyphs and bytes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "screen/terminal/terminal.h"
+
+namespace {
+
+constexpr tvx_cursor_state hidden{0, 0, false, 11, 12};
+constexpr tvx_focus_area no_focus{0, 0, 0, 0};
+
+tvx_cursor_state cursor_at(int col, int row) { return {col, row, true, 11, 12}; }
+
+struct view_case {
+    const char *name;
+    int cols, rows;
+    tvx_focus_area focus;
+    tvx_cursor_state cursor;
+    tvx_view::kind shown;
+    int col0, row0, left, top;
+};
+
+TEST(TerminalView, ChoosesThePartThatHoldsTheWindowAndTheCursor) {
+    using k = tvx_view::kind;
+    const view_case cases[] = {
+        {"exact size", 80, 25, no_focus, hidden, k::whole, 0, 0, 0, 0},
+        {"larger: centred", 132, 43, no_focus, hidden, k::whole, 0, 0, 26, 9},
+        {"odd surplus rounds down", 81, 26, no_focus, hidden, k::whole, 0, 0, 0, 0},
+        {"one row short, window high up", 80, 24, {10, 2, 30, 10}, hidden, k::part, 0, 0, 0, 0},
+        {"one row short, window to row 23", 80, 24, {10, 14, 30, 10}, hidden, k::part, 0, 1, 0, 0},
+        {"narrow: window taken in from the right", 70, 20, {40, 6, 32, 7}, hidden, k::part, 2, 0, 0, 0},
+        {"window wider than the part: the cursor", 40, 12, {0, 0, 80, 20}, cursor_at(70, 15), k::part, 31, 5, 0, 0},
+        {"the message line's cursor moves no rows", 40, 12, no_focus, cursor_at(5, 24), k::part, 0, 0, 0, 0},
+        {"smallest part", 40, 12, no_focus, hidden, k::part, 0, 0, 0, 0},
+        {"too narrow", 39, 30, no_focus, hidden, k::notice, 0, 0, 0, 0},
+        {"too short", 100, 11, no_focus, hidden, k::notice, 0, 0, 0, 0},
+        {"size unknown", 0, 0, no_focus, hidden, k::whole, 0, 0, 0, 0},
+    };
+    for (const view_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const tvx_view v = tvx_choose_view(c.cols, c.rows, tvx_view{}, c.focus, c.cursor, false);
+        EXPECT_EQ(v.shown, c.shown);
+        EXPECT_EQ(v.col0, c.col0);
+        EXPECT_EQ(v.row0, c.row0);
+        EXPECT_EQ(v.left, c.left);
+        EXPECT_EQ(v.top, c.top);
+        if (c.shown == k::part) {
+            EXPECT_EQ(v.message_below, c.rows < 25);
+        }
+    }
+    EXPECT_EQ(tvx_choose_view(132, 43, tvx_view{}, no_focus, hidden, true).left, 0) << "CORNER";
+}
+
+// The part moves no further than needed: a window that stays inside keeps it.
+TEST(TerminalView, MovesOnlyAsFarAsNeeded) {
+    tvx_view v = tvx_choose_view(50, 15, tvx_view{}, {30, 0, 20, 5}, hidden, false);
+    EXPECT_EQ(v.col0, 0);
+    v = tvx_choose_view(50, 15, v, {45, 0, 20, 5}, hidden, false);
+    EXPECT_EQ(v.col0, 15);
+    v = tvx_choose_view(50, 15, v, {20, 0, 20, 5}, hidden, false);
+    EXPECT_EQ(v.col0, 15) << "the window lies inside: nothing moves";
+    v = tvx_choose_view(50, 15, v, {5, 0, 20, 5}, hidden, false);
+    EXPECT_EQ(v.col0, 5);
+}
+
+TEST(TerminalView, ComposesThePartWithMarksAndTheMessageBelow) {
+    uint16_t shadow[tvx_screen_cells];
+    for (int i = 0; i < tvx_screen_cells; ++i) shadow[i] = tvx_cell(static_cast<uint8_t>('A' + i % 26), 0x17);
+    const tvx_view v = tvx_choose_view(40, 12, tvx_view{}, {50, 5, 20, 5}, hidden, false);
+    ASSERT_EQ(v.col0, 30);
+    uint16_t cells[40 * 12];
+    tvx_compose_view(v, shadow, cells);
+    const auto at = [&](int c, int r) { return cells[r * 40 + c]; };
+    const auto screen = [&](int c, int r) { return shadow[r * 80 + c]; };
+    EXPECT_EQ(at(5, 3), screen(35, v.row0 + 3)) << "inside: the screen's cell";
+    EXPECT_EQ(tvx_cell_char(at(5, 11)), tvx_cell_char(screen(35, 24))) << "the last row is the message line";
+    EXPECT_EQ(tvx_cell_attr(at(0, 3)), 0x71) << "left mark: colours swapped";
+    EXPECT_EQ(tvx_cell_attr(at(39, 3)), 0x71) << "right mark";
+    EXPECT_EQ(tvx_cell_attr(at(5, 10)), 0x71) << "rows hidden below: the row above the message line";
+    EXPECT_EQ(tvx_cell_attr(at(0, 10)), 0x71) << "a corner is marked once";
+    const tvx_cursor_state on_message = tvx_view_cursor(v, cursor_at(35, 24));
+    EXPECT_TRUE(on_message.visible);
+    EXPECT_EQ(on_message.row, 11);
+    EXPECT_FALSE(tvx_view_cursor(v, cursor_at(2, 3)).visible) << "outside the part";
+}
+
+TEST(TerminalView, TheNoticeIsNeverCut) {
+    for (const auto &[cols, rows] : {std::pair{39, 30}, {30, 10}, {12, 20}, {8, 6}, {79, 11}, {1, 1}}) {
+        SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows));
+        tvx_notice_line lines[tvx_notice_max_lines];
+        const int n = tvx_notice_lines(cols, rows, lines);
+        EXPECT_LE(n, rows);
+        for (int i = 0; i < n; ++i) EXPECT_LE(lines[i].length, cols);
+        if (cols >= 12 && rows >= 4) {
+            EXPECT_GT(n, 0);
+        }
+    }
+}
+
+// ---- capabilities ----------------------------------------------------------------------------
+
+TEST(TerminalCaps, ColoursFromTheDescriptionAndTheEnvironment) {
+    struct caps_case {
+        const char *name;
+        tvx_term_facts facts;
+        tvx_colour_env env;
+        tvx_colour_mode mode;
+    };
+    tvx_term_facts colours256, colours8, none, rgb;
+    colours256.described = colours8.described = none.described = rgb.described = true;
+    colours256.colours = 256;
+    colours8.colours = 8;
+    rgb.colours = 256;
+    rgb.rgb = true;
+    const tvx_term_facts unknown;
+    const caps_case cases[] = {
+        {"256 colours", colours256, {}, tvx_colour_mode::ansi},
+        {"8 colours", colours8, {}, tvx_colour_mode::ansi8},
+        {"none", none, {}, tvx_colour_mode::mono},
+        {"none, whatever COLORTERM says", none, {"truecolor", nullptr}, tvx_colour_mode::mono},
+        {"COLORTERM=24bit", colours256, {"24bit", nullptr}, tvx_colour_mode::truecolor},
+        {"RGB flag", rgb, {}, tvx_colour_mode::truecolor},
+        {"NO_COLOR wins", rgb, {"truecolor", "1"}, tvx_colour_mode::mono},
+        {"empty NO_COLOR is not set", colours256, {nullptr, ""}, tvx_colour_mode::ansi},
+        {"unknown terminal: the xterm subset", unknown, {}, tvx_colour_mode::ansi8},
+    };
+    for (const caps_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tvx_caps_of(c.facts, tvx_term_kind::xterm, c.env).mode, c.mode);
+    }
+}
+
+TEST(TerminalCaps, TheSystemDescriptions) {
+    struct described {
+        const char *term;
+        bool addressable, alt_screen, cursor_shape;
+        tvx_colour_mode mode;
+    };
+    const described cases[] = {
+        {"xterm-256color", true, true, true, tvx_colour_mode::ansi},
+        {"xterm", true, true, true, tvx_colour_mode::ansi8},
+        {"xterm-mono", true, true, false, tvx_colour_mode::mono},
+        {"vt100", true, false, false, tvx_colour_mode::mono},
+        {"dumb", false, false, false, tvx_colour_mode::mono},
+    };
+    for (const described &d : cases) {
+        SCOPED_TRACE(d.term);
+        const tvx_term_caps c = tvx_caps_for(d.term, -1, {});
+        EXPECT_EQ(c.addressable, d.addressable);
+        EXPECT_EQ(c.alt_screen, d.alt_screen);
+        EXPECT_EQ(c.cursor_shape, d.cursor_shape);
+        EXPECT_EQ(c.mode, d.mode);
+    }
+    const tvx_term_caps vt100 = tvx_caps_for("vt100", -1, {});
+    EXPECT_STREQ(vt100.line_on, "\x0e") << "smacs without its padding";
+    EXPECT_EQ(vt100.line_map['q'], 'q');
+    const tvx_mode_bytes m = tvx_mode_bytes_for(vt100, true);
+    EXPECT_EQ(m.enter.find("1049"), std::string::npos) << "no alternate screen to enter";
+    EXPECT_NE(m.restore.find("\x0f"), std::string::npos) << "the line-drawing set is switched off";
+}
+
+// ---- the character set --------------------------------------------------------------------------
+
+TEST(TerminalCharset, CodesetNames) {
+    EXPECT_EQ(tvx_charset_of_codeset("UTF-8"), tvx_charset::utf8);
+    EXPECT_EQ(tvx_charset_of_codeset("utf8"), tvx_charset::utf8);
+    EXPECT_EQ(tvx_charset_of_codeset("ISO-8859-1"), tvx_charset::latin1);
+    EXPECT_EQ(tvx_charset_of_codeset("ANSI_X3.4-1968"), tvx_charset::ascii);
+    EXPECT_EQ(tvx_charset_of_codeset("KOI8-R"), tvx_charset::ascii);
+    EXPECT_EQ(tvx_charset_of_codeset(nullptr), tvx_charset::ascii);
+}
+
+std::string sent(const tvx_glyph_table &t, uint8_t code) {
+    return std::string(t[code].bytes, t[code].length) + (t[code].line_set ? "(lines)" : "");
+}
+
+TEST(TerminalCharset, GlyphsInEachCharset) {
+    tvx_glyph_table ascii, latin1, utf8;
+    tvx_build_glyphs(tvx_charset::ascii, tvx_dec_line_map(), ascii);
+    tvx_build_glyphs(tvx_charset::latin1, tvx_dec_line_map(), latin1);
+    tvx_build_glyphs(tvx_charset::utf8, tvx_dec_line_map(), utf8);
+    EXPECT_EQ(sent(utf8, 0xC9), "╔");
+    EXPECT_EQ(sent(ascii, 0xC9), "l(lines)") << "double corner through the single one";
+    EXPECT_EQ(sent(ascii, 0xCD), "q(lines)");
+    EXPECT_EQ(sent(ascii, 0xB1), "a(lines)");
+    EXPECT_EQ(sent(ascii, 0xDB), "#") << "DEC graphics has no block";
+    EXPECT_EQ(sent(ascii, 0x81), "u");
+    EXPECT_EQ(sent(latin1, 0x81), "\xfc") << "Latin-1 has u umlaut";
+    EXPECT_EQ(sent(latin1, 0xF8), "\xb0") << "and the degree sign";
+    EXPECT_EQ(sent(ascii, 0xF8), "f(lines)");
+    EXPECT_EQ(sent(ascii, 'A'), "A");
+    EXPECT_EQ(sent(ascii, 0), " ");
+    EXPECT_EQ(sent(ascii, 255), " ");
+    for (int code = 0; code < 256; ++code) {
+        const char c = ascii[static_cast<uint8_t>(code)].bytes[0];
+        EXPECT_TRUE(c >= 32 && c <= 126) << code;
+    }
+    tvx_line_map none{};
+    tvx_glyph_table bare;
+    tvx_build_glyphs(tvx_charset::ascii, none, bare);
+    EXPECT_EQ(sent(bare, 0xC9), "+") << "no line-drawing set: the stand-in";
+    EXPECT_EQ(sent(bare, 0xBA), "|");
+}
+
+TEST(TerminalCharset, AcscPairs) {
+    const tvx_line_map m = tvx_line_map_of("``aaffqqxx0#");
+    EXPECT_EQ(m['q'], 'q');
+    EXPECT_EQ(m['0'], '#');
+    EXPECT_EQ(m['l'], 0);
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+// What a terminal smaller than the screen follows: a hint for the device,
+// which shows the shadow screen unchanged.
+#include "screen.h"
+
+void tvx_set_focus(int col, int row, int width, int height) {
+    tvx_screen.focus = width > 0 && height > 0 ? tvx_focus_area{col, row, width, height} : tvx_focus_area{};
+}
+
+tvx_focus_area tvx_focus() { return tvx_screen.focus; }

@@ -1,0 +1,153 @@
+// The part of the 80 x 25 screen a terminal shows: all of it, placed in a
+// larger terminal; the part the person works on in a smaller one; a notice
+// when even that has no room.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "terminal.h"
+
+namespace {
+
+/*
+** The first of `shown` consecutive places (out of `total`) after moving from
+** `first` no further than needed to take in [from, from + length) when it
+** fits, else the point `at`; and `at` in any case when it is given (>= 0).
+*/
+int follow(int first, int shown, int total, int from, int length, int at) {
+    const auto take_in = [&](int a, int n) {
+        if (a < first) first = a;
+        if (a + n > first + shown) first = a + n - shown;
+    };
+    if (length > 0 && length <= shown) take_in(from, length);
+    else if (length > 0 && at < 0) take_in(from, std::min(length, shown));
+    if (at >= 0) take_in(at, 1);
+    return std::clamp(first, 0, total - shown);
+}
+
+// Reverse colours for a mark: foreground and background swapped, blink kept.
+uint16_t marked(uint16_t cell) {
+    const uint8_t a = tvx_cell_attr(cell);
+    const auto swapped = static_cast<uint8_t>(((a & 0x07) << 4) | ((a >> 4) & 0x07) | (a & 0x88));
+    return tvx_cell(tvx_cell_char(cell), swapped);
+}
+
+// The screen row that picture row r shows.
+int screen_row(const tvx_view &v, int r) {
+    return v.message_below && r == v.rows - 1 ? tvx_message_row : v.row0 + r;
+}
+
+// Rows of the screen above the message line that the part shows.
+int upper_rows(const tvx_view &v) { return v.message_below ? v.rows - 1 : v.rows; }
+
+int put_line(std::span<tvx_notice_line, tvx_notice_max_lines> out, int n, std::string_view text) {
+    const std::size_t len = std::min(text.size(), sizeof out[n].text);
+    std::memcpy(out[n].text, text.data(), len);
+    out[n].length = static_cast<int>(len);
+    return n + 1;
+}
+
+// Breaks text at blanks into lines of at most cols; 0 when a word is longer
+// than cols or the lines are more than rows.
+int wrap(std::string_view text, int cols, int rows, std::span<tvx_notice_line, tvx_notice_max_lines> out) {
+    int n = 0;
+    const int limit = std::min(rows, tvx_notice_max_lines);
+    while (!text.empty()) {
+        if (n == limit) return 0;
+        std::size_t len = text.size();
+        if (len > static_cast<std::size_t>(cols)) {
+            const std::size_t blank = text.rfind(' ', static_cast<std::size_t>(cols));
+            if (blank == std::string_view::npos || blank == 0) return 0;
+            len = blank;
+        }
+        n = put_line(out, n, text.substr(0, len));
+        text.remove_prefix(std::min(len + 1, text.size()));
+    }
+    return n;
+}
+
+}  // namespace
+
+tvx_view tvx_choose_view(int term_cols, int term_rows, const tvx_view &before,
+                         const tvx_focus_area &focus, const tvx_cursor_state &cursor, bool corner) {
+    tvx_view v;
+    const bool known = term_cols > 0 && term_rows > 0;
+    if (!known) return v;
+    if (term_cols >= tvx_screen_cols && term_rows >= tvx_screen_rows) {
+        if (!corner) {
+            v.left = (term_cols - tvx_screen_cols) / 2;
+            v.top = (term_rows - tvx_screen_rows) / 2;
+        }
+        return v;
+    }
+    if (term_cols < tvx_min_cols || term_rows < tvx_min_rows) {
+        v.shown = tvx_view::kind::notice;
+        v.cols = term_cols;
+        v.rows = term_rows;
+        return v;
+    }
+    v.shown = tvx_view::kind::part;
+    v.cols = std::min(term_cols, tvx_screen_cols);
+    v.rows = std::min(term_rows, tvx_screen_rows);
+    v.message_below = v.rows < tvx_screen_rows;
+    const bool continues = before.shown == tvx_view::kind::part && before.cols == v.cols && before.rows == v.rows;
+    const int upper = upper_rows(v);
+    const int above_message = v.message_below ? tvx_message_row : tvx_screen_rows;
+    // The focus as far as it lies above the message line, which shows anyway.
+    const int f_height = std::min(focus.row + focus.height, above_message) - focus.row;
+    const bool cursor_in_upper = cursor.visible && cursor.row < above_message;
+    v.col0 = follow(continues ? before.col0 : 0, v.cols, tvx_screen_cols, focus.col, focus.width,
+                    cursor.visible ? cursor.col : -1);
+    v.row0 = follow(continues ? before.row0 : 0, upper, above_message, focus.row,
+                    focus.width > 0 ? f_height : 0, cursor_in_upper ? cursor.row : -1);
+    return v;
+}
+
+void tvx_compose_view(const tvx_view &v, std::span<const uint16_t, tvx_screen_cells> shadow,
+                      std::span<uint16_t> cells) {
+    for (int r = 0; r < v.rows; ++r)
+        std::memcpy(&cells[static_cast<std::size_t>(r * v.cols)],
+                    &shadow[static_cast<std::size_t>(screen_row(v, r) * tvx_screen_cols + v.col0)],
+                    static_cast<std::size_t>(v.cols) * sizeof(uint16_t));
+    const int upper = upper_rows(v);
+    const int above_message = v.message_below ? tvx_message_row : tvx_screen_rows;
+    const bool left = v.col0 > 0, right = v.col0 + v.cols < tvx_screen_cols;
+    const bool top = v.row0 > 0, bottom = v.row0 + upper < above_message;
+    for (int r = 0; r < v.rows; ++r)
+        for (int c = 0; c < v.cols; ++c) {
+            const bool edge = (left && c == 0) || (right && c == v.cols - 1) || (top && r == 0) ||
+                              (bottom && r == upper - 1);
+            uint16_t &cell = cells[static_cast<std::size_t>(r * v.cols + c)];
+            if (edge) cell = marked(cell);
+        }
+}
+
+tvx_cursor_state tvx_view_cursor(const tvx_view &v, const tvx_cursor_state &cursor) {
+    tvx_cursor_state c = cursor;
+    if (v.shown != tvx_view::kind::part) return c;
+    c.col = cursor.col - v.col0;
+    if (v.message_below && cursor.row == tvx_message_row) c.row = v.rows - 1;
+    else c.row = cursor.row - v.row0;
+    const bool inside = c.col >= 0 && c.col < v.cols && c.row >= 0 &&
+                        c.row < (v.message_below && cursor.row != tvx_message_row ? v.rows - 1 : v.rows);
+    if (!inside) {
+        c.visible = false;
+        c.col = c.row = 0;
+    }
+    return c;
+}
+
+int tvx_notice_lines(int cols, int rows, std::span<tvx_notice_line, tvx_notice_max_lines> out) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "This terminal is %d x %d; the program needs at least %d x %d and waits for a "
+                  "larger terminal.",
+                  cols, rows, tvx_min_cols, tvx_min_rows);
+    if (const int n = wrap(text, cols, rows, out)) return n;
+    std::snprintf(text, sizeof text, "Too small: %d x %d. Waiting for %d x %d.", cols, rows, tvx_min_cols,
+                  tvx_min_rows);
+    if (const int n = wrap(text, cols, rows, out)) return n;
+    std::snprintf(text, sizeof text, "%dx%d<%dx%d", cols, rows, tvx_min_cols, tvx_min_rows);
+    return wrap(text, cols, rows, out);
+}
