@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "terminal.h"
+#include "cp437.h"
 
 namespace {
 
