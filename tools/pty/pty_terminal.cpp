@@ -357,6 +357,20 @@ termios pty_terminal::modes() const {
 
 void pty_terminal::signal(int sig) { kill(pid_, sig); }
 
+// Asked of the terminal's program side, opened anew (not as a controlling
+// terminal) for the question alone.
+int pty_terminal::unread_input() const {
+    if (master_ < 0) return 0;
+    char name[128];
+    if (ptsname_r(master_, name, sizeof name) != 0) return 0;
+    const int fd = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    int n = 0;
+    if (ioctl(fd, FIONREAD, &n) != 0) n = 0;
+    close(fd);
+    return n;
+}
+
 std::optional<int> pty_terminal::wait_exit(int timeout_ms) {
     const auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {

@@ -87,6 +87,8 @@ public:
     termios modes() const;            // the pty's modes now
     const termios &original_modes() const { return original_; }
     void signal(int sig);
+    // Bytes typed that the program has not read yet.
+    int unread_input() const;
     // The wait status once the program has ended, reading its output to the end.
     std::optional<int> wait_exit(int timeout_ms = pty_patience_ms);
     // True once the program is stopped (job control).

@@ -264,11 +264,13 @@ private:
         fail(1, "the program ended (" + how_it_ended(status_) + ") before " + at);
     }
 
+    // The program has read every key typed and waits for the next.
+    bool idle() const { return term_.unread_input() == 0 && pty_waiting_for_key(term_.pid()); }
+
     // Waits until the program waits for a key; the script goes on without
     // it after the time limit (a program may never wait), with a warning.
     void settle(const std::string &before) {
-        const bool idle = term_.wait_until([&] { return check_ended() || pty_waiting_for_key(term_.pid()); },
-                                           o_.timeout_ms);
+        const bool idle = term_.wait_until([&] { return check_ended() || this->idle(); }, o_.timeout_ms);
         if (ended_) ended_early(before);
         if (!idle)
             std::fprintf(stderr, "tvxshot: the program did not wait for a key within %d ms before %s\n",
@@ -278,7 +280,7 @@ private:
 
     // At the end: the program may wait for a key or end; either is fine.
     void settle_or_end() {
-        term_.wait_until([&] { return check_ended() || pty_waiting_for_key(term_.pid()); }, o_.timeout_ms);
+        term_.wait_until([&] { return check_ended() || idle(); }, o_.timeout_ms);
         term_.pump(0);
     }
 
