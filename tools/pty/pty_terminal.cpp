@@ -412,6 +412,19 @@ bool pty_waiting_for_key(pid_t pid) {
     return number == SYS_ppoll && a2 == 0;  // no timespec: no limit
 }
 
+long pty_sleeps(pid_t pid) {
+    char path[80];
+    std::snprintf(path, sizeof path, "/proc/%d/task/%d/status", static_cast<int>(pid), static_cast<int>(pid));
+    FILE *f = std::fopen(path, "r");
+    if (!f) return -1;
+    long sleeps = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "voluntary_ctxt_switches: %ld", &sleeps) == 1) break;
+    std::fclose(f);
+    return sleeps;
+}
+
 // The state letter of /proc/<pid>/stat: 'T' when stopped.
 static char process_state(pid_t pid) {
     char path[64];

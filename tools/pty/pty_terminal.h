@@ -128,5 +128,10 @@ private:
 // poll or sleep with a limit.) Read from /proc.
 bool pty_waiting_for_key(pid_t pid);
 
+// How many times the process's main thread has gone to sleep of its own
+// accord (-1 when unknown): a change after a key was typed shows that the
+// program woke up for it and waits again.
+long pty_sleeps(pid_t pid);
+
 // The UTF-8 of one character.
 std::string pty_utf8(char32_t ch);

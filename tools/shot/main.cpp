@@ -264,8 +264,14 @@ private:
         fail(1, "the program ended (" + how_it_ended(status_) + ") before " + at);
     }
 
-    // The program has read every key typed and waits for the next.
-    bool idle() const { return term_.unread_input() == 0 && pty_waiting_for_key(term_.pid()); }
+    // The program has read every key typed and waits for the next. The
+    // kernel hands typed bytes on to the program's side a moment after they
+    // are written, so "nothing unread" alone could be seen before the program
+    // has woken for them: after a key it must also have slept again.
+    bool idle() const {
+        if (sleeps_at_key_ >= 0 && pty_sleeps(term_.pid()) == sleeps_at_key_) return false;
+        return term_.unread_input() == 0 && pty_waiting_for_key(term_.pid());
+    }
 
     // Waits until the program waits for a key; the script goes on without
     // it after the time limit (a program may never wait), with a warning.
@@ -286,6 +292,7 @@ private:
 
     void send(const std::string &bytes) {
         settle("a key of the script");
+        sleeps_at_key_ = pty_sleeps(term_.pid());
         term_.send(bytes);
     }
 
@@ -313,6 +320,7 @@ private:
     shot_cast cast_;
     bool ended_ = false;
     int status_ = 0;
+    long sleeps_at_key_ = -1;  // the program's sleeps when the last key was typed
 };
 
 }  // namespace
