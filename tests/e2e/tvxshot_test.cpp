@@ -69,9 +69,14 @@ void replay(pty_terminal &t, const std::string &text) {
 // A colour as the emulator keeps it, the terminal's defaults as the PC's
 // grey on black.
 std::string colour_key(const VTermColor &c, bool fg) {
-    if (fg ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) return fg ? "i7" : "i0";
-    if (VTERM_COLOR_IS_INDEXED(&c)) return "i" + std::to_string(c.indexed.idx);
-    return "r" + std::to_string(c.rgb.red) + "," + std::to_string(c.rgb.green) + "," + std::to_string(c.rgb.blue);
+    char key[24];
+    if (fg ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c))
+        std::snprintf(key, sizeof key, "i%d", fg ? 7 : 0);
+    else if (VTERM_COLOR_IS_INDEXED(&c))
+        std::snprintf(key, sizeof key, "i%d", c.indexed.idx);
+    else
+        std::snprintf(key, sizeof key, "r%d,%d,%d", c.rgb.red, c.rgb.green, c.rgb.blue);
+    return key;
 }
 
 // Where two emulators' 80 x 25 screens differ first, or "".
@@ -82,7 +87,11 @@ std::string first_difference(const pty_terminal &a, const pty_terminal &b) {
             if (x.ch != y.ch || colour_key(x.fg, true) != colour_key(y.fg, true) ||
                 colour_key(x.bg, false) != colour_key(y.bg, false) || x.blink != y.blink ||
                 x.bold != y.bold || x.reverse != y.reverse)
-                return "(" + std::to_string(col) + ", " + std::to_string(row) + ")";
+            {
+                char where[32];
+                std::snprintf(where, sizeof where, "(%d, %d)", col, row);
+                return where;
+            }
         }
     return "";
 }

@@ -46,7 +46,8 @@ std::string json_string(std::string_view text) {
             i += n;
         }
     }
-    return out + "\"";
+    out += '"';
+    return out;
 }
 
 // Where the last whole character of bytes ends: a cut-off character at the
@@ -77,21 +78,25 @@ void shot_cast::record(std::string_view bytes) {
     cut_.append(bytes);
     const std::size_t whole = whole_part(cut_);
     if (whole == 0) return;
+    write_event(std::string_view(cut_).substr(0, whole));
+    cut_.erase(0, whole);
+}
+
+void shot_cast::write_event(std::string_view text) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    const std::string line = "[" + std::to_string(seconds) + ", \"o\", " +
-                             json_string(std::string_view(cut_).substr(0, whole)) + "]\n";
+    char time[48];
+    std::snprintf(time, sizeof time, "[%.6f, \"o\", ", seconds);
+    std::string line = time;
+    line += json_string(text);
+    line += "]\n";
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size()) failed_ = true;
-    cut_.erase(0, whole);
 }
 
 bool shot_cast::close() {
     if (!file_) return !failed_;
     // What is left can only be a character cut off at the end: U+FFFD.
-    if (!cut_.empty()) {
-        cut_ = "\xEF\xBF\xBD";
-        record({});
-    }
+    if (!cut_.empty()) write_event("\xEF\xBF\xBD");
     failed_ = std::fclose(file_) != 0 || failed_;
     file_ = nullptr;
     return !failed_;

@@ -19,6 +19,7 @@ public:
     ~shot_cast() { close(); }
 
 private:
+    void write_event(std::string_view text);
     std::FILE *file_ = nullptr;
     std::chrono::steady_clock::time_point start_;
     std::string cut_;  // the start of a character whose end has not come
