@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cell_check.h"
+#include "file_text.h"
 #include "known_screen.h"
 #include "pty_terminal.h"
 
@@ -24,13 +25,6 @@ extern "C" {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 struct outcome {
     int status;
@@ -53,7 +47,7 @@ protected:
         const fs::path err = dir / "stderr";
         const std::string command = std::string(TVXSHOT_PATH) + " " + args + " 2>'" + err.string() + "'";
         const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(err)};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, file_text(err)};
     }
     std::string path(const char *name) const { return (dir / name).string(); }
 };
@@ -126,8 +120,8 @@ TEST_F(Shot, PictureOfHelloIsTheHeadlessPictureOfItsScreen) {
     Tvx_open(0, ISTANT, POS_CENTER, POS_CENTER);
     ASSERT_EQ(tvx_headless_export(expected.c_str(), TVX_PICTURE_SVG), TVX_SNAPSHOT_SAME);
     tvx_headless_reset();
-    EXPECT_EQ(contents(seen), contents(expected));
-    EXPECT_NE(contents(seen).find("Hello"), std::string::npos);
+    EXPECT_EQ(file_text(seen), file_text(expected));
+    EXPECT_NE(file_text(seen).find("Hello"), std::string::npos);
 }
 
 // The recording parses as asciicast v2, and played into a terminal its
@@ -139,8 +133,8 @@ TEST_F(Shot, RecordingPlaysBackToTheFinalScreen) {
     const std::string check = std::string(TVX_PYTHON) + " " + TVX_CAST_DATA + " '" + cast + "' '" + data + "' 80 25";
     ASSERT_EQ(std::system(check.c_str()), 0) << "the recording does not parse";
     pty_terminal played(80, 25), final_(80, 26);
-    played.show(contents(data));
-    replay(final_, contents(final_screen));
+    played.show(file_text(data));
+    replay(final_, file_text(final_screen));
     EXPECT_EQ(first_difference(played, final_), "");
     EXPECT_NE(played.row_text(0).find("Generali"), std::string::npos) << "the tour's bar is there";
 }
@@ -153,12 +147,12 @@ TEST_F(Shot, MomentInsideAnEffectIsTheSameEveryRun) {
         const std::string file = path("mid.svg");
         const outcome r = tvxshot("--keys 'frames:3 shot:" + file + "' " + TVXHELLO_PATH);
         ASSERT_EQ(r.status, 0) << r.err;
-        picture = contents(file);
+        picture = file_text(file);
     }
     EXPECT_EQ(pictures[0], pictures[1]);
     const std::string whole = path("whole.svg");
     ASSERT_EQ(tvxshot("--out '" + whole + "' " + TVXHELLO_PATH).status, 0);
-    EXPECT_NE(pictures[0], contents(whole));
+    EXPECT_NE(pictures[0], file_text(whole));
 }
 
 struct Failure {

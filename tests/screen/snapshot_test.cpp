@@ -9,18 +9,12 @@
 #include <string>
 
 #include "headless_fixture.h"
+#include "file_text.h"
 #include "known_screen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void put(const fs::path &path, const std::string &text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -122,13 +116,13 @@ TEST_F(Snapshot, OneCellDifferentIsReportedWithBothValues) {
     for (const Change &c : changes) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(tvx_headless_snapshot_write(file.c_str()), TVX_SNAPSHOT_SAME);
-        const std::string stored = contents(file);
+        const std::string stored = file_text(file);
         const unsigned short was = tvx_headless_cell(c.col, c.row);
         tvx_headless_set_cell(c.col, c.row, c.cell);
         EXPECT_EQ(check(), TVX_SNAPSHOT_DIFFERENT);
         EXPECT_EQ(report(), c.reported + ("the screen now is in " + fresh.string() + "\n"));
-        EXPECT_EQ(contents(file), stored) << "the stored snapshot is left alone";
-        EXPECT_EQ(contents(fresh), tvx_headless_snapshot());
+        EXPECT_EQ(file_text(file), stored) << "the stored snapshot is left alone";
+        EXPECT_EQ(file_text(fresh), tvx_headless_snapshot());
         tvx_headless_set_cell(c.col, c.row, was);
         EXPECT_EQ(check(), TVX_SNAPSHOT_SAME);
     }
@@ -152,7 +146,7 @@ TEST_F(Snapshot, ManyDifferencesAreCountedAndTheCursorNamed) {
 TEST_F(Snapshot, MissingFileIsWrittenAndReportedAsNew) {
     EXPECT_EQ(check(), TVX_SNAPSHOT_NEW);
     EXPECT_NE(report().find("new snapshot written: " + file.string()), std::string::npos) << report();
-    EXPECT_EQ(contents(file), tvx_headless_snapshot());
+    EXPECT_EQ(file_text(file), tvx_headless_snapshot());
     EXPECT_FALSE(fs::exists(fresh));
     EXPECT_EQ(check(), TVX_SNAPSHOT_SAME) << "the next run compares with it";
 }
@@ -160,7 +154,7 @@ TEST_F(Snapshot, MissingFileIsWrittenAndReportedAsNew) {
 // A damaged file is not a snapshot: the check fails and names the line.
 TEST_F(Snapshot, DamagedFileIsReportedByLine) {
     ASSERT_EQ(tvx_headless_snapshot_write(file.c_str()), TVX_SNAPSHOT_SAME);
-    const std::string good = contents(file);
+    const std::string good = file_text(file);
     struct Damage {
         std::string text;
         const char *line;
@@ -176,7 +170,7 @@ TEST_F(Snapshot, DamagedFileIsReportedByLine) {
         put(file, d.text);
         EXPECT_EQ(check(), TVX_SNAPSHOT_DIFFERENT);
         EXPECT_NE(report().find(std::string("not a snapshot (") + d.line), std::string::npos) << report();
-        EXPECT_EQ(contents(fresh), good);
+        EXPECT_EQ(file_text(fresh), good);
     }
 }
 
@@ -192,7 +186,7 @@ TEST_F(Snapshot, UpdateSwitchRewritesInsteadOfComparing) {
     ASSERT_TRUE(fs::exists(fresh));
     setenv(TVX_SNAPSHOT_UPDATE_VARIABLE, "1", 1);
     EXPECT_EQ(check(), TVX_SNAPSHOT_SAME);
-    EXPECT_EQ(contents(file), tvx_headless_snapshot());
+    EXPECT_EQ(file_text(file), tvx_headless_snapshot());
     EXPECT_FALSE(fs::exists(fresh));
     fs::remove(file);
     EXPECT_EQ(check(), TVX_SNAPSHOT_SAME) << "a missing file is written as well";

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 // The Unicode character that shows a CP437 code. 0 and 255 show as a blank.
 char32_t tvx_cp437_glyph(uint8_t code);
@@ -12,6 +14,9 @@ char32_t tvx_cp437_glyph(uint8_t code);
 int tvx_cp437_from_unicode(char32_t ch);
 // Appends the UTF-8 of ch to out (which has room for 4) and returns the length.
 std::size_t tvx_utf8_encode(char32_t ch, char *out);
+// Takes the first UTF-8 character off the front of text; nullopt (text
+// unchanged) when the bytes there are not one.
+std::optional<char32_t> tvx_utf8_take(std::string_view &text);
 
 // ---- the PC palette ------------------------------------------------------------
 // PC colour numbers (1 blue, 4 red) to ANSI ones (1 red, 4 blue).

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "screen/cp437.h"
+
 namespace {
 
 struct named_key {
@@ -122,18 +124,10 @@ shot_step step_of(shot_step::kind_t kind, int amount = 0, std::string path = {},
 
 std::optional<std::u32string> shot_utf8_decode(std::string_view text) {
     std::u32string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-        if (length == 0 || i + length > text.size()) return std::nullopt;
-        char32_t ch = length == 1 ? lead : lead & (0x7F >> length);
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            ch = ch << 6 | (next & 0x3F);
-        }
-        out += ch;
-        i += static_cast<std::size_t>(length);
+    while (!text.empty()) {
+        const auto ch = tvx_utf8_take(text);
+        if (!ch) return std::nullopt;
+        out += *ch;
     }
     return out;
 }

@@ -67,23 +67,6 @@ std::optional<uint8_t> code_of_glyph(char32_t glyph) {
     return it->code;
 }
 
-// The next UTF-8 character of text, taken off its front; nullopt when the
-// bytes are not UTF-8.
-std::optional<char32_t> take_utf8(std::string_view &text) {
-    if (text.empty()) return std::nullopt;
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-    if (length == 0 || text.size() < static_cast<std::size_t>(length)) return std::nullopt;
-    char32_t ch = length == 1 ? lead : lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        ch = ch << 6 | (next & 0x3F);
-    }
-    text.remove_prefix(static_cast<std::size_t>(length));
-    return ch;
-}
-
 void put_glyph(std::string &out, uint8_t code) {
     char buf[4];
     out.append(buf, tvx_utf8_encode(snapshot_glyph(code), buf));
@@ -162,7 +145,7 @@ bool read_glyph_row(std::string_view line, int row, screen_cells &cells) {
     if (!line.starts_with(label)) return false;
     line.remove_prefix(3);
     for (int col = 0; col < tvx_screen_cols; ++col) {
-        const auto glyph = take_utf8(line);
+        const auto glyph = tvx_utf8_take(line);
         const auto code = glyph ? code_of_glyph(*glyph) : std::nullopt;
         if (!code) return false;
         cells[row * tvx_screen_cols + col] = *code;
