@@ -3,11 +3,11 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 DEPS := tools/setup/deps.sh
 # What building the programs needs, and what the tests need beside it.
 BUILD_PACKAGES := g++ cmake make libncurses-dev
-TEST_PACKAGES := $(BUILD_PACKAGES) pkg-config libgtest-dev libgmock-dev libvterm-dev clang binutils
+TEST_PACKAGES := $(BUILD_PACKAGES) pkg-config libgtest-dev libgmock-dev libvterm-dev clang binutils python3
 # The benchmark's own: ncurses to measure against, libvterm to check both.
 BENCH_PACKAGES := $(BUILD_PACKAGES) pkg-config libncurses-dev libvterm-dev
 
-.PHONY: tour loop keys test test-asan test-release test-clang test-fuzz fuzz fuzz-build release asan bench install clean
+.PHONY: tour loop keys screenshots test test-asan test-release test-clang test-fuzz fuzz fuzz-build release asan bench install clean
 
 release:
 	@$(DEPS) $(BUILD_PACKAGES)
@@ -22,6 +22,14 @@ loop: release
 
 keys: release
 	./build/release/tools/keys/tvxkeys
+
+# The README's pictures of the tour, made again into docs/ by tvxshot (which
+# needs libvterm; the test screenshots_current checks they are up to date).
+screenshots:
+	@$(DEPS) $(BUILD_PACKAGES) pkg-config libvterm-dev
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTVX_TESTS=OFF
+	cmake --build build/release -j $(JOBS) --target tvxshot tvxtour
+	tools/shot/screenshots.sh build/release/tools/shot/tvxshot build/release/demos/tour/tvxtour docs
 
 # Every test, in three builds: gcc with AddressSanitizer and UBSan (with the
 # install and consumer test), Release with the shared library, and clang.

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/syscall.h>
 
 #include <cstdio>
 #include <cstring>
@@ -14,27 +13,6 @@
 
 #include "cell_check.h"
 #include "pty_terminal.h"
-
-// True while the program's main thread is blocked reading the keyboard: in
-// poll or ppoll with no time limit (the terminal device's key wait). A
-// pause, the lone-Esc wait and a key test all poll or sleep with a limit.
-inline bool waiting_for_key(pid_t pid) {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/syscall", static_cast<int>(pid));
-    FILE *f = std::fopen(path, "r");
-    if (!f) return false;
-    char line[256] = {};
-    const bool read = std::fgets(line, sizeof line, f) != nullptr;
-    std::fclose(f);
-    if (!read) return false;
-    long number = -1;
-    unsigned long fds = 0, nfds = 0, timeout = 0;
-    if (std::sscanf(line, "%ld %lx %lx %lx", &number, &fds, &nfds, &timeout) != 4) return false;
-#ifdef SYS_poll
-    if (number == SYS_poll) return static_cast<int>(timeout) == -1;
-#endif
-    return number == SYS_ppoll && timeout == 0;  // no timespec: no limit
-}
 
 // The cell shows the colours and blink of a PC attribute (16 colours, as
 // the harness starts the programs).
@@ -95,7 +73,7 @@ protected:
     // a key; fails the test after timeout_ms.
     bool settle(const std::function<bool()> &cond, const char *what, int timeout_ms = 10000) {
         const bool ok =
-            term.wait_until([&] { return cond() && waiting_for_key(term.pid()); }, timeout_ms);
+            term.wait_until([&] { return cond() && pty_waiting_for_key(term.pid()); }, timeout_ms);
         EXPECT_TRUE(ok) << "the screen never showed " << what << " with the program waiting";
         return ok;
     }

@@ -84,6 +84,69 @@ void tvx_headless_fail_alloc(int n);
 /* With on non-zero, start-up's request to ignore Ctrl+C is refused. */
 void tvx_headless_refuse_signal(int on);
 
+/* ==== snapshots and pictures of the screen ==================================
+ *
+ * A snapshot is the screen in a text form a person reads and a diff shows:
+ *
+ *   tavolux screen 80x25
+ *   00|<the 80 glyphs of row 0>|
+ *   ...                          (25 rows, UTF-8; each code page 437 code as
+ *   24|...|                       its glyph, 0 as U+2400 and 255 as U+00A0,
+ *                                 so that no two codes look alike)
+ *   attributes
+ *   00 00-79 30 black on cyan    (per row, each run of one attribute: the
+ *   ...                           columns, the attribute in hex, its colours;
+ *                                 " blink" when bit 7 is set)
+ *   cursor 10,5 visible lines 6-7
+ *
+ * The paths given are used as they are: the functions write where they are
+ * told. The results: */
+#define TVX_SNAPSHOT_SAME 0       /* the screen is the stored one (or the file was rewritten) */
+#define TVX_SNAPSHOT_DIFFERENT 1  /* it is not: see the report; PATH.new holds the screen */
+#define TVX_SNAPSHOT_NEW 2        /* there was no file: it is written now, and reported */
+#define TVX_SNAPSHOT_BAD_ARG (-1) /* a null or empty path, an unknown format: nothing done */
+#define TVX_SNAPSHOT_IO_ERROR (-2) /* a file could not be read or written (see the report) */
+
+/* The environment variable that turns every comparison into an update: with
+ * TVX_SNAPSHOT_UPDATE set to anything but "" or "0", tvx_headless_snapshot_check
+ * writes the screen to its file and answers TVX_SNAPSHOT_SAME. */
+#define TVX_SNAPSHOT_UPDATE_VARIABLE "TVX_SNAPSHOT_UPDATE"
+
+/* The snapshot of the screen now, zero-ended. The text belongs to the toolkit
+ * and lasts until the next call of a snapshot function. */
+const char *tvx_headless_snapshot(void);
+
+/* Writes the snapshot of the screen to path: TVX_SNAPSHOT_SAME (0) when
+ * written, TVX_SNAPSHOT_BAD_ARG or TVX_SNAPSHOT_IO_ERROR. */
+int tvx_headless_snapshot_write(const char *path);
+
+/* Compares the screen with the snapshot stored in path.
+ * - Same: TVX_SNAPSHOT_SAME; a PATH.new left by an earlier difference goes.
+ * - Different (or the file is not a snapshot): TVX_SNAPSHOT_DIFFERENT; the
+ *   report names each cell that differs, glyph and attribute, expected and
+ *   seen (the first 40 of them, then how many more), and the cursor; the
+ *   screen is written to PATH.new beside the stored one.
+ * - No file: the screen is written to path and TVX_SNAPSHOT_NEW answers, so
+ *   that a snapshot nobody has looked at yet fails the test once (and a
+ *   forgotten one fails every fresh checkout) until it is committed.
+ * - With the update switch on: the file is written, TVX_SNAPSHOT_SAME.
+ * Every result but SAME also goes to stderr with the report. */
+int tvx_headless_snapshot_check(const char *path);
+
+/* What the last snapshot check or write found, zero-ended ("" after SAME).
+ * Belongs to the toolkit; lasts until the next snapshot call. */
+const char *tvx_headless_snapshot_report(void);
+
+/* The formats of tvx_headless_export. */
+#define TVX_PICTURE_ANSI 0 /* UTF-8 text with SGR colours: `cat` shows it */
+#define TVX_PICTURE_SVG 1  /* a standalone SVG image: PC palette, blink, cursor */
+#define TVX_PICTURE_HTML 2 /* a standalone HTML page of the same */
+
+/* Writes the screen (and the cursor, but in ANSI text) to path in a format:
+ * TVX_SNAPSHOT_SAME (0) when written, TVX_SNAPSHOT_BAD_ARG (null or empty
+ * path, unknown format) or TVX_SNAPSHOT_IO_ERROR. */
+int tvx_headless_export(const char *path, int format);
+
 #if defined(__GNUC__)
 #pragma GCC visibility pop
 #endif

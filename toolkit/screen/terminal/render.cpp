@@ -34,13 +34,9 @@ namespace {
 
 // ==== colours =====================================================================
 
-// PC colour numbers (1 blue, 4 red) to ANSI ones (1 red, 4 blue).
-constexpr uint8_t ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-constexpr uint32_t vga_palette[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
+// The PC palette and the ANSI colour order are in cp437.h.
+constexpr const auto &ansi_of_pc = tvx_ansi_of_pc;
+constexpr const auto &vga_palette = tvx_vga_palette;
 
 unsigned luminance(int colour) {
     const uint32_t rgb = vga_palette[colour];

@@ -18,16 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "../cp437.h"
 #include "../screen.h"
-
-// ==== code page 437 ==============================================================
-
-// The Unicode character that shows a CP437 code. 0 and 255 show as a blank.
-char32_t tvx_cp437_glyph(uint8_t code);
-// The CP437 code 128..254 of a Unicode character, or -1 when it has none there.
-int tvx_cp437_from_unicode(char32_t ch);
-// Appends the UTF-8 of ch to out (which has room for 4) and returns the length.
-std::size_t tvx_utf8_encode(char32_t ch, char *out);
 
 // ==== keys =========================================================================
 

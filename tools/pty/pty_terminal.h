@@ -1,7 +1,8 @@
 // A real program running in a pseudo-terminal, seen and typed into through
 // libvterm: the screen's characters, colours and cursor as a terminal
 // emulator shows them, and key bytes as its keyboard encoder produces them.
-// For the end-to-end tests of the toolkit and of the programs built on it.
+// For the end-to-end tests of the toolkit and of the programs built on it, and
+// for tvxshot.
 #pragma once
 
 #include <sys/types.h>
@@ -20,7 +21,7 @@ inline constexpr int pty_patience_ms = 15000;
 
 // One cell as the emulator shows it.
 struct pty_cell {
-    char32_t ch;  // ' ' for an empty cell
+    char32_t ch;  // ' ' for an empty cell, 0 right of a double-width glyph
     VTermColor fg, bg;
     bool blink, bold, reverse;
 };
@@ -57,8 +58,22 @@ public:
     // Reads what output there is, waiting at most timeout_ms for the first.
     void pump(int timeout_ms = 0);
 
+    // Everything the program writes, as it is read, before the emulator sees it.
+    std::function<void(std::string_view)> on_output;
+
+    // ---- frames ---------------------------------------------------------------
+    // Synchronized updates (DEC mode 2026) the program has ended so far: one
+    // for each picture it draws, for a program that draws that way.
+    int frames() const { return frames_; }
+    // Once frame n has ended, the emulator shows no more: what comes after is
+    // kept (and still read, so the program goes on) until release().
+    void hold_at_frame(int n) { hold_at_ = n; }
+    bool held() const { return held_; }
+    void release();
+
     std::string row_text(int row) const;  // UTF-8, trailing blanks kept
     pty_cell cell(int col, int row) const;
+    VTermColor rgb_of(VTermColor colour) const;  // an indexed colour as the emulator shows it
     VTermPos cursor() const;
     bool cursor_visible() const { return cursor_visible_; }
     int cursor_shape() const { return cursor_shape_; }  // VTERM_PROP_CURSORSHAPE_*
@@ -72,6 +87,8 @@ public:
     termios modes() const;            // the pty's modes now
     const termios &original_modes() const { return original_; }
     void signal(int sig);
+    // Bytes typed that the program has not read yet.
+    int unread_input() const;
     // The wait status once the program has ended, reading its output to the end.
     std::optional<int> wait_exit(int timeout_ms = pty_patience_ms);
     // True once the program is stopped (job control).
@@ -84,6 +101,7 @@ private:
     static int on_prop(VTermProp prop, VTermValue *val, void *user);
     static int on_bell(void *user);
     void feed(const char *data, std::size_t n);
+    void show_now(const char *data, std::size_t n);
     void answer();  // sends what the emulator has to say back
 
     int cols_, rows_;
@@ -98,7 +116,22 @@ private:
     bool cursor_visible_ = true, alt_screen_ = false;
     int cursor_shape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
     int bells_ = 0;
+    int frames_ = 0, hold_at_ = 0;
+    std::size_t frame_end_matched_ = 0;  // bytes of the frame-end sequence seen so far
+    bool held_ = false;
+    std::string kept_;  // output held back
 };
+
+// True while the process's main thread is blocked waiting for input with no
+// time limit: in poll, ppoll, select or pselect with none, epoll_wait with -1,
+// or a read of standard input. (A pause, the lone-Esc wait and a key test all
+// poll or sleep with a limit.) Read from /proc.
+bool pty_waiting_for_key(pid_t pid);
+
+// How many times the process's main thread has gone to sleep of its own
+// accord (-1 when unknown): a change after a key was typed shows that the
+// program woke up for it and waits again.
+long pty_sleeps(pid_t pid);
 
 // The UTF-8 of one character.
 std::string pty_utf8(char32_t ch);

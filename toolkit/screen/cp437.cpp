@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "terminal.h"
+#include "cp437.h"
 
 namespace {
 
@@ -76,4 +76,19 @@ std::size_t tvx_utf8_encode(char32_t ch, char *out) {
     out[2] = byte(0x80 | ((ch >> 6) & 0x3F));
     out[3] = byte(0x80 | (ch & 0x3F));
     return 4;
+}
+
+std::optional<char32_t> tvx_utf8_take(std::string_view &text) {
+    if (text.empty()) return std::nullopt;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || text.size() < static_cast<std::size_t>(length)) return std::nullopt;
+    char32_t ch = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        ch = ch << 6 | (next & 0x3F);
+    }
+    text.remove_prefix(static_cast<std::size_t>(length));
+    return ch;
 }

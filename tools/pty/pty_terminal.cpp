@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -221,10 +222,50 @@ std::string pty_terminal::char_bytes(uint32_t ch, VTermModifier mod) {
 
 // ---- watching ----------------------------------------------------------------------
 
-void pty_terminal::feed(const char *data, std::size_t n) {
+void pty_terminal::show_now(const char *data, std::size_t n) {
     vterm_input_write(vt_, data, n);
     vterm_screen_flush_damage(screen_);
     answer();
+}
+
+// The end of a synchronized update.
+constexpr std::string_view frame_end = "\x1b[?2026l";
+
+/*
+** Shows output, counting the frames that end in it; once the frame to hold
+** at has ended, the rest is kept. The frame-end sequence may be cut between
+** two reads: the bytes of it matched so far carry over.
+*/
+void pty_terminal::feed(const char *data, std::size_t n) {
+    if (held_) {
+        kept_.append(data, n);
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (data[i] == frame_end[frame_end_matched_]) {
+            ++frame_end_matched_;
+        } else {
+            frame_end_matched_ = data[i] == frame_end[0] ? 1 : 0;
+        }
+        if (frame_end_matched_ < frame_end.size()) continue;
+        frame_end_matched_ = 0;
+        ++frames_;
+        if (hold_at_ > 0 && frames_ >= hold_at_) {
+            show_now(data, i + 1);
+            held_ = true;
+            kept_.append(data + i + 1, n - i - 1);
+            return;
+        }
+    }
+    show_now(data, n);
+}
+
+void pty_terminal::release() {
+    held_ = false;
+    hold_at_ = 0;
+    std::string kept;
+    kept.swap(kept_);
+    feed(kept.data(), kept.size());
 }
 
 void pty_terminal::pump(int timeout_ms) {
@@ -238,6 +279,7 @@ void pty_terminal::pump(int timeout_ms) {
     for (;;) {
         const ssize_t n = read(master_, buf, sizeof buf);
         if (n <= 0) return;
+        if (on_output) on_output(std::string_view(buf, static_cast<std::size_t>(n)));
         feed(buf, static_cast<std::size_t>(n));
     }
 }
@@ -260,13 +302,23 @@ bool pty_terminal::wait_text(int row, std::string_view needle, int timeout_ms) {
 pty_cell pty_terminal::cell(int col, int row) const {
     VTermScreenCell c{};
     vterm_screen_get_cell(screen_, VTermPos{row, col}, &c);
-    return {c.chars[0] ? static_cast<char32_t>(c.chars[0]) : U' ', c.fg, c.bg,
+    // The cell right of a double-width glyph holds no character of its own.
+    VTermScreenCell left{};
+    const bool tail = !c.chars[0] && col > 0 && vterm_screen_get_cell(screen_, VTermPos{row, col - 1}, &left) &&
+                      left.width == 2;
+    return {c.chars[0] ? static_cast<char32_t>(c.chars[0]) : tail ? U'\0' : U' ', c.fg, c.bg,
             c.attrs.blink != 0, c.attrs.bold != 0, c.attrs.reverse != 0};
+}
+
+VTermColor pty_terminal::rgb_of(VTermColor colour) const {
+    vterm_screen_convert_color_to_rgb(screen_, &colour);
+    return colour;
 }
 
 std::string pty_terminal::row_text(int row) const {
     std::string s;
-    for (int col = 0; col < cols_; ++col) s += pty_utf8(cell(col, row).ch);
+    for (int col = 0; col < cols_; ++col)
+        if (const char32_t ch = cell(col, row).ch) s += pty_utf8(ch);
     return s;
 }
 
@@ -310,6 +362,20 @@ termios pty_terminal::modes() const {
 
 void pty_terminal::signal(int sig) { kill(pid_, sig); }
 
+// Asked of the terminal's program side, opened anew (not as a controlling
+// terminal) for the question alone.
+int pty_terminal::unread_input() const {
+    if (master_ < 0) return 0;
+    char name[128];
+    if (ptsname_r(master_, name, sizeof name) != 0) return 0;
+    const int fd = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    int n = 0;
+    if (ioctl(fd, FIONREAD, &n) != 0) n = 0;
+    close(fd);
+    return n;
+}
+
 std::optional<int> pty_terminal::wait_exit(int timeout_ms) {
     const auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
@@ -322,6 +388,46 @@ std::optional<int> pty_terminal::wait_exit(int timeout_ms) {
         if (ms_left(deadline) == 0) return std::nullopt;
         pump(10);
     }
+}
+
+bool pty_waiting_for_key(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/syscall", static_cast<int>(pid));
+    FILE *f = std::fopen(path, "r");
+    if (!f) return false;
+    char line[256] = {};
+    const bool read = std::fgets(line, sizeof line, f) != nullptr;
+    std::fclose(f);
+    if (!read) return false;
+    long number = -1;
+    unsigned long a0 = 0, a1 = 0, a2 = 0, a3 = 0, a4 = 0;
+    if (std::sscanf(line, "%ld %lx %lx %lx %lx %lx", &number, &a0, &a1, &a2, &a3, &a4) < 4) return false;
+#ifdef SYS_poll
+    if (number == SYS_poll) return static_cast<int>(a2) == -1;
+#endif
+#ifdef SYS_select
+    if (number == SYS_select) return a4 == 0;
+#endif
+#ifdef SYS_epoll_wait
+    if (number == SYS_epoll_wait) return static_cast<int>(a3) == -1;
+#endif
+    if (number == SYS_epoll_pwait) return static_cast<int>(a3) == -1;
+    if (number == SYS_pselect6) return a4 == 0;
+    if (number == SYS_read) return a0 == 0;
+    return number == SYS_ppoll && a2 == 0;  // no timespec: no limit
+}
+
+long pty_sleeps(pid_t pid) {
+    char path[80];
+    std::snprintf(path, sizeof path, "/proc/%d/task/%d/status", static_cast<int>(pid), static_cast<int>(pid));
+    FILE *f = std::fopen(path, "r");
+    if (!f) return -1;
+    long sleeps = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "voluntary_ctxt_switches: %ld", &sleeps) == 1) break;
+    std::fclose(f);
+    return sleeps;
 }
 
 // The state letter of /proc/<pid>/stat: 'T' when stopped.

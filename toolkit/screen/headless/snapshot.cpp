@@ -1,0 +1,383 @@
+// Snapshots and pictures of the headless screen: the text form a test stores
+// and compares, the report of what differs, and the ANSI, SVG and HTML
+// exports (tavolux_headless.h).
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tavolux_headless.h"
+#include "../cp437.h"
+#include "../picture/picture.h"
+#include "../screen.h"
+
+namespace {
+
+using screen_cells = std::array<uint16_t, tvx_screen_cells>;
+
+// What a snapshot holds: every cell and the cursor.
+struct snapshot {
+    screen_cells cells{};
+    tvx_cursor_state cursor{};
+};
+
+constexpr std::string_view heading = "tavolux screen 80x25";
+constexpr std::string_view attributes_heading = "attributes";
+constexpr int most_cells_reported = 40;
+
+// The last text and report handed out; they last until the next call.
+std::string last_text, last_report;
+
+// ==== glyphs ======================================================================
+
+// The glyph of a code in a snapshot: as the terminal shows it, except that
+// 0 and 255, which show as blanks there, get glyphs of their own so that
+// every code reads back as itself.
+char32_t snapshot_glyph(uint8_t code) {
+    if (code == 0) return U'\u2400';
+    if (code == 255) return U'\u00A0';
+    return tvx_cp437_glyph(code);
+}
+
+struct glyph_code {
+    char32_t glyph;
+    uint8_t code;
+};
+
+// Every snapshot glyph with its code, sorted by glyph, for reading back.
+const std::array<glyph_code, 256> &glyph_codes() {
+    static const std::array<glyph_code, 256> table = [] {
+        std::array<glyph_code, 256> t{};
+        for (int code = 0; code < 256; ++code)
+            t[code] = {snapshot_glyph(static_cast<uint8_t>(code)), static_cast<uint8_t>(code)};
+        std::sort(t.begin(), t.end(), [](glyph_code a, glyph_code b) { return a.glyph < b.glyph; });
+        return t;
+    }();
+    return table;
+}
+
+std::optional<uint8_t> code_of_glyph(char32_t glyph) {
+    const auto &t = glyph_codes();
+    const auto it = std::lower_bound(t.begin(), t.end(), glyph,
+                                     [](glyph_code e, char32_t g) { return e.glyph < g; });
+    if (it == t.end() || it->glyph != glyph) return std::nullopt;
+    return it->code;
+}
+
+void put_glyph(std::string &out, uint8_t code) {
+    char buf[4];
+    out.append(buf, tvx_utf8_encode(snapshot_glyph(code), buf));
+}
+
+// ==== the text form ===================================================================
+
+constexpr const char *colour_names[16] = {
+    "black", "blue", "green", "cyan", "red", "magenta", "brown", "grey",
+    "dark-grey", "light-blue", "light-green", "light-cyan", "light-red", "light-magenta", "yellow", "white",
+};
+
+std::string attribute_words(uint8_t attr) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%02x %s on %s%s", attr, colour_names[attr & 0x0F],
+                  colour_names[(attr >> 4) & 0x07], attr & 0x80 ? " blink" : "");
+    return buf;
+}
+
+std::string cursor_words(const tvx_cursor_state &c) {
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "%d,%d %s lines %d-%d", c.col, c.row, c.visible ? "visible" : "hidden",
+                  c.first_line, c.last_line);
+    return buf;
+}
+
+uint16_t cell_at(const screen_cells &cells, int col, int row) { return cells[row * tvx_screen_cols + col]; }
+
+std::string text_of(const snapshot &s) {
+    std::string out(heading);
+    out += '\n';
+    char label[16];
+    for (int row = 0; row < tvx_screen_rows; ++row) {
+        std::snprintf(label, sizeof label, "%02d|", row);
+        out += label;
+        for (int col = 0; col < tvx_screen_cols; ++col) put_glyph(out, tvx_cell_char(cell_at(s.cells, col, row)));
+        out += "|\n";
+    }
+    out += attributes_heading;
+    out += '\n';
+    for (int row = 0; row < tvx_screen_rows; ++row)
+        for (int col = 0; col < tvx_screen_cols;) {
+            const uint8_t attr = tvx_cell_attr(cell_at(s.cells, col, row));
+            int end = col + 1;
+            while (end < tvx_screen_cols && tvx_cell_attr(cell_at(s.cells, end, row)) == attr) ++end;
+            char run[48];
+            std::snprintf(run, sizeof run, "%02d %02d-%02d ", row, col, end - 1);
+            out += run + attribute_words(attr) + '\n';
+            col = end;
+        }
+    out += "cursor " + cursor_words(s.cursor) + '\n';
+    return out;
+}
+
+snapshot screen_now() {
+    snapshot s;
+    const auto shadow = tvx_shadow();
+    std::copy(shadow.begin(), shadow.end(), s.cells.begin());
+    s.cursor = tvx_cursor();
+    return s;
+}
+
+// ==== reading a snapshot back ===============================================================
+
+std::string_view take_line(std::string_view &text) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    return line;
+}
+
+// A glyph row "RR|<80 glyphs>|" into the characters of its cells.
+bool read_glyph_row(std::string_view line, int row, screen_cells &cells) {
+    char label[16];
+    std::snprintf(label, sizeof label, "%02d|", row);
+    if (!line.starts_with(label)) return false;
+    line.remove_prefix(3);
+    for (int col = 0; col < tvx_screen_cols; ++col) {
+        const auto glyph = tvx_utf8_take(line);
+        const auto code = glyph ? code_of_glyph(*glyph) : std::nullopt;
+        if (!code) return false;
+        cells[row * tvx_screen_cols + col] = *code;
+    }
+    return line == "|";
+}
+
+// An attribute run "RR CC-CC HH ..." (the words after the hex are for people).
+bool read_attribute_run(std::string_view line, screen_cells &cells, std::array<bool, tvx_screen_cells> &seen) {
+    int row, from, to;
+    unsigned attr;
+    const std::string copy(line);
+    if (std::sscanf(copy.c_str(), "%2d %2d-%2d %2x", &row, &from, &to, &attr) != 4) return false;
+    if (row < 0 || row >= tvx_screen_rows || from < 0 || to < from || to >= tvx_screen_cols || attr > 0xFF)
+        return false;
+    for (int col = from; col <= to; ++col) {
+        const int i = row * tvx_screen_cols + col;
+        cells[i] = static_cast<uint16_t>((cells[i] & 0xFF) | attr << 8);
+        seen[i] = true;
+    }
+    return true;
+}
+
+bool read_cursor(std::string_view line, tvx_cursor_state &cursor) {
+    const std::string copy(line);
+    char visibility[8] = {};
+    int col, row, first, last;
+    if (std::sscanf(copy.c_str(), "cursor %d,%d %7s lines %d-%d", &col, &row, visibility, &first, &last) != 5)
+        return false;
+    const std::string_view v = visibility;
+    if (v != "visible" && v != "hidden") return false;
+    cursor = {col, row, v == "visible", first, last};
+    return true;
+}
+
+/*
+** Reads the text form back into cells and cursor. Every glyph row, an
+** attribute for every cell and the cursor line must be there; on a fault
+** the answer is the number of the line that is wrong (from 1), else 0.
+*/
+int read_snapshot(std::string_view text, snapshot &out) {
+    int line_no = 1;
+    if (take_line(text) != heading) return line_no;
+    for (int row = 0; row < tvx_screen_rows; ++row)
+        if (++line_no, !read_glyph_row(take_line(text), row, out.cells)) return line_no;
+    if (++line_no, take_line(text) != attributes_heading) return line_no;
+    std::array<bool, tvx_screen_cells> seen{};
+    for (;;) {
+        const std::string_view line = take_line(text);
+        ++line_no;
+        if (line.starts_with("cursor ")) {
+            if (!read_cursor(line, out.cursor)) return line_no;
+            break;
+        }
+        if (!read_attribute_run(line, out.cells, seen)) return line_no;
+    }
+    if (!std::all_of(seen.begin(), seen.end(), [](bool b) { return b; })) return line_no;
+    while (!text.empty())
+        if (++line_no, !take_line(text).empty()) return line_no;
+    return 0;
+}
+
+// ==== comparing ===============================================================================
+
+std::string glyph_words(uint8_t code) {
+    std::string s = "'";
+    put_glyph(s, code);
+    return s + "' (" + std::to_string(code) + ")";
+}
+
+// What differs in one cell, or "".
+std::string cell_difference(uint16_t expected, uint16_t seen) {
+    std::string why;
+    if (tvx_cell_char(expected) != tvx_cell_char(seen))
+        why = "glyph expected " + glyph_words(tvx_cell_char(expected)) + ", seen " + glyph_words(tvx_cell_char(seen));
+    if (tvx_cell_attr(expected) != tvx_cell_attr(seen)) {
+        if (!why.empty()) why += "; ";
+        why += "attribute expected " + attribute_words(tvx_cell_attr(expected)) + ", seen " +
+               attribute_words(tvx_cell_attr(seen));
+    }
+    return why;
+}
+
+bool same_cursor(const tvx_cursor_state &a, const tvx_cursor_state &b) {
+    return a.col == b.col && a.row == b.row && a.visible == b.visible && a.first_line == b.first_line &&
+           a.last_line == b.last_line;
+}
+
+// The report of every difference; "" when there is none.
+std::string differences(const snapshot &expected, const snapshot &seen) {
+    std::string cells_report;
+    int count = 0;
+    for (int row = 0; row < tvx_screen_rows; ++row)
+        for (int col = 0; col < tvx_screen_cols; ++col) {
+            const std::string why = cell_difference(cell_at(expected.cells, col, row), cell_at(seen.cells, col, row));
+            if (why.empty()) continue;
+            if (++count <= most_cells_reported)
+                cells_report += "  cell (" + std::to_string(col) + ", " + std::to_string(row) + "): " + why + '\n';
+        }
+    std::string report;
+    if (count > 0) {
+        report = std::to_string(count) + (count == 1 ? " cell differs" : " cells differ") +
+                 " (column, row from 0):\n" + cells_report;
+        if (count > most_cells_reported)
+            report += "  ... and " + std::to_string(count - most_cells_reported) + " more\n";
+    }
+    if (!same_cursor(expected.cursor, seen.cursor))
+        report += "  cursor: expected " + cursor_words(expected.cursor) + ", seen " + cursor_words(seen.cursor) + '\n';
+    return report;
+}
+
+// ==== files ===================================================================================
+
+bool usable(const char *path) { return path && *path; }
+
+std::optional<std::string> read_file(const char *path) {
+    std::FILE *f = std::fopen(path, "rb");
+    if (!f) return std::nullopt;
+    std::string text;
+    char buf[8192];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok ? std::optional(text) : std::nullopt;
+}
+
+bool write_file(const std::string &path, std::string_view text) {
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool wrote = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && wrote;
+}
+
+bool file_exists(const char *path) {
+    std::FILE *f = std::fopen(path, "rb");
+    if (f) std::fclose(f);
+    return f != nullptr;
+}
+
+bool update_switch_on() {
+    const char *v = std::getenv(TVX_SNAPSHOT_UPDATE_VARIABLE);
+    return v && *v && std::string_view(v) != "0";
+}
+
+// Writes text to path; the answer and the report say how it went.
+int write_reported(const std::string &path, std::string_view text) {
+    if (write_file(path, text)) return TVX_SNAPSHOT_SAME;
+    last_report = "cannot write " + path + '\n';
+    return TVX_SNAPSHOT_IO_ERROR;
+}
+
+// Ends a check: a result other than SAME is told on stderr too.
+int told(int result, const char *path) {
+    if (result != TVX_SNAPSHOT_SAME) std::fprintf(stderr, "snapshot %s:\n%s", path, last_report.c_str());
+    return result;
+}
+
+// The check of the screen now against a stored snapshot text.
+int check_against(const char *path, const std::string &stored, const snapshot &now) {
+    const std::string fresh = path + std::string(".new");
+    snapshot expected;
+    if (const int bad_line = read_snapshot(stored, expected); bad_line != 0) {
+        last_report = "not a snapshot (line " + std::to_string(bad_line) + " is wrong)\n";
+    } else if (std::string report = differences(expected, now); !report.empty()) {
+        last_report = std::move(report);
+    } else {
+        std::remove(fresh.c_str());
+        return TVX_SNAPSHOT_SAME;
+    }
+    if (!write_file(fresh, last_text)) {
+        last_report += "cannot write " + fresh + '\n';
+        return TVX_SNAPSHOT_IO_ERROR;
+    }
+    last_report += "the screen now is in " + fresh + '\n';
+    return TVX_SNAPSHOT_DIFFERENT;
+}
+
+constexpr tvx_picture_format picture_formats[] = {tvx_picture_format::ansi, tvx_picture_format::svg,
+                                                  tvx_picture_format::html};
+
+}  // namespace
+
+// ==== public API =================================================================================
+
+extern "C" {
+
+const char *tvx_headless_snapshot(void) {
+    last_text = text_of(screen_now());
+    return last_text.c_str();
+}
+
+int tvx_headless_snapshot_write(const char *path) {
+    last_report.clear();
+    if (!usable(path)) return TVX_SNAPSHOT_BAD_ARG;
+    return write_reported(path, tvx_headless_snapshot());
+}
+
+int tvx_headless_snapshot_check(const char *path) {
+    last_report.clear();
+    if (!usable(path)) return TVX_SNAPSHOT_BAD_ARG;
+    const snapshot now = screen_now();
+    last_text = text_of(now);
+    if (update_switch_on()) {
+        const int result = write_reported(path, last_text);
+        if (result == TVX_SNAPSHOT_SAME) std::remove((path + std::string(".new")).c_str());
+        return told(result, path);
+    }
+    if (!file_exists(path)) {
+        const int result = write_reported(path, last_text);
+        if (result != TVX_SNAPSHOT_SAME) return told(result, path);
+        last_report = std::string("new snapshot written: ") + path + "\n(look at it, commit it; set " +
+                      TVX_SNAPSHOT_UPDATE_VARIABLE + "=1 to rewrite snapshots on purpose)\n";
+        return told(TVX_SNAPSHOT_NEW, path);
+    }
+    const std::optional<std::string> stored = read_file(path);
+    if (!stored) {
+        last_report = std::string("cannot read ") + path + '\n';
+        return told(TVX_SNAPSHOT_IO_ERROR, path);
+    }
+    return told(check_against(path, *stored, now), path);
+}
+
+const char *tvx_headless_snapshot_report(void) { return last_report.c_str(); }
+
+int tvx_headless_export(const char *path, int format) {
+    last_report.clear();
+    if (!usable(path) || format < 0 || format >= static_cast<int>(std::size(picture_formats)))
+        return TVX_SNAPSHOT_BAD_ARG;
+    const snapshot now = screen_now();
+    return write_reported(path, tvx_picture_write(tvx_picture_of_cells(now.cells, now.cursor),
+                                                  picture_formats[format]));
+}
+
+}  // extern "C"
