@@ -52,7 +52,7 @@ void tvx_note_start_failure(const char *step, int error) { failure = {step, erro
 
 void tvx_clear_start_failure() { failure = {}; }
 
-const char *Tvx_error_text(int16_t code) {
+const char *Tvx_error_text(int16_t code) noexcept {
     const char *text = text_of(code);
     if (code != TVX_NO_ROOM || !failure.step) return text;
     if (failure.error != 0)

@@ -242,7 +242,7 @@ int16_t run_list(const element_source &src, int16_t count, int16_t col, int16_t 
 
 int16_t Tvx_select(int16_t col, int16_t row, int16_t rows, int16_t initial, int16_t count,
                    const char *const *list, int16_t frame, int16_t frame_attr, int16_t text_attr,
-                   int16_t hi_attr, int16_t effect) {
+                   int16_t hi_attr, int16_t effect) noexcept {
     if (!list) return TVX_BAD_ARG;
     const element_source src{list, nullptr, nullptr};
     return run_list(src, count, col, row, rows, initial, frame, frame_attr, text_attr, hi_attr,
@@ -252,7 +252,7 @@ int16_t Tvx_select(int16_t col, int16_t row, int16_t rows, int16_t initial, int1
 int16_t Tvx_ext_sel(int16_t col, int16_t row, int16_t rows, int16_t initial,
                     const char *(*element)(int16_t index, void *context), void *context,
                     int16_t frame, int16_t frame_attr, int16_t text_attr, int16_t hi_attr,
-                    int16_t effect) {
+                    int16_t effect) noexcept {
     if (!element) return TVX_BAD_ARG;
     const element_source src{nullptr, element, context};
     return run_list(src, static_cast<int16_t>(count_elements(src)), col, row, rows, initial, frame,

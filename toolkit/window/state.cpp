@@ -78,7 +78,7 @@ void end_at_exit() { Tvx_end(); }
 ** handler (once per process) and asks that Ctrl+C be ignored; a refusal of
 ** that last request leaves the toolkit started with every option still 0.
 */
-int16_t Tvx_init(uint16_t windows, uint16_t max_open, uint16_t cells) {
+int16_t Tvx_init(uint16_t windows, uint16_t max_open, uint16_t cells) noexcept {
     static bool exit_handler_registered = false;
 
     if (tvx_wm.count != 0) return TVX_ALREADY;
@@ -123,7 +123,7 @@ int16_t Tvx_init(uint16_t windows, uint16_t max_open, uint16_t cells) {
 ** Leaves a plain screen behind: blanks of attribute 7, the cursor visible in
 ** whatever shape it had; then gives the display back.
 */
-void Tvx_end(void) {
+void Tvx_end(void) noexcept {
     if (tvx_wm.count == 0) return;
     Tvx_cls(7);
     Tvx_cursor_on();
@@ -131,7 +131,7 @@ void Tvx_end(void) {
     tvx_device_close();
 }
 
-int16_t Tvx_version(void) { return TAVOLUX_VERSION; }
+int16_t Tvx_version(void) noexcept { return TAVOLUX_VERSION; }
 
 // ==== taking hold of a window ===============================================================
 
