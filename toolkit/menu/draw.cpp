@@ -211,6 +211,7 @@ void draw_frame() {
 ** and enables every item of the menu.
 */
 int16_t Tvx_menu_show(int16_t menu) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (menus.slot_count == 0) return TVX_NOT_DEFINED;
     if (static_cast<uint16_t>(menu) >= menus.slot_count || menus.active != menu_none)
         return TVX_BAD_ARG;
@@ -226,6 +227,7 @@ int16_t Tvx_menu_show(int16_t menu) noexcept {
 }
 
 int16_t Tvx_menu_hide(void) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (menus.active == menu_none) return TVX_NOT_DEFINED;
     keep_bar(keep::restore, menu_active_desc());
     menus.active = menu_none;

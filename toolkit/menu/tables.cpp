@@ -120,6 +120,7 @@ char menu_scan_letter(int scan) {
 ** of 0 obtains nothing and leaves the module as it was.
 */
 int16_t Tvx_menu_init(int16_t count) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (tvx_wm.count == 0) return TVX_NOT_DEFINED;
     if (menus.slot_count != 0) return TVX_ALREADY;
     const auto n = static_cast<uint16_t>(count);
@@ -156,6 +157,7 @@ int16_t Tvx_menu_define(int16_t menu, int16_t width, int16_t titles, int16_t ite
                         int16_t item_attr, int16_t item_high_attr, int16_t line_attr,
                         int16_t frame_attr, const char *const *table, int16_t style,
                         int16_t line_double, int16_t frame_double, int16_t corner_mark) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (const int16_t slot = check_slot(menu); slot != TVX_OK) return slot;
     MENU_DESC m = menus.table[menu];
     if (defined(m)) return TVX_ALREADY;
@@ -190,6 +192,7 @@ int16_t Tvx_menu_define(int16_t menu, int16_t width, int16_t titles, int16_t ite
 }
 
 int16_t Tvx_menu_descriptions(int16_t menu, int16_t attr, const char *const *table) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (const int16_t slot = check_slot(menu); slot != TVX_OK) return slot;
     MENU_DESC &m = menus.table[menu];
     if (!defined(m)) return TVX_NOT_DEFINED;
@@ -205,6 +208,7 @@ int16_t Tvx_menu_descriptions(int16_t menu, int16_t attr, const char *const *tab
 ** drawn.
 */
 int16_t Tvx_menu_enable(int16_t menu, int16_t submenu, int16_t item, int16_t enabled) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (const int16_t slot = check_slot(menu); slot != TVX_OK) return slot;
     MENU_DESC &m = menus.table[menu];
     if (!defined(m)) return TVX_NOT_DEFINED;

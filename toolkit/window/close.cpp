@@ -72,6 +72,7 @@ void take_away(const tvx_effect_rule &rule) {
 ** the open stack, and the window below made topmost and current.
 */
 int16_t Tvx_close(int16_t effect) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (tvx_wm.open_count == 0) return TVX_NONE;
     WINDOW_DESC &w = tvx_take_top();
     const tvx_effect_rule *rule = tvx_effect(effect);

@@ -44,6 +44,7 @@ uint16_t frame_flags(uint16_t frame) {
 int16_t Tvx_define(int16_t n, int16_t width, int16_t height, int16_t frame, int16_t frame_attr,
                    int16_t text_attr, int16_t title_attr, int16_t vwidth, int16_t vheight,
                    const char *title) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     const int16_t state = tvx_set_current(n);
     if (state == TVX_BAD_ARG) return TVX_BAD_ARG;
     if (state != TVX_NOT_DEFINED) return TVX_ALREADY;
@@ -71,6 +72,7 @@ int16_t Tvx_define(int16_t n, int16_t width, int16_t height, int16_t frame, int1
 }
 
 int16_t Tvx_delete(int16_t n) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     const int16_t state = tvx_set_current(n);
     if (state == TVX_BAD_ARG || state == TVX_NOT_DEFINED) return state;
     if (tvx_wm.current->flags & FL_OPEN) return TVX_IS_OPEN;

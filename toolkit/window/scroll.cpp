@@ -48,6 +48,7 @@ int16_t resolve_view_place(int16_t value, bool column, int room, int *out) {
 ** column and row together, and redraws the text area after each.
 */
 int16_t Tvx_scroll(int16_t n, int16_t direction, int16_t amount, int16_t mode) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     const int16_t state = tvx_set_current(n);
     if (state != TVX_OK) return state;
     WINDOW_DESC &w = *tvx_wm.current;
@@ -73,6 +74,7 @@ int16_t Tvx_scroll(int16_t n, int16_t direction, int16_t amount, int16_t mode) n
 }
 
 int16_t Tvx_view(int16_t n, int16_t col, int16_t row) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     const int16_t state = tvx_set_current(n);
     if (state != TVX_OK) return state;
     WINDOW_DESC &w = *tvx_wm.current;

@@ -44,7 +44,7 @@ bool on_screen(int col, int row) {
 }
 
 void starve() {
-    if (rec.on_starve) rec.on_starve();
+    if (rec.on_starve) tvx_call_program(rec.on_starve);
     if (!rec.keys.empty()) return;
     std::fputs("headless: no key left to read\n", stderr);
     std::abort();
@@ -67,7 +67,7 @@ bool key_waiting() { return !rec.keys.empty(); }
 void pause_headless(unsigned ms) {
     ++rec.pauses;
     rec.paused_ms += ms;
-    if (rec.on_pause) rec.on_pause(ms, rec.pause_ctx);
+    if (rec.on_pause) tvx_call_program([ms] { rec.on_pause(ms, rec.pause_ctx); });
 }
 
 void tone_headless(unsigned freq, unsigned dur) {
