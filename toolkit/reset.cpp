@@ -16,7 +16,8 @@
 #include "screen/terminal/terminal.h"
 #include "window/window.h"
 
-extern "C" void tvx_headless_reset(void) {
+extern "C" void tvx_headless_reset(void) noexcept {
+    TVX_REFUSE_WHILE_BUSY();
     tvx_screen_reset();
     tvx_console_reset();
     tvx_headless_device_reset();

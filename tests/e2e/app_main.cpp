@@ -1,9 +1,12 @@
 // The program the end-to-end tests run in a pseudo-terminal.
 //   tvx_e2e_app picture        shows the picture and serves command keys
 //   tvx_e2e_app picture nohup  the same, with hang-ups ignored
+//   tvx_e2e_app picture chain  the same, with a SIGTERM handler of its own
+//                              installed before Tvx_init (it says so, exits 3)
 //   tvx_e2e_app echo LOG N     logs the first N codes Tvx_getch returns to LOG
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -11,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <exception>
 #include <string>
 
 #include "picture.h"
@@ -50,6 +54,25 @@ void fault() {
     *static_cast<volatile int *>(page) = 1;
 }
 
+// A child that ends at once through exit, running the exit handlers; the
+// parent says how it ended once it has.
+void fork_child() {
+    const pid_t child = fork();
+    if (child == 0) std::exit(0);
+    int status = -1;
+    if (child > 0) waitpid(child, &status, 0);
+    char text[64];
+    std::snprintf(text, sizeof text, "child ended: %s %d", WIFEXITED(status) ? "exit" : "signal",
+                  WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
+    Tvx_message(text, 0x70);
+}
+
+void program_handler(int) {
+    constexpr char said[] = "program handler ran";
+    [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, said, sizeof said - 1);
+    _exit(3);
+}
+
 int picture() {
     if (e2e_draw_picture() != TVX_OK) return 1;
     for (;;) {
@@ -62,6 +85,8 @@ int picture() {
             case 'u': Tvx_cursor_shape(0); break;
             case 'h': Tvx_cursor_off(); break;
             case 'x': fault(); break;
+            case 'T': std::terminate();
+            case 'k': fork_child(); break;
             default: break;
         }
     }
@@ -84,6 +109,7 @@ int echo(const char *path, long count) {
 int main(int argc, char **argv) {
     if (argc >= 2 && std::strcmp(argv[1], "picture") == 0) {
         if (argc >= 3 && std::strcmp(argv[2], "nohup") == 0) std::signal(SIGHUP, SIG_IGN);
+        if (argc >= 3 && std::strcmp(argv[2], "chain") == 0) std::signal(SIGTERM, program_handler);
         return picture();
     }
     if (argc >= 4 && std::strcmp(argv[1], "echo") == 0) return echo(argv[2], std::atol(argv[3]));

@@ -10,15 +10,9 @@
 
 #include "picture.h"
 #include "pty_terminal.h"
+#include "restore_check.h"
 
 namespace {
-
-bool same_modes(const termios &a, const termios &b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
-}
-
-bool raw(const termios &t) { return !(t.c_lflag & (ICANON | ECHO | ISIG)) && !(t.c_oflag & OPOST); }
 
 // Started, drawn, and the terminal in raw mode on the alternate screen.
 void start_picture(pty_terminal &t) {
@@ -26,12 +20,6 @@ void start_picture(pty_terminal &t) {
     ASSERT_TRUE(t.wait_until([&] { return t.alt_screen() && t.row_text(24).find("end-to-end") != std::string::npos; }));
     ASSERT_TRUE(raw(t.modes()));
     ASSERT_FALSE(same_modes(t.modes(), t.original_modes()));
-}
-
-void expect_given_back(const pty_terminal &t) {
-    EXPECT_TRUE(same_modes(t.modes(), t.original_modes()));
-    EXPECT_FALSE(t.alt_screen()) << "back on the primary screen";
-    EXPECT_TRUE(t.cursor_visible());
 }
 
 struct ending {

@@ -19,7 +19,7 @@ constexpr const char *unknown = "unknown result code";
 // text of an unknown code.
 TEST_F(ErrorText, EveryResultCodeHasATextOfItsOwn) {
     const int16_t codes[] = {TVX_OK,          TVX_BAD_ARG,     TVX_NOT_DEFINED, TVX_IS_OPEN,
-                             TVX_ALREADY,     TVX_NONE,        TVX_NO_ROOM,     TVX_SYS_BAD_ROW,
+                             TVX_ALREADY,     TVX_NONE,        TVX_NO_ROOM,     TVX_BUSY,        TVX_SYS_BAD_ROW,
                              TVX_SYS_BAD_COL, TVX_SYS_BAD_FREQUENCY, INPUT_UP,  INPUT_DOWN,
                              INPUT_PGUP,      INPUT_PGDN,      INPUT_ESC,       INPUT_CTRL_PGUP,
                              INPUT_CTRL_PGDN};
@@ -36,7 +36,7 @@ TEST_F(ErrorText, EveryResultCodeHasATextOfItsOwn) {
 }
 
 TEST_F(ErrorText, AnUnknownCodeHasTheUnknownText) {
-    for (const int16_t code : {1, -7, -9, -17, 357, 360, INT16_MAX, INT16_MIN})
+    for (const int16_t code : {1, -8, -9, -17, 357, 360, INT16_MAX, INT16_MIN})
         EXPECT_STREQ(Tvx_error_text(code), unknown) << code;
 }
 

@@ -13,6 +13,16 @@
 #ifndef TAVOLUX_HEADLESS_H
 #define TAVOLUX_HEADLESS_H
 
+/* In C++ every function below is noexcept: no exception ever leaves the
+ * toolkit; every failure is a result code. */
+#ifndef TVX_NOEXCEPT
+#ifdef __cplusplus
+#define TVX_NOEXCEPT noexcept
+#else
+#define TVX_NOEXCEPT
+#endif
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -21,68 +31,69 @@ extern "C" {
 #endif
 
 /* Selects the headless device. Without it Tvx_init opens the terminal. */
-void tvx_headless_enable(void);
+void tvx_headless_enable(void) TVX_NOEXCEPT;
 
 /* Puts everything back to before start-up: every block given back, every
  * toolkit variable, the menus and the input settings at their values before
  * Tvx_init; the screen all blanks of attribute 7; the key queue, the
  * recorders and the failure switches cleared. Headless stays selected, so a
  * test may start the toolkit again. */
-void tvx_headless_reset(void);
+void tvx_headless_reset(void) TVX_NOEXCEPT;
 
 /* The cell shown at (col, row): character in the low byte, attribute in the
  * high byte; 0 for a place off the screen. */
-unsigned short tvx_headless_cell(int col, int row);
+unsigned short tvx_headless_cell(int col, int row) TVX_NOEXCEPT;
 
 /* Puts one cell on the screen; a place off the screen is ignored. */
-void tvx_headless_set_cell(int col, int row, unsigned short cell);
+void tvx_headless_set_cell(int col, int row, unsigned short cell) TVX_NOEXCEPT;
 
 /* The 80 characters of a row, zero-ended (an empty string for a row off the
  * screen). Characters are code page 437 bytes; a 0 byte shows as a blank. */
-void tvx_headless_row_text(int row, char out[81]);
+void tvx_headless_row_text(int row, char out[81]) TVX_NOEXCEPT;
 
 /* Queues one code (0..255) for Tvx_getch; an extended key is two codes, for
- * example tvx_headless_key(0); tvx_headless_key(59) for F1. */
-void tvx_headless_key(int code);
+ * example tvx_headless_key(0); tvx_headless_key(59) for F1. A code memory
+ * cannot be found for is not queued. */
+void tvx_headless_key(int code) TVX_NOEXCEPT;
 
 /* Queues each byte of text, in order; a null text queues nothing. */
-void tvx_headless_keys(const char *text);
+void tvx_headless_keys(const char *text) TVX_NOEXCEPT;
 
 /* Codes still queued. */
-int tvx_headless_keys_left(void);
+int tvx_headless_keys_left(void) TVX_NOEXCEPT;
 
 /* Called when a key is read from an empty queue. It may queue keys and
  * return; if the queue is still empty the read aborts. The default prints
  * "headless: no key left to read" to stderr and aborts, so a test that reads
  * more keys than it queued fails instead of hanging. A null fn restores it. */
-void tvx_headless_on_starve(void (*fn)(void));
+void tvx_headless_on_starve(void (*fn)(void)) TVX_NOEXCEPT;
 
 /* Called at every effect pause, after the step is drawn, with the
  * milliseconds the pause stands for (0 at NOSYNC) and ctx. Null: none. */
-void tvx_headless_on_pause(void (*fn)(unsigned ms, void *ctx), void *ctx);
+void tvx_headless_on_pause(void (*fn)(unsigned ms, void *ctx), void *ctx) TVX_NOEXCEPT;
 
 /* Pauses since the last reset, and their milliseconds added up. */
-unsigned long tvx_headless_pause_count(void);
-unsigned long tvx_headless_paused_ms(void);
+unsigned long tvx_headless_pause_count(void) TVX_NOEXCEPT;
+unsigned long tvx_headless_paused_ms(void) TVX_NOEXCEPT;
 
 /* Tones played since the last reset, and the frequency (Hz) and duration
  * (ms) of the last one (both 0 when none was played). */
-unsigned long tvx_headless_tone_count(void);
-void tvx_headless_last_tone(unsigned *freq, unsigned *dur);
+unsigned long tvx_headless_tone_count(void) TVX_NOEXCEPT;
+void tvx_headless_last_tone(unsigned *freq, unsigned *dur) TVX_NOEXCEPT;
 
 /* The cursor: place, visibility (0/1) and shape as first and last scan line
  * of the cell. Any pointer may be null. */
-void tvx_headless_cursor(int *col, int *row, int *visible, int *first_line, int *last_line);
+void tvx_headless_cursor(int *col, int *row, int *visible, int *first_line, int *last_line) TVX_NOEXCEPT;
 
 /* The adapter type the device reports, in the OS/2 numbering (0 MDA, 1 CGA,
  * 2 EGA, 3 VGA; default 3). Read at Tvx_init. */
-void tvx_headless_set_adapter(int os2_type);
+void tvx_headless_set_adapter(int os2_type) TVX_NOEXCEPT;
 
 /* Makes the n-th block request from now fail (1: the next one); 0: none. */
-void tvx_headless_fail_alloc(int n);
+void tvx_headless_fail_alloc(int n) TVX_NOEXCEPT;
 
 /* With on non-zero, start-up's request to ignore Ctrl+C is refused. */
-void tvx_headless_refuse_signal(int on);
+void tvx_headless_refuse_signal(int on) TVX_NOEXCEPT;
 
 /* ==== snapshots and pictures of the screen ==================================
  *
@@ -105,20 +116,22 @@ void tvx_headless_refuse_signal(int on);
 #define TVX_SNAPSHOT_DIFFERENT 1  /* it is not: see the report; PATH.new holds the screen */
 #define TVX_SNAPSHOT_NEW 2        /* there was no file: it is written now, and reported */
 #define TVX_SNAPSHOT_BAD_ARG (-1) /* a null or empty path, an unknown format: nothing done */
-#define TVX_SNAPSHOT_IO_ERROR (-2) /* a file could not be read or written (see the report) */
+#define TVX_SNAPSHOT_IO_ERROR (-2) /* a file could not be read or written (see the report),
+                                      or memory ran out while the text was made */
 
 /* The environment variable that turns every comparison into an update: with
  * TVX_SNAPSHOT_UPDATE set to anything but "" or "0", tvx_headless_snapshot_check
  * writes the screen to its file and answers TVX_SNAPSHOT_SAME. */
 #define TVX_SNAPSHOT_UPDATE_VARIABLE "TVX_SNAPSHOT_UPDATE"
 
-/* The snapshot of the screen now, zero-ended. The text belongs to the toolkit
- * and lasts until the next call of a snapshot function. */
-const char *tvx_headless_snapshot(void);
+/* The snapshot of the screen now, zero-ended ("" when memory ran out). The
+ * text belongs to the toolkit and lasts until the next call of a snapshot
+ * function. */
+const char *tvx_headless_snapshot(void) TVX_NOEXCEPT;
 
 /* Writes the snapshot of the screen to path: TVX_SNAPSHOT_SAME (0) when
  * written, TVX_SNAPSHOT_BAD_ARG or TVX_SNAPSHOT_IO_ERROR. */
-int tvx_headless_snapshot_write(const char *path);
+int tvx_headless_snapshot_write(const char *path) TVX_NOEXCEPT;
 
 /* Compares the screen with the snapshot stored in path.
  * - Same: TVX_SNAPSHOT_SAME; a PATH.new left by an earlier difference goes.
@@ -131,11 +144,11 @@ int tvx_headless_snapshot_write(const char *path);
  *   forgotten one fails every fresh checkout) until it is committed.
  * - With the update switch on: the file is written, TVX_SNAPSHOT_SAME.
  * Every result but SAME also goes to stderr with the report. */
-int tvx_headless_snapshot_check(const char *path);
+int tvx_headless_snapshot_check(const char *path) TVX_NOEXCEPT;
 
 /* What the last snapshot check or write found, zero-ended ("" after SAME).
  * Belongs to the toolkit; lasts until the next snapshot call. */
-const char *tvx_headless_snapshot_report(void);
+const char *tvx_headless_snapshot_report(void) TVX_NOEXCEPT;
 
 /* The formats of tvx_headless_export. */
 #define TVX_PICTURE_ANSI 0 /* UTF-8 text with SGR colours: `cat` shows it */
@@ -145,7 +158,7 @@ const char *tvx_headless_snapshot_report(void);
 /* Writes the screen (and the cursor, but in ANSI text) to path in a format:
  * TVX_SNAPSHOT_SAME (0) when written, TVX_SNAPSHOT_BAD_ARG (null or empty
  * path, unknown format) or TVX_SNAPSHOT_IO_ERROR. */
-int tvx_headless_export(const char *path, int format);
+int tvx_headless_export(const char *path, int format) TVX_NOEXCEPT;
 
 #if defined(__GNUC__)
 #pragma GCC visibility pop

@@ -307,7 +307,8 @@ bool lies_in_view(const WINDOW_DESC &w, int x, int y, int len) {
 
 // ==== settings ==================================================================================
 
-int16_t Tvx_input_setup(int16_t fill, int16_t edit_attr, int16_t show_attr, int16_t exit_keys) {
+int16_t Tvx_input_setup(int16_t fill, int16_t edit_attr, int16_t show_attr, int16_t exit_keys) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (exit_keys < EXIT_ENTER || exit_keys > EXIT_MOVE) return TVX_BAD_ARG;
     input.fill = static_cast<uint8_t>(fill);
     input.edit_attr = static_cast<uint8_t>(edit_attr);
@@ -316,7 +317,8 @@ int16_t Tvx_input_setup(int16_t fill, int16_t edit_attr, int16_t show_attr, int1
     return TVX_OK;
 }
 
-int16_t Tvx_input_mode(int16_t mode) {
+int16_t Tvx_input_mode(int16_t mode) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (mode != INPUT_EDIT && mode != INPUT_SHOW) return TVX_BAD_ARG;
     input.mode = static_cast<uint16_t>(mode);
     return TVX_OK;
@@ -350,7 +352,8 @@ void tvx_show_value(int16_t type, int16_t x, int16_t y, int len, const tvx_value
 ** editing; an initial value that breaks its type's form (or is null).
 */
 int16_t Tvx_input(int16_t type, int16_t x, int16_t y, int16_t len, const char *initial,
-                  char *result) {
+                  char *result) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (tvx_wm.open_count == 0) return TVX_NONE;
     const tvx_type_rule *rule = tvx_find_type(type);
     if (!rule) return TVX_BAD_ARG;

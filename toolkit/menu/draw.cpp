@@ -210,7 +210,8 @@ void draw_frame() {
 ** already shown, an undefined menu. Then keeps what the bar covers, draws it
 ** and enables every item of the menu.
 */
-int16_t Tvx_menu_show(int16_t menu) {
+int16_t Tvx_menu_show(int16_t menu) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (menus.slot_count == 0) return TVX_NOT_DEFINED;
     if (static_cast<uint16_t>(menu) >= menus.slot_count || menus.active != menu_none)
         return TVX_BAD_ARG;
@@ -225,7 +226,8 @@ int16_t Tvx_menu_show(int16_t menu) {
     return TVX_OK;
 }
 
-int16_t Tvx_menu_hide(void) {
+int16_t Tvx_menu_hide(void) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (menus.active == menu_none) return TVX_NOT_DEFINED;
     keep_bar(keep::restore, menu_active_desc());
     menus.active = menu_none;

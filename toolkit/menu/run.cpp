@@ -131,7 +131,8 @@ int menu_submenu_loop(int k) {
 ** follows an extended prefix; should a pushed-back code be held already, the
 ** key is acted on directly and the held code stays for the next read.
 */
-int16_t Tvx_menu_run(int16_t key, int16_t mode) {
+int16_t Tvx_menu_run(int16_t key, int16_t mode) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (menus.active == menu_none) return TVX_NOT_DEFINED;
     if (static_cast<uint16_t>(mode) > highest_mode) return TVX_BAD_ARG;
     menus.titled_count = count_titled(menu_active_desc());

@@ -119,7 +119,8 @@ char menu_scan_letter(int scan) {
 ** refused request leaves nothing behind and the call can be repeated. A count
 ** of 0 obtains nothing and leaves the module as it was.
 */
-int16_t Tvx_menu_init(int16_t count) {
+int16_t Tvx_menu_init(int16_t count) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (tvx_wm.count == 0) return TVX_NOT_DEFINED;
     if (menus.slot_count != 0) return TVX_ALREADY;
     const auto n = static_cast<uint16_t>(count);
@@ -155,7 +156,8 @@ int16_t Tvx_menu_define(int16_t menu, int16_t width, int16_t titles, int16_t ite
                         int16_t rows, int16_t bar_attr, int16_t bar_high_attr,
                         int16_t item_attr, int16_t item_high_attr, int16_t line_attr,
                         int16_t frame_attr, const char *const *table, int16_t style,
-                        int16_t line_double, int16_t frame_double, int16_t corner_mark) {
+                        int16_t line_double, int16_t frame_double, int16_t corner_mark) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (const int16_t slot = check_slot(menu); slot != TVX_OK) return slot;
     MENU_DESC m = menus.table[menu];
     if (defined(m)) return TVX_ALREADY;
@@ -189,7 +191,8 @@ int16_t Tvx_menu_define(int16_t menu, int16_t width, int16_t titles, int16_t ite
     return TVX_OK;
 }
 
-int16_t Tvx_menu_descriptions(int16_t menu, int16_t attr, const char *const *table) {
+int16_t Tvx_menu_descriptions(int16_t menu, int16_t attr, const char *const *table) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (const int16_t slot = check_slot(menu); slot != TVX_OK) return slot;
     MENU_DESC &m = menus.table[menu];
     if (!defined(m)) return TVX_NOT_DEFINED;
@@ -204,7 +207,8 @@ int16_t Tvx_menu_descriptions(int16_t menu, int16_t attr, const char *const *tab
 ** new state. Only the flag changes; a row on the screen shows it when next
 ** drawn.
 */
-int16_t Tvx_menu_enable(int16_t menu, int16_t submenu, int16_t item, int16_t enabled) {
+int16_t Tvx_menu_enable(int16_t menu, int16_t submenu, int16_t item, int16_t enabled) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (const int16_t slot = check_slot(menu); slot != TVX_OK) return slot;
     MENU_DESC &m = menus.table[menu];
     if (!defined(m)) return TVX_NOT_DEFINED;
@@ -222,7 +226,7 @@ int16_t Tvx_menu_enable(int16_t menu, int16_t submenu, int16_t item, int16_t ena
 ** what the buffer holds besides the closing zero; a negative length pads
 ** nothing.
 */
-char *Tvx_pad(const char *text, int16_t length) {
+char *Tvx_pad(const char *text, int16_t length) noexcept {
     constexpr std::size_t room = menu_pad_size - 1;
     const std::size_t len = text ? strnlen(text, room) : 0;
     const std::size_t want = std::min<std::size_t>(length > 0 ? static_cast<std::size_t>(length) : 0, room);

@@ -94,7 +94,8 @@ bool apply_item(std::string_view item) {
 ** skipping empty ones. Refuses a toolkit not started, a null or empty string,
 ** and stops at the first refused item: the items before it keep their effect.
 */
-int16_t Tvx_option(const char *options) {
+int16_t Tvx_option(const char *options) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (tvx_wm.count == 0 || !options) return TVX_BAD_ARG;
     std::string_view rest(options, strnlen(options, longest_options));
     if (rest.empty()) return TVX_BAD_ARG;

@@ -61,31 +61,32 @@ void tvx_banner_title(int version, char out[tvx_screen_cols + 1]) {
     }
 }
 
-int16_t Tvx_cpu(void) { return tvx_wm.cpu_code; }
+int16_t Tvx_cpu(void) noexcept { return tvx_wm.cpu_code; }
 
-int16_t Tvx_video(void) {
+int16_t Tvx_video(void) noexcept {
     const auto code = static_cast<uint16_t>(tvx_screen.adapter_code);
     return code < std::size(video_codes) ? video_codes[code] : 0;
 }
 
-char *Tvx_date(char *buffer) {
+char *Tvx_date(char *buffer) noexcept {
     if (buffer) tvx_format_date(local_now(), buffer);
     return buffer;
 }
 
-char *Tvx_time(char *buffer) {
+char *Tvx_time(char *buffer) noexcept {
     if (buffer) tvx_format_time(local_now(), buffer);
     return buffer;
 }
 
-int16_t Tvx_nop(void) { return TVX_OK; }
+int16_t Tvx_nop(void) noexcept { return TVX_OK; }
 
 /*
 ** Three lines from column 0 of row, row + 1 and row + 2, in attribute 7 and
 ** only as long as their texts; no window is involved. A row above 22
 ** (negative ones included) is refused before anything is written.
 */
-int16_t Tvx_banner(int16_t row) {
+int16_t Tvx_banner(int16_t row) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (static_cast<uint16_t>(row) > last_banner_row) return TVX_BAD_ARG;
     const auto r = static_cast<uint16_t>(row);
     char line[tvx_screen_cols + 1];

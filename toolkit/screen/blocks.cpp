@@ -1,29 +1,38 @@
 // The memory blocks of start-up: zeroed, kept for the life of the toolkit,
 // all given back at once. The device in use may refuse a request (the
 // headless device's failure switch).
+//
+// The list of blocks is a fixed array, so that keeping a block can never
+// fail after it was obtained: nothing here throws or asks the heap for more
+// than the block itself.
+#include <array>
 #include <cstdlib>
-#include <vector>
 
 #include "device.h"
 #include "screen.h"
 
 namespace {
 
-std::vector<void *> &blocks() {
-    static std::vector<void *> list;
-    return list;
-}
+// Start-up asks for four blocks (save pages, window table, text pool, open
+// stack) and the menus for one; room to spare beyond that.
+constexpr std::size_t most_blocks = 8;
+
+struct block_list {
+    std::array<void *, most_blocks> held{};
+    std::size_t count = 0;
+};
+block_list blocks;
 
 }  // namespace
 
 void *tvx_obtain_block(std::size_t bytes) {
-    if (tvx_dev().refuse_block()) return nullptr;
+    if (blocks.count == most_blocks || tvx_dev().refuse_block()) return nullptr;
     void *p = std::calloc(bytes ? bytes : 1, 1);
-    if (p) blocks().push_back(p);
+    if (p) blocks.held[blocks.count++] = p;
     return p;
 }
 
 void tvx_release_blocks() {
-    for (void *p : blocks()) std::free(p);
-    blocks().clear();
+    for (std::size_t i = 0; i < blocks.count; ++i) std::free(blocks.held[i]);
+    blocks = block_list{};
 }

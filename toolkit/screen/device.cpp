@@ -40,4 +40,4 @@ int16_t tvx_adapter() {
     return static_cast<int16_t>(type == 3 ? 5 : type);
 }
 
-extern "C" void tvx_headless_enable(void) { seam.headless = true; }
+extern "C" void tvx_headless_enable(void) noexcept { seam.headless = true; }

@@ -18,6 +18,7 @@ constexpr code_text code_texts[] = {
     {TVX_ALREADY, "already started or already defined"},
     {TVX_NONE, "no window to work on or no free slot"},
     {TVX_NO_ROOM, "no room"},
+    {TVX_BUSY, "called from inside a call of the toolkit"},
     {TVX_SYS_BAD_ROW, "cursor row off the screen"},
     {TVX_SYS_BAD_COL, "cursor column off the screen"},
     {TVX_SYS_BAD_FREQUENCY, "tone frequency outside 37..32767 Hz"},
@@ -52,7 +53,7 @@ void tvx_note_start_failure(const char *step, int error) { failure = {step, erro
 
 void tvx_clear_start_failure() { failure = {}; }
 
-const char *Tvx_error_text(int16_t code) {
+const char *Tvx_error_text(int16_t code) noexcept {
     const char *text = text_of(code);
     if (code != TVX_NO_ROOM || !failure.step) return text;
     if (failure.error != 0)

@@ -5,7 +5,8 @@
 
 // Both present first, even when the pushed-back code answers: every key read
 // and key test is a point where the person may be looking.
-int Tvx_getch(void) {
+int Tvx_getch(void) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     tvx_present();
     if (tvx_screen.pushed_back != tvx_no_key) {
         const int code = tvx_screen.pushed_back;
@@ -15,13 +16,15 @@ int Tvx_getch(void) {
     return tvx_dev().read_key();
 }
 
-int Tvx_kbhit(void) {
+int Tvx_kbhit(void) noexcept {
+    TVX_REFUSE_WHILE_BUSY(0);
     tvx_present();
     if (tvx_screen.pushed_back != tvx_no_key) return 1;
     return tvx_dev().key_waiting() ? 1 : 0;
 }
 
-int Tvx_ungetch(int code) {
+int Tvx_ungetch(int code) noexcept {
+    TVX_REFUSE_WHILE_BUSY(-1);
     if (tvx_screen.pushed_back != tvx_no_key || code < 0 || code > 255) return -1;
     tvx_screen.pushed_back = code;
     return code;

@@ -43,19 +43,22 @@ void tvx_delay(unsigned units) {
     tvx_dev().pause(ms);
 }
 
-int16_t Tvx_speed(int16_t code) {
+int16_t Tvx_speed(int16_t code) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (!find_speed(code)) return TVX_BAD_ARG;
     tvx_screen.speed_code = code;
     return TVX_OK;
 }
 
-int16_t Tvx_tone(uint16_t freq, uint16_t dur) {
+int16_t Tvx_tone(uint16_t freq, uint16_t dur) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (freq < lowest_tone || freq > highest_tone) return TVX_SYS_BAD_FREQUENCY;
     tvx_present();
     tvx_dev().tone(freq, dur);
     return 0;
 }
 
-void Tvx_beep(void) {
+void Tvx_beep(void) noexcept {
+    TVX_REFUSE_WHILE_BUSY();
     if (tvx_screen.beep_on_error == 1) Tvx_tone(1200, 120);
 }

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 #include "tavolux.h"
 
@@ -137,11 +138,40 @@ struct tvx_screen_state {
     int pushed_back = tvx_no_key;  // held ahead of the device's keys
     tvx_focus_area focus;          // what a small terminal follows
     uint8_t screen_place = 0;      // 0: centred in a larger terminal; 1: its top-left corner
+    int program_calls = 0;         // above 0 while the program's own code runs (tvx_call_program)
 };
 extern tvx_screen_state tvx_screen;
 
 // Puts the screen layer back to its value before start-up.
 void tvx_screen_reset();
+
+// ---- calls from the program's own code -------------------------------------------
+// The toolkit runs code of the program's from inside its own calls: the
+// headless device's hooks, a list's element function. Meanwhile the toolkit
+// is in the middle of a change, so every public entry that changes anything
+// or reads a key begins with TVX_REFUSE_WHILE_BUSY(result): while program code
+// runs, it returns result (TVX_BUSY, or nothing in a function without a
+// result) and so changes nothing. Calls the toolkit makes to its own public
+// functions are never refused: they are not made from program code. Queries
+// answer as always.
+#define TVX_REFUSE_WHILE_BUSY(...)                          \
+    do {                                                    \
+        if (tvx_screen.program_calls != 0) return __VA_ARGS__; \
+    } while (0)
+
+// Runs the program's code call() and answers what it answers.
+template <typename Call>
+auto tvx_call_program(Call call) {
+    ++tvx_screen.program_calls;
+    if constexpr (std::is_void_v<decltype(call())>) {
+        call();
+        --tvx_screen.program_calls;
+    } else {
+        const auto answer = call();
+        --tvx_screen.program_calls;
+        return answer;
+    }
+}
 
 // ---- what a small terminal follows -----------------------------------------------
 void tvx_set_focus(int col, int row, int width, int height);

@@ -31,7 +31,7 @@ struct element_source {
 
     // Element i; a null entry reads as an empty element.
     const char *at(int i) const {
-        const char *e = list ? list[i] : element(static_cast<int16_t>(i), context);
+        const char *e = list ? list[i] : tvx_call_program([&] { return element(static_cast<int16_t>(i), context); });
         return e ? e : "";
     }
 };
@@ -60,7 +60,9 @@ int16_t check_arguments(uint16_t count, uint16_t rows, uint16_t frame, uint16_t 
 // further than one past the most a list takes (which is then refused).
 int count_elements(const element_source &src) {
     int n = 0;
-    while (n <= most_elements && src.element(static_cast<int16_t>(n), src.context)) ++n;
+    while (n <= most_elements &&
+           tvx_call_program([&] { return src.element(static_cast<int16_t>(n), src.context); }))
+        ++n;
     return n;
 }
 
@@ -242,7 +244,8 @@ int16_t run_list(const element_source &src, int16_t count, int16_t col, int16_t 
 
 int16_t Tvx_select(int16_t col, int16_t row, int16_t rows, int16_t initial, int16_t count,
                    const char *const *list, int16_t frame, int16_t frame_attr, int16_t text_attr,
-                   int16_t hi_attr, int16_t effect) {
+                   int16_t hi_attr, int16_t effect) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (!list) return TVX_BAD_ARG;
     const element_source src{list, nullptr, nullptr};
     return run_list(src, count, col, row, rows, initial, frame, frame_attr, text_attr, hi_attr,
@@ -252,7 +255,8 @@ int16_t Tvx_select(int16_t col, int16_t row, int16_t rows, int16_t initial, int1
 int16_t Tvx_ext_sel(int16_t col, int16_t row, int16_t rows, int16_t initial,
                     const char *(*element)(int16_t index, void *context), void *context,
                     int16_t frame, int16_t frame_attr, int16_t text_attr, int16_t hi_attr,
-                    int16_t effect) {
+                    int16_t effect) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (!element) return TVX_BAD_ARG;
     const element_source src{nullptr, element, context};
     return run_list(src, static_cast<int16_t>(count_elements(src)), col, row, rows, initial, frame,

@@ -71,7 +71,8 @@ void take_away(const tvx_effect_rule &rule) {
 ** current and its glyph set loaded, nothing more). Then the effect, the pop of
 ** the open stack, and the window below made topmost and current.
 */
-int16_t Tvx_close(int16_t effect) {
+int16_t Tvx_close(int16_t effect) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (tvx_wm.open_count == 0) return TVX_NONE;
     WINDOW_DESC &w = tvx_take_top();
     const tvx_effect_rule *rule = tvx_effect(effect);

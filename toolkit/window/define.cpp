@@ -43,7 +43,8 @@ uint16_t frame_flags(uint16_t frame) {
 */
 int16_t Tvx_define(int16_t n, int16_t width, int16_t height, int16_t frame, int16_t frame_attr,
                    int16_t text_attr, int16_t title_attr, int16_t vwidth, int16_t vheight,
-                   const char *title) {
+                   const char *title) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     const int16_t state = tvx_set_current(n);
     if (state == TVX_BAD_ARG) return TVX_BAD_ARG;
     if (state != TVX_NOT_DEFINED) return TVX_ALREADY;
@@ -70,7 +71,8 @@ int16_t Tvx_define(int16_t n, int16_t width, int16_t height, int16_t frame, int1
     return TVX_OK;
 }
 
-int16_t Tvx_delete(int16_t n) {
+int16_t Tvx_delete(int16_t n) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     const int16_t state = tvx_set_current(n);
     if (state == TVX_BAD_ARG || state == TVX_NOT_DEFINED) return state;
     if (tvx_wm.current->flags & FL_OPEN) return TVX_IS_OPEN;
@@ -78,14 +80,14 @@ int16_t Tvx_delete(int16_t n) {
     return TVX_OK;
 }
 
-int16_t Tvx_position(int16_t n) {
+int16_t Tvx_position(int16_t n) noexcept {
     const int16_t state = tvx_set_current(n);
     if (state == TVX_BAD_ARG || state == TVX_NOT_DEFINED) return state;
     return static_cast<int16_t>(static_cast<uint8_t>(tvx_wm.current->row) * 256 +
                                 static_cast<uint8_t>(tvx_wm.current->col));
 }
 
-int16_t Tvx_first_free(void) {
+int16_t Tvx_first_free(void) noexcept {
     for (int i = 0; i < tvx_wm.count; ++i)
         if (!(tvx_wm.slots[i].flags & FL_DEFINED)) return static_cast<int16_t>(i);
     return TVX_NONE;

@@ -44,7 +44,8 @@ void slide(WINDOW_DESC &w, int target, bool columns) {
 ** a position code, a place that puts the window partly off the screen, a mode
 ** other than ISTANT, FADEHORIZ (columns first) and FADEVERT (rows first).
 */
-int16_t Tvx_move(int16_t col, int16_t row, int16_t mode) {
+int16_t Tvx_move(int16_t col, int16_t row, int16_t mode) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (tvx_wm.open_count == 0) return TVX_NONE;
     const WINDOW_DESC &top = tvx_wm.slots[tvx_wm.top];
     int c = 0, r = 0;
@@ -67,7 +68,8 @@ int16_t Tvx_move(int16_t col, int16_t row, int16_t mode) {
 ** puts the window partly off the screen, a mode that is none. A gradual move
 ** makes passes of one column step and one row step, each pass one pause.
 */
-int16_t Tvx_move_rel(int16_t direction, int16_t distance, int16_t mode) {
+int16_t Tvx_move_rel(int16_t direction, int16_t distance, int16_t mode) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (tvx_wm.open_count == 0) return TVX_NONE;
     const WINDOW_DESC &top = tvx_wm.slots[tvx_wm.top];
     int c = top.col, r = top.row;

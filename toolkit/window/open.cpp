@@ -127,7 +127,8 @@ void tvx_restore_line(bool rows, int pos) {
 ** topmost window on the open stack and makes this one topmost; the title
 ** comes last, completing the effects that build the top edge from columns.
 */
-int16_t Tvx_open(int16_t n, int16_t effect, int16_t col, int16_t row) {
+int16_t Tvx_open(int16_t n, int16_t effect, int16_t col, int16_t row) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (tvx_wm.open_count == tvx_wm.max_open) return TVX_NO_ROOM;
     const int16_t state = tvx_set_current(n);
     if (state == TVX_BAD_ARG) return TVX_BAD_ARG;
@@ -155,7 +156,8 @@ int16_t Tvx_open(int16_t n, int16_t effect, int16_t col, int16_t row) {
     return TVX_OK;
 }
 
-int16_t Tvx_reopen(int16_t n, int16_t effect) {
+int16_t Tvx_reopen(int16_t n, int16_t effect) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (static_cast<uint16_t>(n) >= tvx_wm.count) return TVX_BAD_ARG;
     return Tvx_open(n, effect, tvx_wm.slots[n].col, tvx_wm.slots[n].row);
 }

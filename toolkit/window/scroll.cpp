@@ -47,7 +47,8 @@ int16_t resolve_view_place(int16_t value, bool column, int room, int *out) {
 ** stores the new view. A gradual scroll moves the view one cell per step,
 ** column and row together, and redraws the text area after each.
 */
-int16_t Tvx_scroll(int16_t n, int16_t direction, int16_t amount, int16_t mode) {
+int16_t Tvx_scroll(int16_t n, int16_t direction, int16_t amount, int16_t mode) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     const int16_t state = tvx_set_current(n);
     if (state != TVX_OK) return state;
     WINDOW_DESC &w = *tvx_wm.current;
@@ -72,7 +73,8 @@ int16_t Tvx_scroll(int16_t n, int16_t direction, int16_t amount, int16_t mode) {
     return TVX_OK;
 }
 
-int16_t Tvx_view(int16_t n, int16_t col, int16_t row) {
+int16_t Tvx_view(int16_t n, int16_t col, int16_t row) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     const int16_t state = tvx_set_current(n);
     if (state != TVX_OK) return state;
     WINDOW_DESC &w = *tvx_wm.current;

@@ -116,7 +116,8 @@ void resize_gradually(WINDOW_DESC &w, unsigned edges, int c, int steps) {
 ** open window, a mode that is none. A closed window only stores the new
 ** geometry. The window's glyph set is loaded first.
 */
-int16_t Tvx_size(int16_t n, int16_t shrink, int16_t side, int16_t amount, int16_t mode) {
+int16_t Tvx_size(int16_t n, int16_t shrink, int16_t side, int16_t amount, int16_t mode) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     const int16_t state = tvx_set_current(n);
     if (state != TVX_OK) return state;
     WINDOW_DESC &w = *tvx_wm.current;

@@ -65,7 +65,24 @@ void init_slots(uint16_t windows, uint16_t cells) {
     }
 }
 
-void end_at_exit() { Tvx_end(); }
+/*
+** Leaves a plain screen behind: blanks of attribute 7, the cursor visible in
+** whatever shape it had; then gives the display back. At exit this runs even
+** when the program ends from code the toolkit called (the terminal must come
+** back whatever was going on).
+*/
+void end_toolkit() {
+    if (tvx_wm.count == 0) return;
+    Tvx_cls(7);
+    Tvx_cursor_on();
+    tvx_present();
+    tvx_device_close();
+}
+
+void end_at_exit() {
+    tvx_screen.program_calls = 0;
+    end_toolkit();
+}
 
 }  // namespace
 
@@ -78,7 +95,8 @@ void end_at_exit() { Tvx_end(); }
 ** handler (once per process) and asks that Ctrl+C be ignored; a refusal of
 ** that last request leaves the toolkit started with every option still 0.
 */
-int16_t Tvx_init(uint16_t windows, uint16_t max_open, uint16_t cells) {
+int16_t Tvx_init(uint16_t windows, uint16_t max_open, uint16_t cells) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     static bool exit_handler_registered = false;
 
     if (tvx_wm.count != 0) return TVX_ALREADY;
@@ -119,19 +137,12 @@ int16_t Tvx_init(uint16_t windows, uint16_t max_open, uint16_t cells) {
     return TVX_OK;
 }
 
-/*
-** Leaves a plain screen behind: blanks of attribute 7, the cursor visible in
-** whatever shape it had; then gives the display back.
-*/
-void Tvx_end(void) {
-    if (tvx_wm.count == 0) return;
-    Tvx_cls(7);
-    Tvx_cursor_on();
-    tvx_present();
-    tvx_device_close();
+void Tvx_end(void) noexcept {
+    TVX_REFUSE_WHILE_BUSY();
+    end_toolkit();
 }
 
-int16_t Tvx_version(void) { return TAVOLUX_VERSION; }
+int16_t Tvx_version(void) noexcept { return TAVOLUX_VERSION; }
 
 // ==== taking hold of a window ===============================================================
 

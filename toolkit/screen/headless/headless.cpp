@@ -30,12 +30,21 @@ struct recorder {
 };
 recorder rec;
 
+// The queue's one growth, where memory running out loses the code instead
+// of throwing out of the public API.
+void queue_key(int code) noexcept {
+    try {
+        rec.keys.push_back(static_cast<unsigned char>(code));
+    } catch (...) {
+    }
+}
+
 bool on_screen(int col, int row) {
     return col >= 0 && col < tvx_screen_cols && row >= 0 && row < tvx_screen_rows;
 }
 
 void starve() {
-    if (rec.on_starve) rec.on_starve();
+    if (rec.on_starve) tvx_call_program(rec.on_starve);
     if (!rec.keys.empty()) return;
     std::fputs("headless: no key left to read\n", stderr);
     std::abort();
@@ -58,7 +67,7 @@ bool key_waiting() { return !rec.keys.empty(); }
 void pause_headless(unsigned ms) {
     ++rec.pauses;
     rec.paused_ms += ms;
-    if (rec.on_pause) rec.on_pause(ms, rec.pause_ctx);
+    if (rec.on_pause) tvx_call_program([ms] { rec.on_pause(ms, rec.pause_ctx); });
 }
 
 void tone_headless(unsigned freq, unsigned dur) {
@@ -88,15 +97,15 @@ void tvx_headless_device_reset() { rec = recorder{}; }
 
 extern "C" {
 
-unsigned short tvx_headless_cell(int col, int row) {
+unsigned short tvx_headless_cell(int col, int row) noexcept {
     return on_screen(col, row) ? tvx_shadow()[tvx_cell_index(col, row)] : 0;
 }
 
-void tvx_headless_set_cell(int col, int row, unsigned short cell) {
+void tvx_headless_set_cell(int col, int row, unsigned short cell) noexcept {
     if (on_screen(col, row)) tvx_shadow()[tvx_cell_index(col, row)] = cell;
 }
 
-void tvx_headless_row_text(int row, char out[81]) {
+void tvx_headless_row_text(int row, char out[81]) noexcept {
     int n = 0;
     if (row >= 0 && row < tvx_screen_rows)
         for (; n < tvx_screen_cols; ++n) {
@@ -106,32 +115,32 @@ void tvx_headless_row_text(int row, char out[81]) {
     out[n] = '\0';
 }
 
-void tvx_headless_key(int code) { rec.keys.push_back(static_cast<unsigned char>(code)); }
+void tvx_headless_key(int code) noexcept { queue_key(code); }
 
-void tvx_headless_keys(const char *text) {
+void tvx_headless_keys(const char *text) noexcept {
     if (!text) return;
-    for (; *text; ++text) rec.keys.push_back(static_cast<unsigned char>(*text));
+    for (; *text; ++text) queue_key(*text);
 }
 
-int tvx_headless_keys_left(void) { return static_cast<int>(rec.keys.size()); }
+int tvx_headless_keys_left(void) noexcept { return static_cast<int>(rec.keys.size()); }
 
-void tvx_headless_on_starve(void (*fn)(void)) { rec.on_starve = fn; }
+void tvx_headless_on_starve(void (*fn)(void)) noexcept { rec.on_starve = fn; }
 
-void tvx_headless_on_pause(void (*fn)(unsigned ms, void *ctx), void *ctx) {
+void tvx_headless_on_pause(void (*fn)(unsigned ms, void *ctx), void *ctx) noexcept {
     rec.on_pause = fn;
     rec.pause_ctx = ctx;
 }
 
-unsigned long tvx_headless_pause_count(void) { return rec.pauses; }
-unsigned long tvx_headless_paused_ms(void) { return rec.paused_ms; }
-unsigned long tvx_headless_tone_count(void) { return rec.tones; }
+unsigned long tvx_headless_pause_count(void) noexcept { return rec.pauses; }
+unsigned long tvx_headless_paused_ms(void) noexcept { return rec.paused_ms; }
+unsigned long tvx_headless_tone_count(void) noexcept { return rec.tones; }
 
-void tvx_headless_last_tone(unsigned *freq, unsigned *dur) {
+void tvx_headless_last_tone(unsigned *freq, unsigned *dur) noexcept {
     if (freq) *freq = rec.last_freq;
     if (dur) *dur = rec.last_dur;
 }
 
-void tvx_headless_cursor(int *col, int *row, int *visible, int *first_line, int *last_line) {
+void tvx_headless_cursor(int *col, int *row, int *visible, int *first_line, int *last_line) noexcept {
     const tvx_cursor_state &c = tvx_cursor();
     if (col) *col = c.col;
     if (row) *row = c.row;
@@ -140,10 +149,10 @@ void tvx_headless_cursor(int *col, int *row, int *visible, int *first_line, int 
     if (last_line) *last_line = c.last_line;
 }
 
-void tvx_headless_set_adapter(int os2_type) { rec.adapter = os2_type; }
+void tvx_headless_set_adapter(int os2_type) noexcept { rec.adapter = os2_type; }
 
-void tvx_headless_fail_alloc(int n) { rec.fail_alloc_in = n > 0 ? n : 0; }
+void tvx_headless_fail_alloc(int n) noexcept { rec.fail_alloc_in = n > 0 ? n : 0; }
 
-void tvx_headless_refuse_signal(int on) { rec.refuse_signal = on != 0; }
+void tvx_headless_refuse_signal(int on) noexcept { rec.refuse_signal = on != 0; }
 
 }  // extern "C"

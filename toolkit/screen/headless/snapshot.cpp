@@ -327,26 +327,21 @@ int check_against(const char *path, const std::string &stored, const snapshot &n
 constexpr tvx_picture_format picture_formats[] = {tvx_picture_format::ansi, tvx_picture_format::svg,
                                                   tvx_picture_format::html};
 
-}  // namespace
-
-// ==== public API =================================================================================
-
-extern "C" {
-
-const char *tvx_headless_snapshot(void) {
-    last_text = text_of(screen_now());
-    return last_text.c_str();
+/*
+** The one place where a failure of the C++ library (memory running out while
+** a text is built) becomes a result: no exception leaves the public API.
+*/
+template <typename Work>
+int without_exceptions(Work work) noexcept {
+    try {
+        return work();
+    } catch (...) {
+        last_report.clear();  // keeps its storage: cannot throw
+        return TVX_SNAPSHOT_IO_ERROR;
+    }
 }
 
-int tvx_headless_snapshot_write(const char *path) {
-    last_report.clear();
-    if (!usable(path)) return TVX_SNAPSHOT_BAD_ARG;
-    return write_reported(path, tvx_headless_snapshot());
-}
-
-int tvx_headless_snapshot_check(const char *path) {
-    last_report.clear();
-    if (!usable(path)) return TVX_SNAPSHOT_BAD_ARG;
+int check_snapshot(const char *path) {
     const snapshot now = screen_now();
     last_text = text_of(now);
     if (update_switch_on()) {
@@ -369,15 +364,44 @@ int tvx_headless_snapshot_check(const char *path) {
     return told(check_against(path, *stored, now), path);
 }
 
-const char *tvx_headless_snapshot_report(void) { return last_report.c_str(); }
+}  // namespace
 
-int tvx_headless_export(const char *path, int format) {
+// ==== public API =================================================================================
+
+extern "C" {
+
+const char *tvx_headless_snapshot(void) noexcept {
+    const int made = without_exceptions([] {
+        last_text = text_of(screen_now());
+        return TVX_SNAPSHOT_SAME;
+    });
+    if (made != TVX_SNAPSHOT_SAME) last_text.clear();
+    return last_text.c_str();
+}
+
+int tvx_headless_snapshot_write(const char *path) noexcept {
+    last_report.clear();
+    if (!usable(path)) return TVX_SNAPSHOT_BAD_ARG;
+    return without_exceptions([&] { return write_reported(path, tvx_headless_snapshot()); });
+}
+
+int tvx_headless_snapshot_check(const char *path) noexcept {
+    last_report.clear();
+    if (!usable(path)) return TVX_SNAPSHOT_BAD_ARG;
+    return without_exceptions([&] { return check_snapshot(path); });
+}
+
+const char *tvx_headless_snapshot_report(void) noexcept { return last_report.c_str(); }
+
+int tvx_headless_export(const char *path, int format) noexcept {
     last_report.clear();
     if (!usable(path) || format < 0 || format >= static_cast<int>(std::size(picture_formats)))
         return TVX_SNAPSHOT_BAD_ARG;
-    const snapshot now = screen_now();
-    return write_reported(path, tvx_picture_write(tvx_picture_of_cells(now.cells, now.cursor),
-                                                  picture_formats[format]));
+    return without_exceptions([&] {
+        const snapshot now = screen_now();
+        return write_reported(path, tvx_picture_write(tvx_picture_of_cells(now.cells, now.cursor),
+                                                      picture_formats[format]));
+    });
 }
 
 }  // extern "C"

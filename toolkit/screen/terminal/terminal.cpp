@@ -4,6 +4,7 @@
 // leaves a broken terminal behind.
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -15,10 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <mutex>
+#include <exception>
 #include <string>
-#include <system_error>
-#include <thread>
+#include <utility>
 
 #include "../device.h"
 #include "terminal.h"
@@ -58,8 +58,8 @@ long long span_ns(instant a, instant b) {
 // write, tcsetattr, dup2, sigaction, raise. A fresh record at every open,
 // while no handler is installed.
 
-constexpr int handled_signals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS,
-                                   SIGFPE,  SIGABRT, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int handled_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS,  SIGFPE,   SIGABRT,
+                                   SIGILL,  SIGTRAP, SIGSYS, SIGTSTP, SIGCONT, SIGWINCH};
 
 struct signal_side {
     int tty_fd = -1;
@@ -69,6 +69,7 @@ struct signal_side {
     int saved_stdout = -1;  // the program's standard output while it is captured
     int wake_r = -1, wake_w = -1;
     volatile sig_atomic_t resized = 0, resumed = 0;
+    volatile sig_atomic_t hung_up = 0;  // the terminal is gone: nothing more is sent
     char restore_bytes[128] = {};
     std::size_t restore_length = 0;
     struct sigaction previous[NSIG] = {};
@@ -111,6 +112,39 @@ bool dup_onto(int from, int to) {
     return true;
 }
 
+// ==== descriptors =====================================================================
+// Every descriptor the device opens lies at 3 or above, close-on-exec: with
+// standard input, output or error closed when the program started, the
+// terminal or a pipe would otherwise take their number, and standard output's
+// capture (or the program writing to what it thinks is its output) would
+// take the terminal away.
+
+// fd moved to 3 or above (the original closed); -1 with errno when refused.
+int above_standard(int fd) {
+    if (fd < 0 || fd > STDERR_FILENO) return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int reason = errno;
+    close(fd);
+    errno = reason;
+    return moved;
+}
+
+// A close-on-exec pipe at 3 or above, with extra flags (O_NONBLOCK). False
+// with errno when refused; then nothing is left open.
+bool make_pipe(int fds[2], int flags) {
+    int made[2];
+    if (pipe2(made, O_CLOEXEC | flags) != 0) return false;
+    fds[0] = above_standard(made[0]);
+    fds[1] = above_standard(made[1]);
+    if (fds[0] >= 0 && fds[1] >= 0) return true;
+    const int reason = errno;
+    for (int i = 0; i < 2; ++i)
+        if (fds[i] >= 0) close(fds[i]);
+    fds[0] = fds[1] = -1;
+    errno = reason;
+    return false;
+}
+
 // Gives the user's terminal back. Async-signal-safe. Nothing is left to try
 // when the terminal refuses: it is gone.
 void restore_terminal() {
@@ -125,19 +159,57 @@ void wake() {
     [[maybe_unused]] const ssize_t n = write(sig.wake_w, &byte, 1);
 }
 
+bool is_program_handler(const struct sigaction &a) {
+    return (a.sa_flags & SA_SIGINFO) ? a.sa_sigaction != nullptr
+                                     : a.sa_handler != SIG_DFL && a.sa_handler != SIG_IGN;
+}
+
+// The handler the program had installed before start-up, with what it is
+// owed: its own mask of blocked signals, and the signal's information.
+void run_program_handler(int signo, siginfo_t *info, void *context) {
+    const struct sigaction &p = sig.previous[signo];
+    sigset_t old;
+    pthread_sigmask(SIG_BLOCK, &p.sa_mask, &old);
+    if (p.sa_flags & SA_SIGINFO) p.sa_sigaction(signo, info, context);
+    else p.sa_handler(signo);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
 /*
-** A signal that ends the program: the terminal is given back, the signal's
-** previous action put back, and the signal raised again. It is blocked while
-** this runs, so it arrives when the handler returns: a real fault then dumps
-** core at the instruction that caused it.
+** A signal that ends the program. The terminal is given back first, then:
+** - the program's own handler, installed before start-up, runs; when it
+**   returns, the program goes on and the terminal is taken again as after a
+**   stop (raw mode and the whole picture at the next present);
+** - otherwise the signal's previous action is put back and the signal raised
+**   again. It is blocked while this runs, so it arrives when the handler
+**   returns: a real fault then dumps core at the instruction that caused it.
 */
-void on_fatal(int signo) {
+void on_fatal(int signo, siginfo_t *info, void *context) {
     const int saved_errno = errno;
     restore_terminal();
+    if (is_program_handler(sig.previous[signo])) {
+        run_program_handler(signo, info, context);
+        sig.resumed = 1;
+        wake();
+        errno = saved_errno;
+        return;
+    }
     if (sig.saved_stdout >= 0 && getpid() == sig.owner) dup_onto(sig.saved_stdout, STDOUT_FILENO);
     sigaction(signo, &sig.previous[signo], nullptr);
     raise(signo);
     errno = saved_errno;
+}
+
+// std::terminate ends the program as a fatal signal does: the terminal back,
+// then the handler that was in force before start-up (by default abort,
+// which SIGABRT's handler above sees with the terminal already given back).
+std::terminate_handler previous_terminate = nullptr;
+
+[[noreturn]] void on_terminate() {
+    restore_terminal();
+    if (sig.saved_stdout >= 0 && getpid() == sig.owner) dup_onto(sig.saved_stdout, STDOUT_FILENO);
+    if (previous_terminate) previous_terminate();
+    std::abort();
 }
 
 // An outside stop: the terminal is given back before stopping; when the
@@ -170,11 +242,19 @@ void note_and_wake(int) {
     errno = saved_errno;
 }
 
-void (*handler_for(int signo))(int) {
-    if (signo == SIGTSTP) return on_stop;
-    if (signo == SIGCONT) return note_and_wake<&signal_side::resumed>;
-    if (signo == SIGWINCH) return note_and_wake<&signal_side::resized>;
-    return on_fatal;
+// The action for a handled signal: the stop, the two notes, or an ending.
+struct sigaction action_for(int signo) {
+    struct sigaction act{};
+    sigemptyset(&act.sa_mask);
+    act.sa_flags = SA_RESTART | SA_ONSTACK;
+    if (signo == SIGTSTP) act.sa_handler = on_stop;
+    else if (signo == SIGCONT) act.sa_handler = note_and_wake<&signal_side::resumed>;
+    else if (signo == SIGWINCH) act.sa_handler = note_and_wake<&signal_side::resized>;
+    else {
+        act.sa_sigaction = on_fatal;
+        act.sa_flags |= SA_SIGINFO;
+    }
+    return act;
 }
 
 // A stack of its own for the handlers, so a stack overflow still restores.
@@ -199,13 +279,11 @@ void hook_signals() {
         if (sigaction(signo, nullptr, &old) != 0) continue;
         // A signal the program was started with ignored stays ignored.
         if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) continue;
-        struct sigaction act{};
-        act.sa_handler = handler_for(signo);
-        sigemptyset(&act.sa_mask);
-        act.sa_flags = SA_RESTART | SA_ONSTACK;
+        const struct sigaction act = action_for(signo);
         sig.previous[signo] = old;
         sig.hooked[signo] = sigaction(signo, &act, nullptr) == 0;
     }
+    previous_terminate = std::set_terminate(on_terminate);
 }
 
 void unhook_signals() {
@@ -214,6 +292,7 @@ void unhook_signals() {
             sigaction(signo, &sig.previous[signo], nullptr);
             sig.hooked[signo] = false;
         }
+    std::set_terminate(previous_terminate);
 }
 
 // ==== the terminal's modes ==========================================================
@@ -322,42 +401,77 @@ device_state &state() {
 // ==== console output capture ===========================================================
 // Standard output becomes a pipe; a thread drains it into memory as it fills,
 // so the program never blocks on it and loses nothing; each present moves
-// what came onto the shadow screen.
+// what came onto the shadow screen. Nothing here throws: the thread is a
+// POSIX thread (its failure is an errno value, and a forked child's exit
+// finds no thread object to end it), the bytes wait in blocks from malloc.
+
+// Bytes in a block that grows with malloc. A refused growth keeps what is
+// held; the drain then leaves the rest in the pipe until a present takes it.
+struct byte_store {
+    char *data = nullptr;
+    std::size_t size = 0, capacity = 0;
+};
+
+constexpr std::size_t store_start = 1 << 16;
+
+bool store_make_room(byte_store &b, std::size_t wanted) {
+    if (b.capacity - b.size >= wanted) return true;
+    std::size_t capacity = b.capacity ? b.capacity : store_start;
+    while (capacity - b.size < wanted) capacity *= 2;
+    void *bigger = std::realloc(b.data, capacity);
+    if (!bigger) return false;
+    b.data = static_cast<char *>(bigger);
+    b.capacity = capacity;
+    return true;
+}
+
+void store_free(byte_store &b) {
+    std::free(b.data);
+    b = byte_store{};
+}
 
 struct capture_state {
     int read_end = -1;
     int stop_r = -1, stop_w = -1;
-    std::thread drain;
-    std::mutex lock;
-    std::string pending;  // guarded by lock
-    std::string batch;    // the present's share, outside the lock
+    pthread_t drain{};
+    pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+    byte_store pending;  // guarded by lock
+    byte_store batch;    // the present's share, outside the lock
 };
 capture_state capture;
 
-// Reads whatever the pipe holds. With the lock held.
-void take_from_pipe() {
-    char buf[16384];
+constexpr std::size_t pipe_read_size = 16384;
+
+// Reads whatever the pipe holds, as far as there is room. With the lock
+// held. False when the pipe holds more than memory can be found for.
+bool take_from_pipe() {
     for (;;) {
-        const ssize_t n = read(capture.read_end, buf, sizeof buf);
-        if (n > 0) capture.pending.append(buf, static_cast<std::size_t>(n));
+        if (!store_make_room(capture.pending, pipe_read_size)) return false;
+        byte_store &b = capture.pending;
+        const ssize_t n = read(capture.read_end, b.data + b.size, b.capacity - b.size);
+        if (n > 0) b.size += static_cast<std::size_t>(n);
         else if (n < 0 && errno == EINTR) continue;
-        else return;
+        else return true;
     }
 }
 
-void drain_loop() {
+void *drain_loop(void *) {
+    constexpr int retry_ms = 20;  // out of memory: a present empties the store meanwhile
     pollfd fds[2] = {{capture.read_end, POLLIN, 0}, {capture.stop_r, POLLIN, 0}};
+    bool room = true;
     for (;;) {
-        if (poll(fds, 2, -1) < 0) {
+        fds[0].events = room ? POLLIN : 0;
+        if (poll(fds, 2, room ? -1 : retry_ms) < 0) {
             if (errno == EINTR || errno == EAGAIN || errno == ENOMEM) continue;
-            return;  // cannot happen with two valid descriptors; presents still drain
+            return nullptr;  // cannot happen with two valid descriptors; presents still drain
         }
-        if (fds[1].revents) return;
-        if (fds[0].revents & POLLIN) {
-            std::lock_guard<std::mutex> g(capture.lock);
-            take_from_pipe();
+        if (fds[1].revents) return nullptr;
+        if (!room || (fds[0].revents & POLLIN)) {
+            pthread_mutex_lock(&capture.lock);
+            room = take_from_pipe();
+            pthread_mutex_unlock(&capture.lock);
         } else if (fds[0].revents) {
-            return;  // no writer left
+            return nullptr;  // no writer left
         }
     }
 }
@@ -379,15 +493,16 @@ bool start_drain() {
     sigset_t all, old;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &old);
-    bool started = true;
-    try {
-        capture.drain = std::thread(drain_loop);
-    } catch (const std::system_error &e) {
-        errno = e.code().value() ? e.code().value() : EAGAIN;
-        started = false;
-    }
+    const int refused = pthread_create(&capture.drain, nullptr, drain_loop, nullptr);
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    return started;
+    errno = refused;
+    return refused == 0;
+}
+
+void forget_capture() {
+    for (int *fd : {&capture.read_end, &capture.stop_r, &capture.stop_w}) *fd = -1;
+    store_free(capture.pending);
+    store_free(capture.batch);
 }
 
 /*
@@ -405,38 +520,46 @@ int start_capture(const char **step) {
         *step = what;
         return reason;
     };
-    if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(stop_pipe, O_CLOEXEC) != 0)
+    if (!make_pipe(out_pipe, 0) || !make_pipe(stop_pipe, 0))
         return fail("cannot make the standard output pipe");
     // Reads of the pipe must never block: the drain and each present take
     // what is there.
     if (fcntl(out_pipe[0], F_SETFL, O_NONBLOCK) != 0) return fail("cannot set up the standard output pipe");
     // A larger pipe means fewer wake-ups; the default size works as well.
     [[maybe_unused]] const int size = fcntl(out_pipe[0], F_SETPIPE_SZ, 1 << 20);
+    if (!store_make_room(capture.pending, store_start) || !store_make_room(capture.batch, store_start)) {
+        forget_capture();
+        errno = ENOMEM;
+        return fail("cannot obtain memory for standard output");
+    }
     std::fflush(stdout);
     const int saved = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
-    if (saved < 0) return fail("cannot keep standard output");
+    if (saved < 0) {
+        forget_capture();
+        return fail("cannot keep standard output");
+    }
     capture.read_end = out_pipe[0];
     capture.stop_r = stop_pipe[0];
     capture.stop_w = stop_pipe[1];
     if (!start_drain()) {
+        const int reason = errno;
         close(saved);
-        capture.read_end = capture.stop_r = capture.stop_w = -1;
+        forget_capture();
+        errno = reason;
         return fail("cannot start the standard output thread");
     }
     // The program's standard output, inheritable.
     if (!dup_onto(out_pipe[1], STDOUT_FILENO)) {
         const int reason = errno;
         write_fully(capture.stop_w, "", 1);
-        capture.drain.join();
+        pthread_join(capture.drain, nullptr);
         close(saved);
-        capture.read_end = capture.stop_r = capture.stop_w = -1;
+        forget_capture();
         errno = reason;
         return fail("cannot capture standard output");
     }
     close(out_pipe[1]);
     sig.saved_stdout = saved;
-    capture.pending.reserve(1 << 16);
-    capture.batch.reserve(1 << 16);
     return 0;
 }
 
@@ -444,29 +567,45 @@ int start_capture(const char **step) {
 void show_console_output() {
     if (capture.read_end < 0) return;
     std::fflush(stdout);
-    {
-        std::lock_guard<std::mutex> g(capture.lock);
-        take_from_pipe();
-        capture.batch.swap(capture.pending);
-    }
-    if (capture.batch.empty()) return;
-    tvx_console_write({reinterpret_cast<const uint8_t *>(capture.batch.data()), capture.batch.size()});
-    capture.batch.clear();
+    pthread_mutex_lock(&capture.lock);
+    take_from_pipe();
+    std::swap(capture.batch, capture.pending);
+    pthread_mutex_unlock(&capture.lock);
+    if (capture.batch.size == 0) return;
+    tvx_console_write({reinterpret_cast<const uint8_t *>(capture.batch.data), capture.batch.size});
+    capture.batch.size = 0;
 }
 
 // The stop byte goes into an empty pipe of our own, which cannot refuse it.
 void stop_capture() {
     if (capture.read_end < 0) return;
     write_fully(capture.stop_w, "", 1);
-    capture.drain.join();
+    pthread_join(capture.drain, nullptr);
     show_console_output();  // onto the shadow screen, as everything before it
     dup_onto(sig.saved_stdout, STDOUT_FILENO);
     close(sig.saved_stdout);
     sig.saved_stdout = -1;
-    for (int *fd : {&capture.read_end, &capture.stop_r, &capture.stop_w}) {
-        close(*fd);
-        *fd = -1;
-    }
+    for (int *fd : {&capture.read_end, &capture.stop_r, &capture.stop_w}) close(*fd);
+    forget_capture();
+}
+
+// ==== hang-up ==================================================================
+
+/*
+** Nobody can type or see any more: the program ends as on a hang-up, with
+** the terminal given back as far as it still exists. A program that ignores
+** SIGHUP exits; its exit handler sends nothing more (the device is hung up).
+*/
+void terminal_gone() {
+    if (sig.hung_up) return;
+    sig.hung_up = 1;
+    raise(SIGHUP);
+    std::exit(128 + SIGHUP);
+}
+
+// A write the terminal refused for good: a hung-up terminal ends the program.
+void check_write_refusal() {
+    if (errno == EIO || errno == EPIPE || errno == ENXIO) terminal_gone();
 }
 
 // ==== size and presenting ==========================================================
@@ -534,7 +673,10 @@ void show_notice(session_state &s, key_input &k, std::span<char> buffer) {
     }
     out.put("\x1b[?2026l");
     s.front.valid = false;
-    if (!write_fully(sig.tty_fd, out.data, out.size)) return;
+    if (!write_fully(sig.tty_fd, out.data, out.size)) {
+        check_write_refusal();
+        return;
+    }
     s.notice_cols = s.cols;
     s.notice_rows = s.rows;
 }
@@ -566,13 +708,18 @@ void render_and_send(session_state &s, std::span<char> buffer) {
         out = tvx_out{buffer.data(), buffer.size()};
         tvx_render_picture(s.front, picture, cursor, setup, out);
     }
-    if (out.size && !write_fully(sig.tty_fd, out.data, out.size)) s.front.valid = false;
+    if (out.size && !write_fully(sig.tty_fd, out.data, out.size)) {
+        check_write_refusal();
+        s.front.valid = false;
+    }
 }
 
 void present_now() {
     device_state &d = state();
     session_state &s = d.session;
-    if (!s.open) return;
+    // A forked child draws nothing on its parent's terminal, nor does anyone
+    // on a terminal that has hung up.
+    if (!s.open || sig.hung_up || getpid() != sig.owner) return;
     apply_signals(s);
     show_console_output();
     const tvx_view view = tvx_choose_view(s.cols, s.rows, s.view, tvx_focus(), tvx_cursor(),
@@ -663,12 +810,6 @@ void discard_input(key_input &k) {
     }
 }
 
-[[noreturn]] void terminal_gone() {
-    // Nobody can type any more: the program ends as on a hang-up.
-    raise(SIGHUP);
-    std::exit(128 + SIGHUP);
-}
-
 // Reads what the terminal has. False when it has hung up.
 bool read_bytes(key_input &k, bool hung_up) {
     if (k.in_head > 0) {
@@ -751,17 +892,19 @@ bool key_waiting_terminal() {
 // ==== pauses and tones ==============================================================
 
 // Lets time pass until the deadline, repainting on a resize or a return
-// from a stop meanwhile.
+// from a stop meanwhile; a hang-up ends the program at once.
 void wait_until(instant deadline) {
     for (;;) {
         const long long left = span_ns(now(), deadline);
         if (left <= 0) return;
         const timespec t{static_cast<time_t>(left / 1000000000LL), static_cast<long>(left % 1000000000LL)};
         device_state &d = state();
-        // Under the notice keys typed during the pause are thrown away too.
-        const int keys_fd = d.session.view.shown == tvx_view::kind::notice ? sig.tty_fd : -1;
-        pollfd p[2] = {{sig.wake_r, POLLIN, 0}, {keys_fd, POLLIN, 0}};
+        // Under the notice keys typed during the pause are thrown away too;
+        // a hang-up is reported whatever is asked for.
+        const bool notice = d.session.view.shown == tvx_view::kind::notice;
+        pollfd p[2] = {{sig.wake_r, POLLIN, 0}, {sig.tty_fd, static_cast<short>(notice ? POLLIN : 0), 0}};
         if (ppoll(p, 2, &t, nullptr) > 0) {
+            if (p[1].revents & (POLLHUP | POLLERR | POLLNVAL)) terminal_gone();
             if (p[1].revents) discard_input(d.input);
             if (p[0].revents) {
                 drain_wake_pipe();
@@ -799,7 +942,27 @@ void close_fds() {
 int open_tty() {
     for (;;) {
         const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (fd >= 0 || errno != EINTR) return fd;
+        if (fd >= 0) return above_standard(fd);
+        if (errno != EINTR) return fd;
+    }
+}
+
+/*
+** What the terminal can do, the locale's glyphs and the bytes that set and
+** put back its modes: the one part of opening that asks the heap (the
+** terminal description, the texts built from it), and so the one place where
+** memory running out becomes a refusal (false, errno ENOMEM).
+*/
+bool describe_terminal(session_state &s) noexcept {
+    try {
+        s.caps = tvx_caps_from_environment(sig.tty_fd);
+        s.charset = tvx_locale_charset();
+        tvx_build_glyphs(s.charset, s.caps.line_map, s.glyphs);
+        prepare_mode_bytes(s.caps, s.charset != tvx_charset::utf8);
+        return true;
+    } catch (...) {
+        errno = ENOMEM;
+        return false;
     }
 }
 
@@ -824,20 +987,17 @@ int open_terminal(const char **step) {
     if (sig.tty_fd < 0) return fail("cannot open /dev/tty", ENXIO);
     if (tcgetattr(sig.tty_fd, &sig.original) != 0) return fail("cannot read the terminal's modes", ENOTTY);
     int wake_pipe[2];
-    if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return fail("cannot make the wake-up pipe", EMFILE);
+    if (!make_pipe(wake_pipe, O_NONBLOCK)) return fail("cannot make the wake-up pipe", EMFILE);
     sig.wake_r = wake_pipe[0];
     sig.wake_w = wake_pipe[1];
+    if (!describe_terminal(s)) return fail("cannot obtain memory for the terminal's description", ENOMEM);
     // A terminal that cannot place the cursor is no screen: refused before
     // any mode is set, so it stays exactly as it was.
-    s.caps = tvx_caps_from_environment(sig.tty_fd);
     if (!s.caps.addressable) {
         errno = ENOTTY;
         return fail("the terminal TERM names cannot place the cursor", ENOTTY);
     }
-    s.charset = tvx_locale_charset();
-    tvx_build_glyphs(s.charset, s.caps.line_map, s.glyphs);
     sig.owner = getpid();
-    prepare_mode_bytes(s.caps, s.charset != tvx_charset::utf8);
     std::fflush(stdout);  // what was printed before shows on the user's screen
     hook_signals();
     if (!enter_raw_mode()) {
