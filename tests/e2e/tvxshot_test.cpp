@@ -36,7 +36,8 @@ protected:
     fs::path dir;
     void SetUp() override {
         dir = fs::path(::testing::TempDir()) /
-              (std::string("tvxshot_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              (std::string("tvxshot_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+               "_" + std::to_string(getpid()));  // runs in other builds kept apart
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -1,6 +1,8 @@
 // Snapshots of the headless screen: the text form, the comparison with a
 // stored file and its report, the missing file, the update switch, and the
 // arguments refused.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,7 +27,9 @@ protected:
         Started::SetUp();
         unsetenv(TVX_SNAPSHOT_UPDATE_VARIABLE);
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(::testing::TempDir()) / (std::string("tvx_snapshot_") + info->name());
+        // The process id keeps runs of the same test in other builds apart.
+        dir = fs::path(::testing::TempDir()) /
+              (std::string("tvx_snapshot_") + info->name() + "_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         file = dir / "screen.txt";
