@@ -5,6 +5,7 @@
 // scripts, missing programs and early ends fail with a message.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
