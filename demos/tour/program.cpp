@@ -90,7 +90,7 @@ void tour_setup() {
 
 void tour_settings() {
     Tvx_nop();
-    Tvx_option("BEEP_ON_ERROR=YES");
+    Tvx_option("BEEP_ON_ERROR=YES;MOUSE=YES");
     Tvx_speed(VERYFAST);
 }
 

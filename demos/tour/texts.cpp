@@ -30,8 +30,8 @@ constexpr const char *help[] = {
     "un sottomenu, la sola lettera maiuscola raggiunge una voce.",
     "RETURN sceglie la voce evidenziata, ESC annulla la scelta.",
     "Alla barra del menu il tasto F1 richiama questa finestra.",
-    "Per ogni dettaglio delle funzioni il riferimento resta comunque il",
-    "manuale del toolkit.",
+    "Anche il mouse serve: un clic su un titolo, su una voce o su un",
+    "elemento di una lista lo sceglie, la rotella sposta la scelta.",
     " ",
     tour_any_key,
 };
@@ -219,11 +219,12 @@ constexpr const char *option_notes[] = {
     "  ENABLE_CHAR    codice del segno delle voci abilitate",
     "  LEFT_TITLE     codice del carattere prima del titolo",
     "  RIGHT_TITLE    codice del carattere dopo il titolo",
-    "Questo dimostrativo usa \"BEEP_ON_ERROR=YES\".",
+    "  MOUSE          YES/NO: clic e rotella del mouse",
+    "Questo dimostrativo usa \"BEEP_ON_ERROR=YES;MOUSE=YES\".",
     " ",
     tour_any_key,
 };
-static_assert(well_formed(option_notes, 60, 11));
+static_assert(well_formed(option_notes, 60, 12));
 
 constexpr const char *attribute_notes[] = {
     "E' possibile una gestione completa degli attributi video e",

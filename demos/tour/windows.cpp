@@ -132,12 +132,21 @@ void write_facts(int16_t w) {
     Tvx_write(w, 16, 8, name_of(adapters, Tvx_video()), value_attr);
 }
 
+// A key, or a click or a step of the wheel; a button coming up or a move is
+// none (the release of the click that led here comes just after it).
+bool is_keystroke() {
+    const int code = Tvx_getch();
+    if (!TVX_KEY_IS_PREFIX(code) || Tvx_getch() != TVX_KEY_MOUSE) return true;
+    int16_t buttons = 0;
+    return Tvx_mouse(nullptr, nullptr, &buttons) == TVX_OK &&
+           !(buttons & (TVX_MOUSE_RELEASE | TVX_MOUSE_MOTION));
+}
+
 }  // namespace
 
 void tour_wait_key() {
     drop_typed_keys();
-    const int code = Tvx_getch();
-    if (TVX_KEY_IS_PREFIX(code)) Tvx_getch();
+    while (!is_keystroke()) continue;
     drop_typed_keys();
 }
 

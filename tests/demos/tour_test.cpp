@@ -168,7 +168,7 @@ TEST_F(Tour, TextWindowsWaitForAKeyTypedAfterTheyAppear) {
          "Esistono due funzioni in Tavolux che consentono la generazione"},
         {1284, "Gestione del cursore", 60, 8,
          "Per quanto riguarda la manipolazione del cursore nell'ambito"},
-        {1285, "Gestione delle opzioni", 60, 11,
+        {1285, "Gestione delle opzioni", 60, 12,
          "Una funzione in Tavolux consente la modifica di una serie"},
         {1286, "Attributi video", 60, 13,
          "E' possibile una gestione completa degli attributi video e"},

@@ -207,7 +207,8 @@ TEST(KeyNames, FromTheKeyTables) {
         {{26}, "Ctrl+Z"},         {{8}, "Backspace"},       {{9}, "Tab"},
         {{13}, "Enter"},          {{27}, "Esc"},            {{127}, "Ctrl+Backspace"},
         {{28}, "Ctrl+\\"},        {{32}, "Space"},          {{97}, nullptr},
-        {{130}, nullptr},         {{0, 200}, nullptr},      {{224, 1}, nullptr},
+        {{130}, nullptr},         {{0, TVX_KEY_MOUSE}, "Mouse"}, {{0, TVX_KEY_MOUSE + 1}, nullptr},
+        {{224, 1}, nullptr},
     };
     for (const auto &c : cases) {
         tvx_pc_key key;

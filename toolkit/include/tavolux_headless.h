@@ -59,6 +59,14 @@ void tvx_headless_key(int code) TVX_NOEXCEPT;
 /* Queues each byte of text, in order; a null text queues nothing. */
 void tvx_headless_keys(const char *text) TVX_NOEXCEPT;
 
+/* Queues a mouse event, in order with the keys: the two codes Tvx_getch
+ * gives for it (TVX_KEY_PREFIX, TVX_KEY_MOUSE) and, for Tvx_mouse, the
+ * screen cell (col, row) and the TVX_MOUSE_ bits of buttons (unknown bits
+ * are left out). A place off the screen is queued as (-1, -1), as a terminal
+ * reports a click beside the screen. Only while the MOUSE option is on, as a
+ * terminal sends events only then: otherwise nothing is queued. */
+void tvx_headless_mouse(int col, int row, int buttons) TVX_NOEXCEPT;
+
 /* Codes still queued. */
 int tvx_headless_keys_left(void) TVX_NOEXCEPT;
 

@@ -129,6 +129,20 @@ void toggle_insert(field &) {
     Tvx_cursor_shape(static_cast<int16_t>(input.insert));
 }
 
+/*
+** A press of the left button on a cell of the field puts the cursor there,
+** no further than the value goes (as End), and past a template's separator
+** (as Right). Elsewhere, other buttons, releases and moves do nothing.
+*/
+void go_to_mouse(field &f) {
+    int16_t col = 0, row = 0, buttons = 0;
+    if (Tvx_mouse(&col, &row, &buttons) != TVX_OK || !tvx_mouse_presses(buttons) ||
+        !(buttons & TVX_MOUSE_LEFT) || row != f.sy || col < f.sx || col >= f.sx + f.len)
+        return;
+    f.p = std::min({col - f.sx, f.value.n, last_position(f)});
+    if (is_separator(f, f.p)) ++f.p;
+}
+
 bool is_blank_at(const tvx_value &v, int i) { return v.text[i] == ' '; }
 
 /*
@@ -255,6 +269,7 @@ constexpr edit_rule edit_rules[] = {
     {true, TVX_KEY_CTRL_RIGHT, TVX_GROUP_TEXT, word_right},
     {true, TVX_KEY_CTRL_END, text_and_numbers, cut_to_end},
     {true, TVX_KEY_CTRL_HOME, text_and_numbers, cut_to_start},
+    {true, TVX_KEY_MOUSE, TVX_GROUP_ANY, go_to_mouse},
 };
 
 /*

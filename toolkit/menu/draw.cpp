@@ -325,3 +325,53 @@ void menu_goto_item(int t) {
         highlight(menus.geo.visible - 1, t);
     }
 }
+
+// ==== where the mouse points =======================================================================
+
+namespace {
+
+bool in_rect(const menu_rect &r, int col, int row) {
+    return col >= r.col && col < r.col + cut_width(r) && row >= r.row && row < r.row + r.height;
+}
+
+// The title whose block (its text and a blank on each side, cut at the bar's
+// end) holds column col of the bar's text row; -1 for none. A null title
+// takes no cells.
+int title_at(const MENU_DESC &m, int col) {
+    for (int k = 0; k < m.titles; ++k) {
+        const char *t = menu_title(m, k);
+        const int left = menu_title_left(m, k);
+        if (t && col >= left && col <= left + menu_length(t) + 1 && col < bar_end(m)) return k;
+    }
+    return -1;
+}
+
+// The item shown on the open submenu's row at (col, row); -1 for none. The
+// window shows items from high_item - high_row on.
+int item_at(const MENU_DESC &m, int col, int row) {
+    const menu_layout &g = menus.geo;
+    if (m.open_submenu == menu_none || g.high_row < 0) return -1;
+    const int r = row - g.top;
+    if (r < 0 || r >= g.visible || col < g.left || col >= g.left + g.widest + 2) return -1;
+    return m.high_item - g.high_row + r;
+}
+
+}  // namespace
+
+menu_spot menu_spot_at(int col, int row) {
+    const MENU_DESC &m = open_menu();
+    using kind = menu_spot::kind;
+    if (row == menu_bar_origin(m)) {
+        if (const int k = title_at(m, col); k >= 0) return {kind::title, k};
+    }
+    if (const int i = item_at(m, col, row); i >= 0) return {kind::item, i};
+    const bool in_window = m.open_submenu != menu_none && in_rect(menu_window_rect(m, menus.geo), col, row);
+    return {in_rect(bar_rect(m), col, row) || in_window ? kind::inside : kind::outside, -1};
+}
+
+void menu_highlight_shown(int i) {
+    const MENU_DESC &m = open_menu();
+    const int first = m.high_item - menus.geo.high_row;
+    draw_row_normal(menus.geo.high_row, m.high_item);
+    highlight(i - first, i);
+}

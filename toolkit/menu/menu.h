@@ -79,6 +79,18 @@ void menu_prev_item();
 // Highlights item t, scrolling it into the window.
 void menu_goto_item(int t);
 
+// What lies at a screen cell, for the mouse: title `index` of the bar, item
+// `index` of the open submenu (one its window shows), another cell of the bar
+// or of the open submenu's window, or none of them.
+struct menu_spot {
+    enum class kind : uint8_t { title, item, inside, outside } what;
+    int index;
+};
+menu_spot menu_spot_at(int col, int row);
+// Highlights item i of the open submenu, which its window shows, without
+// scrolling.
+void menu_highlight_shown(int i);
+
 // Runs the dialogue with submenu k open: 0 for ESC, the item code for a choice.
 int menu_submenu_loop(int k);
 

@@ -37,8 +37,33 @@ int title_with_letter(char letter) {
     return -1;
 }
 
+// The mouse event just read, when it is a press of the left button: where.
+std::optional<menu_spot> left_click() {
+    int16_t col = 0, row = 0, buttons = 0;
+    if (Tvx_mouse(&col, &row, &buttons) != TVX_OK || !tvx_mouse_presses(buttons) ||
+        !(buttons & TVX_MOUSE_LEFT))
+        return std::nullopt;
+    return menu_spot_at(col, row);
+}
+
+// The step of the wheel just read: -1 up, +1 down, 0 none.
+int wheel_step() {
+    int16_t buttons = 0;
+    if (Tvx_mouse(nullptr, nullptr, &buttons) != TVX_OK || !tvx_mouse_presses(buttons)) return 0;
+    return buttons & TVX_MOUSE_WHEEL_UP ? -1 : buttons & TVX_MOUSE_WHEEL_DOWN ? 1 : 0;
+}
+
+// At the bar a click on a title opens its submenu, as its ALT+letter does;
+// every other event is ignored.
+std::optional<int> act_on_bar_mouse() {
+    const auto spot = left_click();
+    if (spot && spot->what == menu_spot::kind::title) return menu_submenu_loop(spot->index);
+    return std::nullopt;
+}
+
 // What a scan code read at the bar does: a result, or nothing (ignored).
 std::optional<int> act_on_bar_scan(int scan, int mode) {
+    if (scan == TVX_KEY_MOUSE) return act_on_bar_mouse();
     for (const function_key_rule &r : function_keys)
         if (scan >= r.first && scan <= r.last)
             return mode >= r.least_mode ? std::optional<int>(r.first_result - (scan - r.first))
@@ -82,6 +107,43 @@ int act_on_submenu_scan(int k, int scan) {
     }
 }
 
+// RETURN: the highlighted item chosen; nothing with no highlighted item, or
+// on a disabled one, which beeps.
+std::optional<int> enter_on(int k) {
+    const MENU_DESC &m = menu_active_desc();
+    if (m.high_item == menu_none) return std::nullopt;
+    if (m.disabled[k][m.high_item]) {
+        Tvx_beep();
+        return std::nullopt;
+    }
+    return (k + 1) * 256 + m.high_item;
+}
+
+/*
+** A mouse event inside submenu k, with the results of the keys: the wheel
+** moves the highlight as Up and Down; a click on an item is moving there and
+** RETURN, on another title going there as Left and Right do, outside the bar
+** and the submenu ESC. Clicks elsewhere, other buttons, releases and moves do
+** nothing. k becomes the submenu open afterwards.
+*/
+std::optional<int> act_on_submenu_mouse(int &k) {
+    if (const int step = wheel_step()) {
+        k = act_on_submenu_scan(k, step < 0 ? TVX_KEY_UP : TVX_KEY_DOWN);
+        return std::nullopt;
+    }
+    const auto spot = left_click();
+    if (!spot) return std::nullopt;
+    switch (spot->what) {
+        case menu_spot::kind::item: menu_highlight_shown(spot->index); return enter_on(k);
+        case menu_spot::kind::title:
+            if (spot->index != k) k = switch_submenu(k, spot->index);
+            return std::nullopt;
+        case menu_spot::kind::outside: return 0;
+        case menu_spot::kind::inside: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 // A plain character: highlights the first item it selects, if any.
 void jump_to_letter(int k, int c) {
     c = tvx_upper(c);
@@ -101,26 +163,24 @@ void jump_to_letter(int k, int c) {
 ** closed before returning, and the record says none is open.
 */
 int menu_submenu_loop(int k) {
-    const MENU_DESC &m = menu_active_desc();
     menu_open_submenu(k);
     for (;;) {
         const int c = Tvx_getch();
+        std::optional<int> result;
         if (tvx_is_key_prefix(c)) {
-            k = act_on_submenu_scan(k, Tvx_getch());
+            const int scan = Tvx_getch();
+            if (scan == TVX_KEY_MOUSE) result = act_on_submenu_mouse(k);
+            else k = act_on_submenu_scan(k, scan);
         } else if (c == TVX_KEY_ESC) {
-            close_open_submenu(k);
-            return 0;
+            result = 0;
         } else if (c == TVX_KEY_ENTER) {
-            if (m.high_item == menu_none) continue;
-            if (m.disabled[k][m.high_item]) {
-                Tvx_beep();
-                continue;
-            }
-            const int result = (k + 1) * 256 + m.high_item;
-            close_open_submenu(k);
-            return result;
+            result = enter_on(k);
         } else if (c < first_high_char) {
             jump_to_letter(k, c);
+        }
+        if (result) {
+            close_open_submenu(k);
+            return *result;
         }
     }
 }

@@ -31,6 +31,8 @@ constexpr option_rule option_rules[] = {
     {"RIGHT_TITLE", value_kind::character, true, [](uint8_t v) { tvx_options.right_title = v; }},
     // Where the screen stands in a terminal larger than it: 0 centred, 1 top-left.
     {"SCREEN_PLACE", value_kind::place, false, [](uint8_t v) { tvx_screen.screen_place = v; }},
+    // Mouse events as keys, where the terminal has a mouse.
+    {"MOUSE", value_kind::yes_no, false, [](uint8_t v) { tvx_set_mouse_reporting(v != 0); }},
 };
 
 bool begins_with(std::string_view s, std::string_view word) {

@@ -33,6 +33,13 @@ void tvx_device_close() {
     seam.open = false;
 }
 
+// The record says what was asked; a device that is not open takes it up
+// when it opens (and start-up sets it back to off).
+void tvx_set_mouse_reporting(bool on) {
+    tvx_screen.mouse_on = on ? 1 : 0;
+    if (seam.open) tvx_dev().mouse_reporting(on);
+}
+
 bool tvx_ignore_interrupt() { return tvx_dev().ignore_interrupt(); }
 
 int16_t tvx_adapter() {

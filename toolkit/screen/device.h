@@ -33,6 +33,8 @@ struct tvx_device {
     bool (*ignore_interrupt)();
     // True when this block request is to fail (the headless failure switch).
     bool (*refuse_block)();
+    // Turns the reporting of mouse events (as keys, see screen.h) on or off.
+    void (*mouse_reporting)(bool on);
 };
 
 // The device in use: the terminal unless the headless one was selected.

@@ -125,6 +125,13 @@ constexpr std::array<uint16_t, tvx_screen_cells> tvx_blank_screen() {
 
 inline constexpr int tvx_no_key = -1;
 
+// A mouse event in screen cells (-1, -1: off the screen) with the TVX_MOUSE_
+// bits of tavolux.h.
+struct tvx_mouse_event {
+    int16_t col = -1, row = -1;
+    int16_t buttons = 0;
+};
+
 // Everything the screen layer keeps across calls, at its value before
 // start-up. screen.cpp owns the cells, cursor and message line, pacing.cpp
 // the speed and the beep switch, keys.cpp the pushed-back code.
@@ -139,6 +146,9 @@ struct tvx_screen_state {
     tvx_focus_area focus;          // what a small terminal follows
     uint8_t screen_place = 0;      // 0: centred in a larger terminal; 1: its top-left corner
     int program_calls = 0;         // above 0 while the program's own code runs (tvx_call_program)
+    uint8_t mouse_on = 0;          // MOUSE=YES: the device reports mouse events
+    bool mouse_read = false;       // the last key read was the mouse event below
+    tvx_mouse_event mouse;
 };
 extern tvx_screen_state tvx_screen;
 
@@ -176,6 +186,20 @@ auto tvx_call_program(Call call) {
 // ---- what a small terminal follows -----------------------------------------------
 void tvx_set_focus(int col, int row, int width, int height);
 tvx_focus_area tvx_focus();
+
+// ---- the mouse ---------------------------------------------------------------------
+// A device notes, as it hands out the first code of each key, the mouse event
+// behind it (null: the key is none), for Tvx_mouse.
+void tvx_note_mouse(const tvx_mouse_event *event);
+// Turns the device's mouse reporting on or off (the MOUSE option).
+void tvx_set_mouse_reporting(bool on);
+// A press of a button or a step of the wheel: what the dialogues act on
+// (releases and moves do nothing there).
+constexpr bool tvx_mouse_presses(int16_t buttons) {
+    return !(buttons & (TVX_MOUSE_RELEASE | TVX_MOUSE_MOTION)) &&
+           (buttons & (TVX_MOUSE_LEFT | TVX_MOUSE_MIDDLE | TVX_MOUSE_RIGHT | TVX_MOUSE_WHEEL_UP |
+                       TVX_MOUSE_WHEEL_DOWN));
+}
 
 const tvx_cursor_state &tvx_cursor();
 void tvx_set_cursor_place(int col, int row);  // for console output

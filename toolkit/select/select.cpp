@@ -44,6 +44,7 @@ struct list_state {
     int count, rows, width;
     int cur, top;
     uint8_t text_attr, hi_attr;
+    int frame = 0;  // the frame's thickness: 1, or 0 for FRAME_NONE
 };
 
 // ==== set-up =========================================================================================
@@ -140,6 +141,33 @@ void act_on_scan(list_state &s, int scan) {
     Tvx_beep();
 }
 
+/*
+** A mouse event: the wheel moves the highlight as Up and Down do; a press of
+** the left button on an element chooses it, outside the list's window
+** (frame included) is Esc. The element's index, -1 for Esc, or nothing to
+** end the list for (a click on the frame, other buttons, releases, moves).
+*/
+struct mouse_answer {
+    bool ends;
+    int index;  // -1: as Esc
+};
+
+mouse_answer act_on_mouse(list_state &s) {
+    int16_t col = 0, row = 0, buttons = 0;
+    if (Tvx_mouse(&col, &row, &buttons) != TVX_OK || !tvx_mouse_presses(buttons)) return {false, 0};
+    if (buttons & (TVX_MOUSE_WHEEL_UP | TVX_MOUSE_WHEEL_DOWN)) {
+        move_highlight(s, buttons & TVX_MOUSE_WHEEL_UP ? -1 : +1);
+        return {false, 0};
+    }
+    if (!(buttons & TVX_MOUSE_LEFT)) return {false, 0};
+    const int place = Tvx_position(s.slot);
+    const int x = col - (place & 0xFF), y = row - (place >> 8);  // from the window's corner
+    const int outer_w = s.width + 2 * s.frame, outer_h = s.rows + 2 * s.frame;
+    if (col < 0 || x < 0 || y < 0 || x >= outer_w || y >= outer_h) return {true, -1};
+    const int c = x - s.frame, r = y - s.frame;
+    if (c < 0 || c >= s.width || r < 0 || r >= s.rows) return {false, 0};
+    return {true, s.top + r};
+}
 
 /*
 ** The key character that reaches an element: its first character, unless that
@@ -192,7 +220,13 @@ int run_keys(list_state &s, int initial) {
         before = s.cur;
         const int c = Tvx_getch();
         if (tvx_is_key_prefix(c)) {
-            act_on_scan(s, Tvx_getch());
+            const int scan = Tvx_getch();
+            if (scan != TVX_KEY_MOUSE) {
+                act_on_scan(s, scan);
+                continue;
+            }
+            const mouse_answer a = act_on_mouse(s);
+            if (a.ends) return a.index < 0 ? initial : a.index;
         } else if (c == TVX_KEY_ENTER) {
             return s.cur;
         } else if (c == TVX_KEY_ESC) {
@@ -216,7 +250,8 @@ int16_t run_list(const element_source &src, int16_t count, int16_t col, int16_t 
         return TVX_BAD_ARG;
 
     list_state s{src, 0, count, rows, longest_element(src, count), initial, 0,
-                 static_cast<uint8_t>(text_attr), static_cast<uint8_t>(hi_attr)};
+                 static_cast<uint8_t>(text_attr), static_cast<uint8_t>(hi_attr),
+                 frame == FRAME_NONE ? 0 : 1};
     fit_to_screen(s, col, row);
 
     const int16_t slot = Tvx_first_free();

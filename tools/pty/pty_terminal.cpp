@@ -220,6 +220,14 @@ std::string pty_terminal::char_bytes(uint32_t ch, VTermModifier mod) {
     return std::string(buf, vterm_output_read(vt_, buf, sizeof buf));
 }
 
+std::string pty_terminal::mouse_bytes(int col, int row, int button, bool pressed, VTermModifier mod) {
+    answer();
+    vterm_mouse_move(vt_, row, col, mod);
+    vterm_mouse_button(vt_, button, pressed, mod);
+    char buf[64];
+    return std::string(buf, vterm_output_read(vt_, buf, sizeof buf));
+}
+
 // ---- watching ----------------------------------------------------------------------
 
 void pty_terminal::show_now(const char *data, std::size_t n) {
@@ -334,6 +342,7 @@ int pty_terminal::on_prop(VTermProp prop, VTermValue *val, void *user) {
         case VTERM_PROP_CURSORVISIBLE: self->cursor_visible_ = val->boolean; break;
         case VTERM_PROP_CURSORSHAPE: self->cursor_shape_ = val->number; break;
         case VTERM_PROP_ALTSCREEN: self->alt_screen_ = val->boolean; break;
+        case VTERM_PROP_MOUSE: self->mouse_mode_ = val->number; break;
         default: break;
     }
     return 1;

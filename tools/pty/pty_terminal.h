@@ -47,6 +47,16 @@ public:
     std::string char_bytes(uint32_t ch, VTermModifier mod = VTERM_MOD_NONE);
     void send_key(VTermKey key, VTermModifier mod = VTERM_MOD_NONE) { send(key_bytes(key, mod)); }
     void send_char(uint32_t ch, VTermModifier mod = VTERM_MOD_NONE) { send(char_bytes(ch, mod)); }
+    // What the emulator's mouse sends for a button (1 left, 2 middle, 3 right,
+    // 4 and 5 the wheel) going down or up at the cell (col, row), in the
+    // coordinates the program asked for. libvterm encodes it even when no
+    // reporting was asked for (in the old form): mouse_mode() tells whether a
+    // terminal would send it.
+    std::string mouse_bytes(int col, int row, int button, bool pressed, VTermModifier mod = VTERM_MOD_NONE);
+    void click(int col, int row) {
+        send(mouse_bytes(col, row, 1, true));
+        send(mouse_bytes(col, row, 1, false));
+    }
 
     // ---- watching ---------------------------------------------------------
     // Shows bytes as if a program had written them (no program needed).
@@ -78,6 +88,7 @@ public:
     bool cursor_visible() const { return cursor_visible_; }
     int cursor_shape() const { return cursor_shape_; }  // VTERM_PROP_CURSORSHAPE_*
     bool alt_screen() const { return alt_screen_; }
+    int mouse_mode() const { return mouse_mode_; }  // VTERM_PROP_MOUSE_*: what it reports
     int bells() const { return bells_; }
     int cols() const { return cols_; }
     int rows() const { return rows_; }
@@ -114,6 +125,7 @@ private:
     bool reaped_ = false;
     termios original_{};
     bool cursor_visible_ = true, alt_screen_ = false;
+    int mouse_mode_ = VTERM_PROP_MOUSE_NONE;
     int cursor_shape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
     int bells_ = 0;
     int frames_ = 0, hold_at_ = 0;

@@ -16,8 +16,15 @@
 
 namespace {
 
+// A queued code; the first code of a mouse event's key carries the event.
+struct queued_code {
+    unsigned char code;
+    bool mouse = false;
+    tvx_mouse_event event{};
+};
+
 struct recorder {
-    std::deque<unsigned char> keys;
+    std::deque<queued_code> keys;
     void (*on_starve)() = nullptr;
     void (*on_pause)(unsigned, void *) = nullptr;
     void *pause_ctx = nullptr;
@@ -27,14 +34,15 @@ struct recorder {
     int adapter = 3;
     int fail_alloc_in = 0;  // the request that is to fail, counted from 1
     bool refuse_signal = false;
+    bool after_mouse_prefix = false;  // the code read last was a mouse event's prefix
 };
 recorder rec;
 
 // The queue's one growth, where memory running out loses the code instead
 // of throwing out of the public API.
-void queue_key(int code) noexcept {
+void queue(const queued_code &q) noexcept {
     try {
-        rec.keys.push_back(static_cast<unsigned char>(code));
+        rec.keys.push_back(q);
     } catch (...) {
     }
 }
@@ -55,11 +63,19 @@ int open_headless(const char **) { return 0; }
 void close_headless() {}
 void present_headless() {}
 
+/*
+** The codes of a queued mouse event say what it was; any other code is taken
+** as a key of its own, but for the scan code that follows a mouse event's
+** prefix, which leaves the event noted.
+*/
 int read_key() {
     if (rec.keys.empty()) starve();
-    const int code = rec.keys.front();
+    const queued_code q = rec.keys.front();
     rec.keys.pop_front();
-    return code;
+    if (q.mouse) tvx_note_mouse(&q.event);
+    else if (!rec.after_mouse_prefix) tvx_note_mouse(nullptr);
+    rec.after_mouse_prefix = q.mouse;
+    return q.code;
 }
 
 bool key_waiting() { return !rec.keys.empty(); }
@@ -84,11 +100,25 @@ bool refuse_block() {
     return --rec.fail_alloc_in == 0;
 }
 
+// Whether events are queued is read from the screen layer's record when one
+// is queued; the memory screen has nothing to switch.
+void mouse_reporting_headless(bool) {}
+
+// The buttons a terminal could send: a known bit set, at most one button or
+// wheel direction.
+int16_t kept_buttons(int buttons) {
+    constexpr int known = TVX_MOUSE_LEFT | TVX_MOUSE_MIDDLE | TVX_MOUSE_RIGHT | TVX_MOUSE_WHEEL_UP |
+                          TVX_MOUSE_WHEEL_DOWN | TVX_MOUSE_RELEASE | TVX_MOUSE_MOTION |
+                          TVX_MOUSE_SHIFT | TVX_MOUSE_ALT | TVX_MOUSE_CTRL;
+    return static_cast<int16_t>(buttons & known);
+}
+
 }  // namespace
 
 const tvx_device tvx_headless_device = {
     open_headless, close_headless, present_headless, read_key,     key_waiting,
     pause_headless, tone_headless, adapter_type,     ignore_interrupt, refuse_block,
+    mouse_reporting_headless,
 };
 
 void tvx_headless_device_reset() { rec = recorder{}; }
@@ -115,11 +145,23 @@ void tvx_headless_row_text(int row, char out[81]) noexcept {
     out[n] = '\0';
 }
 
-void tvx_headless_key(int code) noexcept { queue_key(code); }
+void tvx_headless_key(int code) noexcept { queue({static_cast<unsigned char>(code)}); }
 
 void tvx_headless_keys(const char *text) noexcept {
     if (!text) return;
-    for (; *text; ++text) queue_key(*text);
+    for (; *text; ++text) queue({static_cast<unsigned char>(*text)});
+}
+
+void tvx_headless_mouse(int col, int row, int buttons) noexcept {
+    if (!tvx_screen.mouse_on) return;
+    tvx_mouse_event e;
+    if (on_screen(col, row)) {
+        e.col = static_cast<int16_t>(col);
+        e.row = static_cast<int16_t>(row);
+    }
+    e.buttons = kept_buttons(buttons);
+    queue({TVX_KEY_PREFIX, true, e});
+    queue({TVX_KEY_MOUSE});
 }
 
 int tvx_headless_keys_left(void) noexcept { return static_cast<int>(rec.keys.size()); }

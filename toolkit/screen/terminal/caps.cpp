@@ -65,6 +65,8 @@ tvx_term_caps tvx_caps_of(const tvx_term_facts &f, tvx_term_kind kind, const tvx
     c.addressable = f.addressable;
     c.alt_screen = f.alt_screen;
     c.cursor_shape = f.cursor_shape || kind == tvx_term_kind::linux_console;
+    // The Linux console's mouse reports come only in the old form.
+    c.mouse = f.mouse && kind != tvx_term_kind::linux_console;
     if (f.acsc && *f.acsc) c.line_map = tvx_line_map_of(f.acsc);
     else if (!f.smacs) c.line_map = tvx_dec_line_map();
     if (f.smacs && f.rmacs) {
@@ -98,6 +100,7 @@ tvx_term_facts tvx_read_terminfo(const char *term, int fd) {
     f.acsc = string_cap("acsc");
     f.smacs = string_cap("smacs");
     f.rmacs = string_cap("rmacs");
+    f.mouse = string_cap("kmous") != nullptr || string_cap("XM") != nullptr;
     return f;
 }
 
@@ -131,5 +134,11 @@ tvx_mode_bytes tvx_mode_bytes_for(const tvx_term_caps &caps, bool line_set) {
         m.restore += caps.kind == tvx_term_kind::linux_console ? "\x1b[?0c" : "\x1b[0 q";
     m.restore += "\x1b[?25h\x1b[?7h\x1b[?1036l\x1b[?1036r";
     m.restore += caps.alt_screen ? "\x1b[?1049l" : "\x1b[2J\x1b[H";
+    if (caps.mouse) {
+        // Button presses, releases and the wheel (1000), in SGR coordinates
+        // (1006), which have no limit of 223 columns and end unambiguously.
+        m.mouse_on = "\x1b[?1000h\x1b[?1006h";
+        m.mouse_off = "\x18\x1b[?1006l\x1b[?1000l";
+    }
     return m;
 }

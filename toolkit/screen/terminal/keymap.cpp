@@ -276,11 +276,14 @@ struct parsed {
     tvx_parse_status status;
     std::size_t length;
     ident id{};
+    bool is_mouse = false;
+    tvx_mouse_report mouse{};
 };
 
 parsed more() { return {tvx_parse_status::more, 0}; }
 parsed drop(std::size_t n) { return {tvx_parse_status::drop, n}; }
 parsed key_of(std::size_t n, ident id) { return {tvx_parse_status::key, n, id}; }
+parsed mouse_of(std::size_t n, tvx_mouse_report r) { return {tvx_parse_status::key, n, {}, true, r}; }
 
 // A sequence that is well formed but stands for no key: dropped whole.
 parsed unknown(std::size_t n) { return drop(n); }
@@ -350,6 +353,84 @@ bool interpret(intro in, const csi_body &b, tvx_term_kind kind, ident &out) {
     return true;
 }
 
+// ==== mouse reports ========================================================================
+
+// The SGR report's button number: its low bits and 64 name the button or
+// wheel, 4, 8 and 16 the keys held, 32 a move.
+struct mouse_button_row {
+    unsigned code;
+    int16_t bit;
+    bool can_release;  // the wheel has no release
+};
+constexpr mouse_button_row mouse_buttons[] = {
+    {0, TVX_MOUSE_LEFT, true},       {1, TVX_MOUSE_MIDDLE, true},
+    {2, TVX_MOUSE_RIGHT, true},      {3, 0, false},  // a move with no button held
+    {64, TVX_MOUSE_WHEEL_UP, false}, {65, TVX_MOUSE_WHEEL_DOWN, false},
+};
+struct mouse_mod_row {
+    unsigned code;
+    int16_t bit;
+};
+constexpr mouse_mod_row mouse_mods[] = {
+    {4, TVX_MOUSE_SHIFT}, {8, TVX_MOUSE_ALT}, {16, TVX_MOUSE_CTRL}, {32, TVX_MOUSE_MOTION}};
+// No terminal is that large: a larger coordinate is no report.
+constexpr unsigned largest_mouse_coordinate = 9999;
+
+/*
+** The parameters of CSI < b ; x ; y (M or m): exactly three numbers of
+** digits, coordinates from 1, a known button. False for anything else.
+*/
+bool read_sgr_mouse(std::span<const uint8_t> body, bool release, tvx_mouse_report &out) {
+    unsigned n[3] = {0, 0, 0};
+    int count = 0;
+    bool digits = false;
+    for (std::size_t i = 1; i < body.size(); ++i) {
+        const uint8_t c = body[i];
+        if (c >= '0' && c <= '9' && count < 3) {
+            n[count] = std::min(n[count] * 10 + (c - '0'), 100000u);
+            digits = true;
+        } else if (c == ';' && digits && count < 2) {
+            ++count;
+            digits = false;
+        } else {
+            return false;
+        }
+    }
+    if (!digits || count != 2) return false;
+    if (n[1] < 1 || n[2] < 1 || n[1] > largest_mouse_coordinate || n[2] > largest_mouse_coordinate)
+        return false;
+    unsigned rest = n[0];
+    int16_t bits = 0;
+    for (const mouse_mod_row &m : mouse_mods)
+        if (rest & m.code) {
+            bits = static_cast<int16_t>(bits | m.bit);
+            rest &= ~m.code;
+        }
+    const mouse_button_row *button = nullptr;
+    for (const mouse_button_row &b : mouse_buttons)
+        if (b.code == rest) button = &b;
+    if (!button) return false;
+    const bool motion = bits & TVX_MOUSE_MOTION;
+    if (release && (!button->can_release || motion)) return false;
+    if (!button->bit && !motion) return false;  // "no button" only moves
+    if (motion && (button->bit & (TVX_MOUSE_WHEEL_UP | TVX_MOUSE_WHEEL_DOWN))) return false;
+    bits = static_cast<int16_t>(bits | button->bit | (release ? TVX_MOUSE_RELEASE : 0));
+    out = {static_cast<int>(n[1]) - 1, static_cast<int>(n[2]) - 1, bits};
+    return true;
+}
+
+bool is_sgr_mouse(intro in, std::span<const uint8_t> body, uint8_t final) {
+    return in == intro::csi && !body.empty() && body[0] == '<' && (final == 'M' || final == 'm');
+}
+
+// The old report, CSI M and three bytes of any value: never asked for, and
+// dropped whole should a terminal send it, so its bytes become no keys.
+constexpr std::size_t x10_length = 6;
+parsed drop_x10_mouse(std::span<const uint8_t> bytes, bool timed_out) {
+    if (bytes.size() < x10_length) return timed_out ? drop(bytes.size()) : more();
+    return drop(x10_length);
+}
+
 /*
 ** A control sequence from `start` (just past ESC [ or ESC O): parameter and
 ** intermediate bytes, then one final byte. A byte that cannot be in it ends
@@ -362,8 +443,13 @@ parsed parse_control(std::span<const uint8_t> bytes, std::size_t start, intro in
         const uint8_t c = bytes[i];
         const bool final = (c >= 0x40 && c <= 0x7E) || (c == '$' && in == intro::csi);
         if (final) {
+            const std::span<const uint8_t> body = bytes.subspan(start, i - start);
+            if (is_sgr_mouse(in, body, c)) {
+                tvx_mouse_report r;
+                return read_sgr_mouse(body, c == 'm', r) ? mouse_of(i + 1, r) : unknown(i + 1);
+            }
             ident id;
-            const csi_body b = split_params(bytes.subspan(start, i - start), static_cast<char>(c));
+            const csi_body b = split_params(body, static_cast<char>(c));
             return interpret(in, b, kind, id) ? key_of(i + 1, id) : unknown(i + 1);
         }
         if (c < 0x20 || c > 0x7E) return drop(i);  // malformed: the byte starts anew
@@ -418,6 +504,7 @@ parsed parse_after_esc(std::span<const uint8_t> bytes, bool timed_out, tvx_term_
     if (c == '[' || c == 'O') {
         if (bytes.size() == 2) return timed_out ? key_of(2, char_key(c, mod_alt)) : more();
         if (c == '[' && bytes[2] == '[') return parse_linux_fkey(bytes, timed_out, kind);
+        if (c == '[' && bytes[2] == 'M') return drop_x10_mouse(bytes, timed_out);
         return parse_control(bytes, 2, c == '[' ? intro::csi : intro::ss3, timed_out, kind);
     }
     if (c == esc) {
@@ -427,6 +514,7 @@ parsed parse_after_esc(std::span<const uint8_t> bytes, bool timed_out, tvx_term_
         if (bytes.size() == 3 && timed_out) return key_of(1, named_key(named::esc));
         parsed inner = parse_escape(bytes.subspan(1), timed_out, kind);
         if (inner.status == tvx_parse_status::more) return inner;
+        if (inner.is_mouse) return drop(inner.length + 1);  // no Alt form of a report
         inner.length += 1;
         inner.id.mods |= mod_alt;
         return inner;
@@ -468,6 +556,7 @@ tvx_term_kind tvx_term_kind_of(const char *term) {
 tvx_parse_result tvx_parse_key(std::span<const uint8_t> bytes, bool timed_out, tvx_term_kind kind) {
     const parsed p = parse_any(bytes, timed_out, kind);
     if (p.status != tvx_parse_status::key) return {p.status, p.length, {}};
+    if (p.is_mouse) return {tvx_parse_status::key, p.length, ext(TVX_KEY_MOUSE), true, p.mouse};
     const tvx_pc_key k = resolve(p.id);
     if (k.count == 0) return {tvx_parse_status::drop, p.length, {}};
     return {tvx_parse_status::key, p.length, k};
@@ -507,5 +596,6 @@ bool tvx_key_name(const tvx_pc_key &key, char (&out)[24]) {
             return std::snprintf(out, sizeof out, "Alt+%c", static_cast<char>(tvx_upper(k.ch))) > 0;
     for (const auto &r : ctrl_rows)
         if (key == r.ctrl) return std::snprintf(out, sizeof out, "Ctrl+%c", r.ch) > 0;
+    if (key == ext(TVX_KEY_MOUSE)) return std::snprintf(out, sizeof out, "Mouse") > 0;
     return false;
 }

@@ -72,6 +72,11 @@ struct signal_side {
     volatile sig_atomic_t hung_up = 0;  // the terminal is gone: nothing more is sent
     char restore_bytes[128] = {};
     std::size_t restore_length = 0;
+    // Mouse reporting: on while mouse_on, switched off before the rest of
+    // the terminal is given back and on again when raw mode comes back.
+    volatile sig_atomic_t mouse_on = 0;
+    char mouse_on_bytes[32] = {}, mouse_off_bytes[32] = {};
+    std::size_t mouse_on_length = 0, mouse_off_length = 0;
     struct sigaction previous[NSIG] = {};
     bool hooked[NSIG] = {};
 };
@@ -149,6 +154,7 @@ bool make_pipe(int fds[2], int flags) {
 // when the terminal refuses: it is gone.
 void restore_terminal() {
     if (!sig.raw_active || getpid() != sig.owner) return;
+    if (sig.mouse_on) write_fully(sig.tty_fd, sig.mouse_off_bytes, sig.mouse_off_length);
     write_fully(sig.tty_fd, sig.restore_bytes, sig.restore_length);
     set_modes(sig.tty_fd, TCSANOW, sig.original);
 }
@@ -305,6 +311,10 @@ void prepare_mode_bytes(const tvx_term_caps &caps, bool line_set) {
     enter_bytes = m.enter;
     sig.restore_length = std::min(m.restore.size(), sizeof sig.restore_bytes);
     std::memcpy(sig.restore_bytes, m.restore.data(), sig.restore_length);
+    sig.mouse_on_length = std::min(m.mouse_on.size(), sizeof sig.mouse_on_bytes);
+    std::memcpy(sig.mouse_on_bytes, m.mouse_on.data(), sig.mouse_on_length);
+    sig.mouse_off_length = std::min(m.mouse_off.size(), sizeof sig.mouse_off_bytes);
+    std::memcpy(sig.mouse_off_bytes, m.mouse_off.data(), sig.mouse_off_length);
 }
 
 termios raw_of(const termios &t) {
@@ -327,7 +337,12 @@ bool enter_raw_mode() {
     const termios raw = raw_of(sig.original);
     if (!set_modes(sig.tty_fd, TCSADRAIN, raw)) return false;
     sig.raw_active = 1;
-    if (write_fully(sig.tty_fd, enter_bytes.data(), enter_bytes.size())) return true;
+    if (write_fully(sig.tty_fd, enter_bytes.data(), enter_bytes.size())) {
+        // Back from a stop with reporting on: on again (a refusal is the
+        // terminal going away, which the next read finds).
+        if (sig.mouse_on) write_fully(sig.tty_fd, sig.mouse_on_bytes, sig.mouse_on_length);
+        return true;
+    }
     const int reason = errno;
     set_modes(sig.tty_fd, TCSANOW, sig.original);
     sig.raw_active = 0;
@@ -340,6 +355,8 @@ bool enter_raw_mode() {
 struct key_entry {
     tvx_pc_key key;  // count 0: a dropped sequence
     tvx_key_bytes raw;
+    bool mouse = false;  // the key is a mouse event's
+    tvx_mouse_event event{};
 };
 
 template <typename T, std::size_t N>
@@ -736,9 +753,12 @@ void present_now() {
 
 // ==== keys =========================================================================
 
-void push_entry(key_input &k, const tvx_pc_key &key, std::size_t length, bool cut) {
+void push_entry(key_input &k, const tvx_pc_key &key, std::size_t length, bool cut,
+                const tvx_mouse_event *event = nullptr) {
     key_entry e{};
     e.key = key;
+    e.mouse = event != nullptr;
+    if (event) e.event = *event;
     const std::size_t kept = std::min(length, tvx_max_key_bytes);
     std::memcpy(e.raw.bytes, k.in + k.in_head, kept);
     e.raw.length = static_cast<uint8_t>(kept);
@@ -746,6 +766,27 @@ void push_entry(key_input &k, const tvx_pc_key &key, std::size_t length, bool cu
     e.raw.dropped = key.count == 0;
     k.keys.push(e);
     k.in_head += length;
+}
+
+/*
+** A mouse report becomes an event in screen cells, through the part of the
+** screen the terminal shows: a cell that shows none (the surround, a mark) is
+** off the screen. A report that comes while reporting is off (sent before the
+** terminal took the switch) is dropped.
+*/
+void push_mouse(key_input &k, const session_state &s, const tvx_parse_result &r) {
+    if (!sig.mouse_on) {
+        push_entry(k, tvx_pc_key{}, r.length, false);
+        return;
+    }
+    tvx_mouse_event e;
+    e.buttons = r.mouse.buttons;
+    int col = 0, row = 0;
+    if (tvx_view_point(s.view, r.mouse.col, r.mouse.row, &col, &row)) {
+        e.col = static_cast<int16_t>(col);
+        e.row = static_cast<int16_t>(row);
+    }
+    push_entry(k, r.key, r.length, false, &e);
 }
 
 bool esc_time_passed(const key_input &k) {
@@ -775,6 +816,10 @@ void decode(key_input &k, const session_state &s) {
         if (r.status == tvx_parse_status::key && suspends(r.key)) {
             k.in_head += r.length;
             raise(SIGTSTP);  // on_stop gives the terminal back; the picture returns on fg
+            continue;
+        }
+        if (r.is_mouse) {
+            push_mouse(k, s, r);
             continue;
         }
         const bool rest_follows = r.status == tvx_parse_status::drop_rest;
@@ -873,7 +918,10 @@ int read_key_terminal() {
         pump(d, wait_ms(k));
     }
     key_entry &e = k.keys.front();
-    if (k.next_code == 0) k.last_key = e.raw;
+    if (k.next_code == 0) {
+        k.last_key = e.raw;
+        tvx_note_mouse(e.mouse ? &e.event : nullptr);
+    }
     const int code = e.key.codes[k.next_code++];
     if (k.next_code == e.key.count) {
         k.keys.pop();
@@ -1038,11 +1086,26 @@ bool ignore_interrupt_terminal() {
 
 bool refuse_no_block() { return false; }
 
+// Only a terminal whose description has a mouse is asked; the switch is
+// noted first, so that a signal coming in between switches it off again.
+void mouse_reporting_terminal(bool on) {
+    const session_state &s = state().session;
+    if (!s.open || !s.caps.mouse || (sig.mouse_on != 0) == on) return;
+    if (on) {
+        sig.mouse_on = 1;
+        write_fully(sig.tty_fd, sig.mouse_on_bytes, sig.mouse_on_length);
+    } else {
+        write_fully(sig.tty_fd, sig.mouse_off_bytes, sig.mouse_off_length);
+        sig.mouse_on = 0;
+    }
+}
+
 }  // namespace
 
 const tvx_device tvx_terminal_device = {
     open_terminal,  close_terminal, present_now, read_key_terminal,         key_waiting_terminal,
     pause_terminal, tone_terminal,  adapter_vga, ignore_interrupt_terminal, refuse_no_block,
+    mouse_reporting_terminal,
 };
 
 // ==== diagnostics ======================================================================

@@ -45,14 +45,28 @@ enum class tvx_parse_status : uint8_t {
     more,       // the bytes so far begin a sequence that is not complete yet
 };
 
+// A mouse report as the terminal sends it: the terminal's cell, counted
+// from (0, 0) at its top-left, and the TVX_MOUSE_ bits of tavolux.h.
+struct tvx_mouse_report {
+    int col = 0, row = 0;
+    int16_t buttons = 0;
+    friend bool operator==(const tvx_mouse_report &, const tvx_mouse_report &) = default;
+};
+
 struct tvx_parse_result {
     tvx_parse_status status;
     std::size_t length;  // bytes consumed (0 with `more`)
     tvx_pc_key key;      // with `key`
+    bool is_mouse = false;     // the key is TVX_KEY_MOUSE: a report, whole
+    tvx_mouse_report mouse{};  // with is_mouse
 };
 
 /*
-** Reads the first key of bytes (which is not empty). With timed_out set, no
+** Reads the first key of bytes (which is not empty). A mouse report in the
+** SGR form (CSI < b ; x ; y M, or m for a release) is a key of its own,
+** TVX_KEY_MOUSE after the prefix 0, with the report beside it; one with
+** numbers out of range, and the old form (CSI M and three bytes), are
+** dropped whole. With timed_out set, no
 ** further byte came within the lone-Esc time: the bytes so far are all there
 ** is, and the answer is never `more` (a lone ESC is Esc, ESC [ and ESC O are
 ** Alt+[ and Alt+O, a cut-off sequence is dropped).
@@ -148,6 +162,7 @@ struct tvx_term_facts {
     bool bold = false;         // enter_bold_mode
     const char *acsc = nullptr;  // acs_chars
     const char *smacs = nullptr, *rmacs = nullptr;  // the line-drawing set on / off
+    bool mouse = false;        // key_mouse or XM: the terminal reports a mouse
 };
 
 struct tvx_term_caps {
@@ -156,6 +171,7 @@ struct tvx_term_caps {
     tvx_term_kind kind = tvx_term_kind::xterm;
     bool alt_screen = true;
     bool cursor_shape = true;
+    bool mouse = false;  // may be asked for SGR mouse reports
     tvx_line_map line_map{};
     char line_on[16] = "\x1b(0", line_off[16] = "\x1b(B";
 };
@@ -183,6 +199,9 @@ tvx_term_caps tvx_caps_for(const char *term, int fd, const tvx_colour_env &env);
 // the line-drawing set switched off when it is in use).
 struct tvx_mode_bytes {
     std::string enter, restore;
+    // Mouse reporting on and off (both empty for a terminal without a
+    // mouse); off begins with CAN, as restore does, for the signal handlers.
+    std::string mouse_on, mouse_off;
 };
 tvx_mode_bytes tvx_mode_bytes_for(const tvx_term_caps &caps, bool line_set);
 // Both, for the terminal the environment names.
@@ -282,6 +301,9 @@ tvx_view tvx_choose_view(int term_cols, int term_rows, const tvx_view &before,
 void tvx_compose_view(const tvx_view &view, std::span<const uint16_t, tvx_screen_cells> shadow,
                       std::span<uint16_t> cells);
 tvx_cursor_state tvx_view_cursor(const tvx_view &view, const tvx_cursor_state &cursor);
+// The screen cell the terminal's cell (col, row) shows, or false for one that
+// shows none: the surround of a larger terminal, a mark, the notice.
+bool tvx_view_point(const tvx_view &view, int col, int row, int *screen_col, int *screen_row);
 
 // The notice of a terminal too small, as lines of at most cols characters
 // that fit rows: a sentence, broken at blanks, or a shorter form. Returns the

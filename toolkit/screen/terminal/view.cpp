@@ -41,6 +41,16 @@ int screen_row(const tvx_view &v, int r) {
 // Rows of the screen above the message line that the part shows.
 int upper_rows(const tvx_view &v) { return v.message_below ? v.rows - 1 : v.rows; }
 
+// A part's edge beyond which the screen goes on is marked: picture cell
+// (c, r) is one of its cells.
+bool is_mark(const tvx_view &v, int c, int r) {
+    const int upper = upper_rows(v);
+    const int above_message = v.message_below ? tvx_message_row : tvx_screen_rows;
+    const bool left = v.col0 > 0, right = v.col0 + v.cols < tvx_screen_cols;
+    const bool top = v.row0 > 0, bottom = v.row0 + upper < above_message;
+    return (left && c == 0) || (right && c == v.cols - 1) || (top && r == 0) || (bottom && r == upper - 1);
+}
+
 int put_line(std::span<tvx_notice_line, tvx_notice_max_lines> out, int n, std::string_view text) {
     const std::size_t len = std::min(text.size(), sizeof out[n].text);
     std::memcpy(out[n].text, text.data(), len);
@@ -110,17 +120,20 @@ void tvx_compose_view(const tvx_view &v, std::span<const uint16_t, tvx_screen_ce
         std::memcpy(&cells[static_cast<std::size_t>(r * v.cols)],
                     &shadow[static_cast<std::size_t>(screen_row(v, r) * tvx_screen_cols + v.col0)],
                     static_cast<std::size_t>(v.cols) * sizeof(uint16_t));
-    const int upper = upper_rows(v);
-    const int above_message = v.message_below ? tvx_message_row : tvx_screen_rows;
-    const bool left = v.col0 > 0, right = v.col0 + v.cols < tvx_screen_cols;
-    const bool top = v.row0 > 0, bottom = v.row0 + upper < above_message;
     for (int r = 0; r < v.rows; ++r)
         for (int c = 0; c < v.cols; ++c) {
-            const bool edge = (left && c == 0) || (right && c == v.cols - 1) || (top && r == 0) ||
-                              (bottom && r == upper - 1);
             uint16_t &cell = cells[static_cast<std::size_t>(r * v.cols + c)];
-            if (edge) cell = marked(cell);
+            if (is_mark(v, c, r)) cell = marked(cell);
         }
+}
+
+bool tvx_view_point(const tvx_view &v, int col, int row, int *screen_col, int *screen_row_out) {
+    const int c = col - v.left, r = row - v.top;
+    if (v.shown == tvx_view::kind::notice || c < 0 || r < 0 || c >= v.cols || r >= v.rows) return false;
+    if (v.shown == tvx_view::kind::part && is_mark(v, c, r)) return false;
+    *screen_col = v.col0 + c;
+    *screen_row_out = screen_row(v, r);
+    return true;
 }
 
 tvx_cursor_state tvx_view_cursor(const tvx_view &v, const tvx_cursor_state &cursor) {
