@@ -65,6 +65,12 @@ TEST(TerminalView, MovesOnlyAsFarAsNeeded) {
     EXPECT_EQ(v.col0, 15) << "the window lies inside: nothing moves";
     v = tvx_choose_view(50, 15, v, {5, 0, 20, 5}, hidden, false);
     EXPECT_EQ(v.col0, 5);
+    v = tvx_choose_view(50, 15, v, no_focus, hidden, false);
+    EXPECT_EQ(v.col0, 0) << "no window left open: back to the top-left";
+    v = tvx_choose_view(50, 15, tvx_view{}, {30, 14, 20, 9}, hidden, false);
+    ASSERT_EQ(v.row0, 9);
+    v = tvx_choose_view(50, 15, v, no_focus, cursor_at(2, 16), false);
+    EXPECT_EQ(v.row0, 3) << "no window: from the top, only as far down as the cursor";
 }
 
 TEST(TerminalView, ComposesThePartWithMarksAndTheMessageBelow) {

@@ -91,7 +91,11 @@ tvx_view tvx_choose_view(int term_cols, int term_rows, const tvx_view &before,
     v.cols = std::min(term_cols, tvx_screen_cols);
     v.rows = std::min(term_rows, tvx_screen_rows);
     v.message_below = v.rows < tvx_screen_rows;
-    const bool continues = before.shown == tvx_view::kind::part && before.cols == v.cols && before.rows == v.rows;
+    // The part stays where it was while there is a window to follow; with
+    // none open (a program back at its menu bar) it starts again from the
+    // top-left, where such a program keeps its bar and its title.
+    const bool continues = before.shown == tvx_view::kind::part && before.cols == v.cols &&
+                           before.rows == v.rows && focus.width > 0;
     const int upper = upper_rows(v);
     const int above_message = v.message_below ? tvx_message_row : tvx_screen_rows;
     // The focus as far as it lies above the message line, which shows anyway.
