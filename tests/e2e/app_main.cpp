@@ -1,6 +1,7 @@
 // The program the end-to-end tests run in a pseudo-terminal.
 //   tvx_e2e_app picture        shows the picture and serves command keys
 //   tvx_e2e_app picture nohup  the same, with hang-ups ignored
+//   tvx_e2e_app picture option ITEMS  the same, with Tvx_option(ITEMS) after drawing
 //   tvx_e2e_app echo LOG N     logs the first N codes Tvx_getch returns to LOG
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -50,8 +51,9 @@ void fault() {
     *static_cast<volatile int *>(page) = 1;
 }
 
-int picture() {
+int picture(const char *options) {
     if (e2e_draw_picture() != TVX_OK) return 1;
+    if (options && Tvx_option(options) != TVX_OK) return 1;
     for (;;) {
         switch (Tvx_getch()) {
             case 'q': return 0;
@@ -59,6 +61,7 @@ int picture() {
             case 'f': flood(); break;
             case 't': timed("tone", [] { Tvx_tone(440, 120); }); break;
             case 'w': timed("effect", [] { e2e_slow_effect(); }); break;
+            case 'o': e2e_open_window(); break;
             case 'u': Tvx_cursor_shape(0); break;
             case 'h': Tvx_cursor_off(); break;
             case 'x': fault(); break;
@@ -84,7 +87,8 @@ int echo(const char *path, long count) {
 int main(int argc, char **argv) {
     if (argc >= 2 && std::strcmp(argv[1], "picture") == 0) {
         if (argc >= 3 && std::strcmp(argv[2], "nohup") == 0) std::signal(SIGHUP, SIG_IGN);
-        return picture();
+        const bool options = argc >= 4 && std::strcmp(argv[2], "option") == 0;
+        return picture(options ? argv[3] : nullptr);
     }
     if (argc >= 4 && std::strcmp(argv[1], "echo") == 0) return echo(argv[2], std::atol(argv[3]));
     std::fputs("usage: tvx_e2e_app picture | echo LOG COUNT\n", stderr);

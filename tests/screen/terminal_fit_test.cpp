@@ -83,7 +83,10 @@ TEST(TerminalView, ComposesThePartWithMarksAndTheMessageBelow) {
     const auto at = [&](int c, int r) { return cells[r * 40 + c]; };
     const auto screen = [&](int c, int r) { return shadow[r * 80 + c]; };
     EXPECT_EQ(at(5, 3), screen(35, v.row0 + 3)) << "inside: the screen's cell";
-    EXPECT_EQ(tvx_cell_char(at(5, 11)), tvx_cell_char(screen(35, 24))) << "the last row is the message line";
+    EXPECT_EQ(tvx_cell_char(at(5, 11)), tvx_cell_char(screen(5, 24)))
+        << "the last row is the message line, from its column 0 (messages start there)";
+    EXPECT_EQ(tvx_cell_attr(at(0, 11)), 0x17) << "nothing to the message line's left";
+    EXPECT_EQ(tvx_cell_attr(at(39, 11)), 0x71) << "the message line goes on to the right";
     EXPECT_EQ(tvx_cell_attr(at(0, 3)), 0x71) << "left mark: colours swapped";
     EXPECT_EQ(tvx_cell_attr(at(39, 3)), 0x71) << "right mark";
     EXPECT_EQ(tvx_cell_attr(at(5, 10)), 0x71) << "rows hidden below: the row above the message line";
@@ -91,6 +94,8 @@ TEST(TerminalView, ComposesThePartWithMarksAndTheMessageBelow) {
     const tvx_cursor_state on_message = tvx_view_cursor(v, cursor_at(35, 24));
     EXPECT_TRUE(on_message.visible);
     EXPECT_EQ(on_message.row, 11);
+    EXPECT_EQ(on_message.col, 35);
+    EXPECT_FALSE(tvx_view_cursor(v, cursor_at(45, 24)).visible) << "past the message line's part";
     EXPECT_FALSE(tvx_view_cursor(v, cursor_at(2, 3)).visible) << "outside the part";
 }
 

@@ -38,6 +38,14 @@ int screen_row(const tvx_view &v, int r) {
     return v.message_below && r == v.rows - 1 ? tvx_message_row : v.row0 + r;
 }
 
+// The picture row that shows the message line apart from the screen's other
+// rows. Messages are written from column 0, so it is shown from there
+// whichever columns the rows above show.
+bool message_apart(const tvx_view &v, int r) { return v.message_below && r == v.rows - 1; }
+
+// The first screen column that picture row r shows.
+int screen_col0(const tvx_view &v, int r) { return message_apart(v, r) ? 0 : v.col0; }
+
 // Rows of the screen above the message line that the part shows.
 int upper_rows(const tvx_view &v) { return v.message_below ? v.rows - 1 : v.rows; }
 
@@ -112,14 +120,15 @@ void tvx_compose_view(const tvx_view &v, std::span<const uint16_t, tvx_screen_ce
                       std::span<uint16_t> cells) {
     for (int r = 0; r < v.rows; ++r)
         std::memcpy(&cells[static_cast<std::size_t>(r * v.cols)],
-                    &shadow[static_cast<std::size_t>(screen_row(v, r) * tvx_screen_cols + v.col0)],
+                    &shadow[static_cast<std::size_t>(screen_row(v, r) * tvx_screen_cols + screen_col0(v, r))],
                     static_cast<std::size_t>(v.cols) * sizeof(uint16_t));
     const int upper = upper_rows(v);
     const int above_message = v.message_below ? tvx_message_row : tvx_screen_rows;
-    const bool left = v.col0 > 0, right = v.col0 + v.cols < tvx_screen_cols;
     const bool top = v.row0 > 0, bottom = v.row0 + upper < above_message;
     for (int r = 0; r < v.rows; ++r)
         for (int c = 0; c < v.cols; ++c) {
+            const int col0 = screen_col0(v, r);
+            const bool left = col0 > 0, right = col0 + v.cols < tvx_screen_cols;
             const bool edge = (left && c == 0) || (right && c == v.cols - 1) || (top && r == 0) ||
                               (bottom && r == upper - 1);
             uint16_t &cell = cells[static_cast<std::size_t>(r * v.cols + c)];
@@ -130,9 +139,13 @@ void tvx_compose_view(const tvx_view &v, std::span<const uint16_t, tvx_screen_ce
 tvx_cursor_state tvx_view_cursor(const tvx_view &v, const tvx_cursor_state &cursor) {
     tvx_cursor_state c = cursor;
     if (v.shown != tvx_view::kind::part) return c;
-    c.col = cursor.col - v.col0;
-    if (v.message_below && cursor.row == tvx_message_row) c.row = v.rows - 1;
-    else c.row = cursor.row - v.row0;
+    if (v.message_below && cursor.row == tvx_message_row) {
+        c.row = v.rows - 1;
+        c.col = cursor.col - screen_col0(v, c.row);
+    } else {
+        c.row = cursor.row - v.row0;
+        c.col = cursor.col - v.col0;
+    }
     const bool inside = c.col >= 0 && c.col < v.cols && c.row >= 0 &&
                         c.row < (v.message_below && cursor.row != tvx_message_row ? v.rows - 1 : v.rows);
     if (!inside) {
