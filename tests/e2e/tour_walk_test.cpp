@@ -18,15 +18,16 @@ const std::string to_go_on = "Premi un tasto per continuare";
 const std::string help_0 = "Questo dimostrativo consente di valutare e verificare le prestazioni";
 const std::string help_4 = "maiuscola di un nome: ALT con la lettera di un titolo apre il suo";
 
-// A whole framed window of outer size cols x rows: both its corners on the
-// terminal where they belong (the part shown is a rectangle, so all of it).
+// A framed window of outer size cols x rows whose text rows must all be on
+// the terminal: the frame's sides on either end of each of them (the corners
+// and the frame's top and bottom may lie beyond a small terminal).
 struct frame {
-    char32_t top_left, bottom_right;
+    char32_t side;
     int cols, rows;
 };
-constexpr frame help_frame{U'┌', U'┘', 70, 16};
-constexpr frame small_help_frame{U'┌', U'┘', 40, 11};
-constexpr frame no_frame{0, 0, 0, 0};
+constexpr frame help_frame{U'│', 70, 16};
+constexpr frame small_help_frame{U'│', 40, 11};
+constexpr frame no_frame{0, 0, 0};
 
 // One wait: what the terminal must show and must not, then the keys typed.
 struct wait_step {
@@ -37,6 +38,9 @@ struct wait_step {
     // Where the cursor must be: anywhere, on the terminal in the row of the
     // last text shown (a field being edited), or hidden.
     enum class cursor_at { any, last_text, hidden } cursor = cursor_at::any;
+    // Shown as well when the terminal is as wide as the screen: text beside
+    // a window that takes all of a narrower terminal's rows.
+    std::vector<std::string> beside = {};
 };
 
 // One menu item: its title's and its own selection letters, and its waits.
@@ -45,7 +49,7 @@ struct item {
     std::vector<wait_step> waits;
 };
 
-constexpr frame text_frame(int width, int lines) { return {U'╔', U'╝', width + 2, lines + 2}; }
+constexpr frame text_frame(int width, int lines) { return {U'║', width + 2, lines + 2}; }
 
 wait_step text_window(std::string first_line, int width, int lines) {
     return {{std::move(first_line), any_key}, {}, text_frame(width, lines)};
@@ -63,7 +67,10 @@ std::vector<wait_step> effect_waits(const std::string &explanation) {
         waits.push_back({{first, explanation, "Ci serviamo della finestra di Help come campione.",
                           std::string("Effetto : ") + name, press_a_key},
                          {help_0}, text_frame(67, 6)});
-        waits.push_back({{std::string("Effetto : ") + name, press_a_key, help_0}, {}, help_frame});
+        // The help window (rows 4 to 19) and the prompt below it on row 23
+        // need 21 rows; a terminal of 20 rows shows the help window.
+        waits.push_back({{help_0}, {}, help_frame, {"\r"}, wait_step::cursor_at::any,
+                         {std::string("Effetto : ") + name, press_a_key}});
     }
     waits.push_back({{first, explanation}, {"Effetto :", press_a_key, help_0}, text_frame(67, 6)});
     return waits;
@@ -101,14 +108,17 @@ std::vector<item> every_item() {
     return {
         {'g', 'h', {{{help_0, "manuale del toolkit.", any_key}, {}, help_frame}}},
         {'g', 'i', {{{"Tavolux Management Tool", "Versione :", "Scheda video :", "Domande e proposte:"},
-                     {}, {U'╔', U'╝', 50, 20}}}},
-        {'g', 'r', {text_window("Tavolux e' distribuito liberamente; chi lo usa nei propri programmi", 70, 20)}},
+                     {}, text_frame(48, 18)}}},
+        {'g', 'r', {text_window("Tavolux e' distribuito liberamente; chi lo usa nei propri programmi", 70, 17)}},
         {'w', 'n', {text_window("La parte principale del programma Tavolux e' costituita dalla fun-", 70, 9)}},
         {'w', 'a', effect_waits("aprire una Window.")},
         {'w', 'c', effect_waits("chiudere una Window.")},
         {'w', 'm', prompt_section("Tavolux consente di muovere una finestra lungo lo schermo.",
                                   "di Tvx_move va prima in orizzontale oppure prima in verticale.", text_frame(66, 8),
-                                  {{{to_go_on, help_0.substr(0, 38)}, {}, small_help_frame}})},
+                                  // The prompt (columns 7 to 35) and the help window
+                                  // moved to columns 40 to 79 need 73 columns.
+                                  {{{help_0.substr(0, 38)}, {}, small_help_frame, {"\r"},
+                                    wait_step::cursor_at::any, {to_go_on}}})},
         {'w', 's', prompt_section("Tavolux consente lo scrolling del testo all'interno delle finestre.",
                                   "tutte e quattro le direzioni: su, giu', a sinistra e a destra.", text_frame(68, 6))},
         {'w', 'v', prompt_section("E' possibile cambiare la regione di testo visibile quando la fine-",
@@ -152,12 +162,26 @@ protected:
         ASSERT_TRUE(term.start(TVXTOUR_PATH));
     }
 
-    bool whole(const frame &f) const {
-        for (int r = 0; r + f.rows <= rows; ++r)
+    bool text_rows_shown(const frame &f) const {
+        const auto sides_from = [&](int c, int r) {
+            for (int i = 0; i < f.rows - 2; ++i)
+                if (!glyph_at(term, c, r + i, f.side) || !glyph_at(term, c + f.cols - 1, r + i, f.side))
+                    return false;
+            return true;
+        };
+        // Wider than the terminal: its top and bottom edges across the whole
+        // terminal, the text rows between them.
+        const char32_t edge = f.side == U'║' ? U'═' : U'─';
+        const auto edges_at = [&](int r) {
+            for (const int row : {r - 1, r + f.rows - 2})
+                if (!glyph_at(term, 0, row, edge) || !glyph_at(term, cols - 1, row, edge)) return false;
+            return true;
+        };
+        for (int r = 0; r + f.rows - 2 <= rows - 1; ++r) {  // above the message line
+            if (f.cols > cols && r > 0 && edges_at(r)) return true;
             for (int c = 0; c + f.cols <= cols; ++c)
-                if (glyph_at(term, c, r, f.top_left) &&
-                    glyph_at(term, c + f.cols - 1, r + f.rows - 1, f.bottom_right))
-                    return true;
+                if (sides_from(c, r)) return true;
+        }
         return false;
     }
     int row_of(const std::string &text) const {
@@ -178,9 +202,12 @@ protected:
     bool shows_step(const wait_step &w) const {
         for (const std::string &text : w.shown)
             if (!on_terminal(text)) return false;
+        if (cols == 80)
+            for (const std::string &text : w.beside)
+                if (!on_terminal(text)) return false;
         for (const std::string &text : w.absent)
             if (on_terminal(text)) return false;
-        return (w.whole.cols == 0 || whole(w.whole)) && cursor_as_asked(w);
+        return (w.whole.cols == 0 || text_rows_shown(w.whole)) && cursor_as_asked(w);
     }
     // The terminal's rows, for a failure's message.
     std::string seen() const {

@@ -33,6 +33,9 @@ TEST(TerminalView, ChoosesThePartThatHoldsTheWindowAndTheCursor) {
         {"one row short, window high up", 80, 24, {10, 2, 30, 10}, hidden, k::part, 0, 0, 0, 0},
         {"one row short, window to row 23", 80, 24, {10, 14, 30, 10}, hidden, k::part, 0, 1, 0, 0},
         {"narrow: window taken in from the right", 70, 20, {40, 6, 32, 7}, hidden, k::part, 2, 0, 0, 0},
+        {"a frame too wide: the text inside it", 70, 20, {4, 3, 72, 19, 1}, hidden, k::part, 5, 3, 0, 0},
+        {"a frame too tall: the text rows", 70, 20, {4, 1, 62, 21, 1}, hidden, k::part, 0, 2, 0, 0},
+        {"text too tall as well: the window's start", 70, 20, {4, 1, 62, 23, 1}, hidden, k::part, 0, 1, 0, 0},
         {"window wider than the part: the cursor", 40, 12, {0, 0, 80, 20}, cursor_at(70, 15), k::part, 31, 5, 0, 0},
         {"the message line's cursor moves no rows", 40, 12, no_focus, cursor_at(5, 24), k::part, 0, 0, 0, 0},
         {"smallest part", 40, 12, no_focus, hidden, k::part, 0, 0, 0, 0},
@@ -67,6 +70,11 @@ TEST(TerminalView, MovesOnlyAsFarAsNeeded) {
     EXPECT_EQ(v.col0, 5);
     v = tvx_choose_view(50, 15, v, no_focus, hidden, false);
     EXPECT_EQ(v.col0, 0) << "no window left open: back to the top-left";
+    const tvx_focus_area tall{0, 1, 40, 23, 1};
+    v = tvx_choose_view(50, 15, tvx_view{}, tall, cursor_at(10, 20), false);
+    ASSERT_EQ(v.row0, 7);
+    v = tvx_choose_view(50, 15, v, tall, hidden, false);
+    EXPECT_EQ(v.row0, 7) << "the cursor gone, a part inside the tall window stays";
     v = tvx_choose_view(50, 15, tvx_view{}, {30, 14, 20, 9}, hidden, false);
     ASSERT_EQ(v.row0, 9);
     v = tvx_choose_view(50, 15, v, no_focus, cursor_at(2, 16), false);

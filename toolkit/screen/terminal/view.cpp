@@ -14,16 +14,33 @@ namespace {
 ** The first of `shown` consecutive places (out of `total`) after moving from
 ** `first` no further than needed to take in [from, from + length) when it
 ** fits, else the point `at`; and `at` in any case when it is given (>= 0).
+** A run too long to fit with no point given keeps a part that lies inside it
+** (a field just left stays in sight), else shows its start.
 */
 int follow(int first, int shown, int total, int from, int length, int at) {
     const auto take_in = [&](int a, int n) {
         if (a < first) first = a;
         if (a + n > first + shown) first = a + n - shown;
     };
+    const bool inside = first >= from && first + shown <= from + length;
     if (length > 0 && length <= shown) take_in(from, length);
-    else if (length > 0 && at < 0) take_in(from, std::min(length, shown));
+    else if (length > 0 && at < 0 && !inside) take_in(from, std::min(length, shown));
     if (at >= 0) take_in(at, 1);
     return std::clamp(first, 0, total - shown);
+}
+
+// The run [from, from + length) of the focus along one axis, cut at `end`
+// (the message line for rows): the whole window when it fits in `shown`,
+// else its text without the frame when that fits, else the whole again
+// (then the cursor, or the window's start, decides).
+struct run {
+    int from, length;
+};
+run to_take_in(int from, int length, int frame, int end, int shown) {
+    const run outer{from, std::min(from + length, end) - from};
+    const run inner{from + frame, std::min(from + length - frame, end) - from - frame};
+    if (outer.length > shown && frame > 0 && inner.length > 0 && inner.length <= shown) return inner;
+    return outer;
 }
 
 // Reverse colours for a mark: foreground and background swapped, blink kept.
@@ -107,12 +124,13 @@ tvx_view tvx_choose_view(int term_cols, int term_rows, const tvx_view &before,
     const int upper = upper_rows(v);
     const int above_message = v.message_below ? tvx_message_row : tvx_screen_rows;
     // The focus as far as it lies above the message line, which shows anyway.
-    const int f_height = std::min(focus.row + focus.height, above_message) - focus.row;
+    const run across = to_take_in(focus.col, focus.width, focus.frame, tvx_screen_cols, v.cols);
+    const run down = to_take_in(focus.row, focus.height, focus.frame, above_message, upper);
     const bool cursor_in_upper = cursor.visible && cursor.row < above_message;
-    v.col0 = follow(continues ? before.col0 : 0, v.cols, tvx_screen_cols, focus.col, focus.width,
+    v.col0 = follow(continues ? before.col0 : 0, v.cols, tvx_screen_cols, across.from, across.length,
                     cursor.visible ? cursor.col : -1);
-    v.row0 = follow(continues ? before.row0 : 0, upper, above_message, focus.row,
-                    focus.width > 0 ? f_height : 0, cursor_in_upper ? cursor.row : -1);
+    v.row0 = follow(continues ? before.row0 : 0, upper, above_message, down.from,
+                    focus.width > 0 ? down.length : 0, cursor_in_upper ? cursor.row : -1);
     return v;
 }
 
