@@ -42,24 +42,23 @@ constexpr const char *registration[] = {
     "e' pregato di registrarsi come utente. La registrazione e' gratuita",
     "e permette agli autori di sapere chi usa il toolkit e in che modo.",
     " ",
-    "Per registrarsi basta aprire una segnalazione nel sistema di",
-    "segnalazioni del progetto, con il titolo \"Registrazione\", che",
-    "riporti:",
+    "Per registrarsi basta aprire nel sistema di segnalazioni del",
+    "progetto una segnalazione dal titolo \"Registrazione\" che riporti:",
     "  - il proprio nome, oppure quello della propria organizzazione;",
     "  - la versione di Tavolux in uso (la restituisce Tvx_version);",
     "  - il sistema e il terminale su cui girano i propri programmi;",
     "  - le parti del toolkit che si usano: finestre, input, liste, menu.",
     " ",
     "Gli utenti registrati sono avvisati delle nuove versioni e delle",
-    "correzioni importanti, e le loro richieste hanno la precedenza",
-    "quando si decide che cosa aggiungere alle versioni successive.",
-    "Chi desidera contribuire puo' proporre le proprie modifiche nello",
-    "stesso modo, accompagnate dalle prove che ne verificano il",
-    "funzionamento.",
+    "correzioni importanti; le loro richieste hanno la precedenza.",
+    "Chi vuole contribuire propone le proprie modifiche nello stesso",
+    "modo, con le prove che ne verificano il funzionamento.",
     " ",
     tour_any_key,
 };
-static_assert(well_formed(registration, 70, 20));
+// 17 rows: framed, 19 rows, all of it above the message line of a terminal
+// of 20 rows.
+static_assert(well_formed(registration, 70, 17));
 
 constexpr const char *window_notes[] = {
     "La parte principale del programma Tavolux e' costituita dalla fun-",

@@ -146,7 +146,7 @@ TEST_F(Tour, TextWindowsWaitForAKeyTypedAfterTheyAppear) {
         const char *first;  // null: the implementer's wording
     };
     const text_window windows[] = {
-        {258, "Registrazione all'uso di Tavolux", 70, 20, nullptr},
+        {258, "Registrazione all'uso di Tavolux", 70, 17, nullptr},
         {512, "Gestione Window", 70, 9,
          "La parte principale del programma Tavolux e' costituita dalla fun-"},
         {768, "Input Controllato", 70, 5,

@@ -3,6 +3,7 @@
 //   tvx_e2e_app picture nohup  the same, with hang-ups ignored
 //   tvx_e2e_app picture chain  the same, with a SIGTERM handler of its own
 //                              installed before Tvx_init (it says so, exits 3)
+//   tvx_e2e_app picture option ITEMS  the same, with Tvx_option(ITEMS) after drawing
 //   tvx_e2e_app echo LOG N     logs the first N codes Tvx_getch returns to LOG
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -73,8 +74,9 @@ void program_handler(int) {
     _exit(3);
 }
 
-int picture() {
+int picture(const char *options) {
     if (e2e_draw_picture() != TVX_OK) return 1;
+    if (options && Tvx_option(options) != TVX_OK) return 1;
     for (;;) {
         switch (Tvx_getch()) {
             case 'q': return 0;
@@ -82,6 +84,7 @@ int picture() {
             case 'f': flood(); break;
             case 't': timed("tone", [] { Tvx_tone(440, 120); }); break;
             case 'w': timed("effect", [] { e2e_slow_effect(); }); break;
+            case 'o': e2e_open_window(); break;
             case 'u': Tvx_cursor_shape(0); break;
             case 'h': Tvx_cursor_off(); break;
             case 'x': fault(); break;
@@ -110,7 +113,8 @@ int main(int argc, char **argv) {
     if (argc >= 2 && std::strcmp(argv[1], "picture") == 0) {
         if (argc >= 3 && std::strcmp(argv[2], "nohup") == 0) std::signal(SIGHUP, SIG_IGN);
         if (argc >= 3 && std::strcmp(argv[2], "chain") == 0) std::signal(SIGTERM, program_handler);
-        return picture();
+        const bool options = argc >= 4 && std::strcmp(argv[2], "option") == 0;
+        return picture(options ? argv[3] : nullptr);
     }
     if (argc >= 4 && std::strcmp(argv[1], "echo") == 0) return echo(argv[2], std::atol(argv[3]));
     std::fputs("usage: tvx_e2e_app picture | echo LOG COUNT\n", stderr);

@@ -31,3 +31,12 @@ int e2e_slow_effect() {
     Tvx_speed(FAST);
     return r;
 }
+
+int e2e_open_window() {
+    Tvx_define(2, 20, 8, FRAME_SINGLE, 0x2F, 0x20, 0x2E, 20, 8, "opened");
+    Tvx_write(2, 1, 1, "a window opened", 0x2F);
+    const int r = Tvx_open(2, ISTANT, e2e_new_col, 14);
+    Tvx_message(" window opened ", 0x70);
+    Tvx_cursor_pos(e2e_cursor_col, e2e_cursor_row);
+    return r;
+}

@@ -11,6 +11,11 @@ int e2e_draw_picture();
 // On the picture: a small window opened gradually at SLOW and closed at once.
 int e2e_slow_effect();
 
+// On the picture: a window opened at once at the bottom right, from column
+// e2e_new_col to 77 and row 14 to 23, around the cursor, and a new message.
+int e2e_open_window();
+constexpr int e2e_new_col = 56;
+
 constexpr int e2e_cursor_col = 61, e2e_cursor_row = 20;
 // Where the grid of codes starts: code c is at (col + c % 16, row + c / 16).
 constexpr int e2e_grid_col = 3, e2e_grid_row = 3;

@@ -26,10 +26,14 @@ struct expected_screen {
     int col, row, visible, first, last;
 };
 
-expected_screen draw_headless() {
+// then: what the program is told to do on the picture before it is compared.
+expected_screen draw_headless(int (*then)() = nullptr) {
     tvx_headless_enable();
     tvx_headless_reset();
     EXPECT_EQ(e2e_draw_picture(), TVX_OK);
+    if (then) {
+        EXPECT_EQ(then(), TVX_OK);
+    }
     expected_screen e;
     for (int r = 0; r < 25; ++r)
         for (int c = 0; c < 80; ++c) e.cells.push_back(tvx_headless_cell(c, r));
@@ -152,13 +156,16 @@ std::string part_faults(const pty_terminal &t, const expected_screen &e, const s
     for (int r = 0; r < p.rows; ++r)
         for (int c = 0; c < p.cols; ++c) {
             std::string why;
-            const int sc = c - p.left + p.col0;
+            // The message line below a part with fewer rows, from column 0.
+            const bool message = part && p.rows < 25 && r == shown_rows - 1;
+            const int col0 = message ? 0 : p.col0;
+            const int sc = c - p.left + col0;
             const int sr = part && r == shown_rows - 1 ? 24 : r - p.top + p.row0;
             if (sc < 0 || sc >= 80 || sr < 0 || sr >= 25 || c >= p.left + shown_cols || r >= p.top + shown_rows) {
                 if (t.cell(c, r).ch != ' ') why = "the surround is not blank";
             } else {
                 unsigned short want = e.cells[sr * 80 + sc];
-                const bool marked = part && ((c == 0 && p.col0 > 0) || (c == shown_cols - 1 && p.col0 + shown_cols < 80) ||
+                const bool marked = part && ((c == 0 && col0 > 0) || (c == shown_cols - 1 && col0 + shown_cols < 80) ||
                                              (r == 0 && p.row0 > 0) ||
                                              (r == shown_rows - 2 && p.rows < 25 && p.row0 + shown_rows - 1 < 24));
                 if (marked) want = swapped(want);
@@ -212,6 +219,62 @@ TEST_F(Screen, EverySizeShowsAPartTheWholeOrTheNotice) {
         }
     }
     quit();
+}
+
+/*
+** A window opened while the terminal shows a part: the part moves no further
+** than needed to hold the new topmost window (columns 56 to 77, rows 14 to
+** 23), and the new message is on the terminal's last row.
+*/
+TEST_F(Screen, APartFollowsAWindowOpenedWhileItIsShown) {
+    const expected_screen opened = draw_headless(e2e_open_window);
+    struct size_case {
+        shown_part before, after;
+    };
+    const size_case sizes[] = {
+        {{80, 24, 0, 0, 0, 0}, {80, 24, 0, 1, 0, 0}},
+        {{70, 20, 2, 2, 0, 0}, {70, 20, e2e_new_col + 22 - 70, 24 - 19, 0, 0}},
+    };
+    for (const size_case &c : sizes) {
+        SCOPED_TRACE(std::to_string(c.before.cols) + " x " + std::to_string(c.before.rows));
+        pty_terminal t;
+        t.resize(c.before.cols, c.before.rows);  // before start: the size it starts in
+        ASSERT_TRUE(t.start(TVX_E2E_APP, {"picture"}));
+        ASSERT_TRUE(t.wait_until([&] { return part_faults(t, picture, c.before).empty(); }))
+            << part_faults(t, picture, c.before);
+        t.send("o");
+        EXPECT_TRUE(t.wait_until([&] { return part_faults(t, opened, c.after).empty(); }))
+            << part_faults(t, opened, c.after);
+        EXPECT_NE(t.row_text(c.after.rows - 1).find(" window opened "), std::string::npos)
+            << t.row_text(c.after.rows - 1);
+        EXPECT_NE(t.row_text(16 - c.after.row0).find("a window opened"), std::string::npos)
+            << "its text row 1, screen row 16";
+        const VTermPos at = t.cursor();
+        EXPECT_TRUE(t.cursor_visible());
+        EXPECT_EQ(at.col, e2e_cursor_col - c.after.col0);
+        EXPECT_EQ(at.row, e2e_cursor_row - c.after.row0);
+        t.send("q");
+        EXPECT_TRUE(t.wait_exit().has_value());
+    }
+}
+
+// SCREEN_PLACE=CORNER: a larger terminal shows the screen at its top-left,
+// the surround blank, after a resize too.
+TEST_F(Screen, CornerPlaceKeepsTheScreenTopLeftInALargerTerminal) {
+    pty_terminal t;
+    t.resize(132, 43);
+    ASSERT_TRUE(t.start(TVX_E2E_APP, {"picture", "option", "SCREEN_PLACE=CORNER"}));
+    const shown_part corner{132, 43, 0, 0, 0, 0};
+    EXPECT_TRUE(t.wait_until([&] { return part_faults(t, picture, corner).empty(); }))
+        << part_faults(t, picture, corner);
+    t.resize(100, 30);
+    const shown_part after{100, 30, 0, 0, 0, 0};
+    EXPECT_TRUE(t.wait_until([&] { return part_faults(t, picture, after).empty(); }))
+        << part_faults(t, picture, after);
+    t.send("q");
+    const auto status = t.wait_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "the option was taken";
 }
 
 // ---- standard output and the bell -------------------------------------------------------

@@ -77,6 +77,35 @@ TEST_F(OptionString, ItemsAndTheirValues) {
     }
 }
 
+// Where a terminal larger than the screen shows it: 0 centred, 1 in the
+// top-left corner. A word it does not know is refused like any bad item.
+TEST_F(OptionString, ScreenPlaceCentreOrCorner) {
+    struct place_case {
+        const char *text;
+        int16_t result;
+        int place;
+    };
+    const place_case cases[] = {
+        {"SCREEN_PLACE=CORNER", TVX_OK, 1},
+        {"screen_place=corner", TVX_OK, 1},
+        {"Screen_Place=Center", TVX_OK, 0},
+        {"SCREEN_PLACE=CORNER;SCREEN_PLACE=CENTER", TVX_OK, 0},
+        {"BEEP_ON_ERROR=YES;SCREEN_PLACE=CORNER", TVX_OK, 1},
+        {"SCREEN_PLACE=MIDDLE", TVX_BAD_ARG, 0},
+        {"SCREEN_PLACE=CORNER;SCREEN_PLACE=TOP", TVX_BAD_ARG, 1},
+        {"SCREEN_PLACE=", TVX_BAD_ARG, 0},
+        {"SCREEN_PLACE=1", TVX_BAD_ARG, 0},
+        {"SCREEN_PLACE=YES", TVX_BAD_ARG, 0},
+    };
+    for (const place_case &c : cases) {
+        tvx_headless_reset();
+        ASSERT_EQ(Tvx_init(4, 3, 2000), TVX_OK);
+        ASSERT_EQ(tvx_screen.screen_place, 0);
+        EXPECT_EQ(Tvx_option(c.text), c.result) << '"' << c.text << '"';
+        EXPECT_EQ(tvx_screen.screen_place, c.place) << '"' << c.text << '"';
+    }
+}
+
 TEST_F(OptionString, OnlyTheFirstEightyCharactersAreRead) {
     const OptionCase cases[] = {
         {std::string(67, ';') + "PAD_FIELD=YES", TVX_OK, {0, 1, '.', 7, 17, 16}},  // 80 exactly

@@ -127,7 +127,7 @@ TEST(MouseView, TerminalCellsToScreenCells) {
         {"the surround below it", 100, 35, 20, 30, false, 0, 0},
         {"a part of 60 x 20 from column 10: the focus shown", 60, 20, 40, 10, true, 50, 10},
         {"its left mark", 60, 20, 0, 10, false, 0, 0},
-        {"its last row: the message line", 60, 20, 30, 19, true, 40, 24},
+        {"its last row: the message line, shown from column 0", 60, 20, 30, 19, true, 30, 24},
         {"the notice", 30, 10, 1, 1, false, 0, 0},
     };
     for (const point_case &c : cases) {

@@ -33,6 +33,9 @@ TEST(TerminalView, ChoosesThePartThatHoldsTheWindowAndTheCursor) {
         {"one row short, window high up", 80, 24, {10, 2, 30, 10}, hidden, k::part, 0, 0, 0, 0},
         {"one row short, window to row 23", 80, 24, {10, 14, 30, 10}, hidden, k::part, 0, 1, 0, 0},
         {"narrow: window taken in from the right", 70, 20, {40, 6, 32, 7}, hidden, k::part, 2, 0, 0, 0},
+        {"a frame too wide: the text inside it", 70, 20, {4, 3, 72, 19, 1}, hidden, k::part, 5, 3, 0, 0},
+        {"a frame too tall: the text rows", 70, 20, {4, 1, 62, 21, 1}, hidden, k::part, 0, 2, 0, 0},
+        {"text too tall as well: the window's start", 70, 20, {4, 1, 62, 23, 1}, hidden, k::part, 0, 1, 0, 0},
         {"window wider than the part: the cursor", 40, 12, {0, 0, 80, 20}, cursor_at(70, 15), k::part, 31, 5, 0, 0},
         {"the message line's cursor moves no rows", 40, 12, no_focus, cursor_at(5, 24), k::part, 0, 0, 0, 0},
         {"smallest part", 40, 12, no_focus, hidden, k::part, 0, 0, 0, 0},
@@ -65,6 +68,17 @@ TEST(TerminalView, MovesOnlyAsFarAsNeeded) {
     EXPECT_EQ(v.col0, 15) << "the window lies inside: nothing moves";
     v = tvx_choose_view(50, 15, v, {5, 0, 20, 5}, hidden, false);
     EXPECT_EQ(v.col0, 5);
+    v = tvx_choose_view(50, 15, v, no_focus, hidden, false);
+    EXPECT_EQ(v.col0, 0) << "no window left open: back to the top-left";
+    const tvx_focus_area tall{0, 1, 40, 23, 1};
+    v = tvx_choose_view(50, 15, tvx_view{}, tall, cursor_at(10, 20), false);
+    ASSERT_EQ(v.row0, 7);
+    v = tvx_choose_view(50, 15, v, tall, hidden, false);
+    EXPECT_EQ(v.row0, 7) << "the cursor gone, a part inside the tall window stays";
+    v = tvx_choose_view(50, 15, tvx_view{}, {30, 14, 20, 9}, hidden, false);
+    ASSERT_EQ(v.row0, 9);
+    v = tvx_choose_view(50, 15, v, no_focus, cursor_at(2, 16), false);
+    EXPECT_EQ(v.row0, 3) << "no window: from the top, only as far down as the cursor";
 }
 
 TEST(TerminalView, ComposesThePartWithMarksAndTheMessageBelow) {
@@ -77,7 +91,10 @@ TEST(TerminalView, ComposesThePartWithMarksAndTheMessageBelow) {
     const auto at = [&](int c, int r) { return cells[r * 40 + c]; };
     const auto screen = [&](int c, int r) { return shadow[r * 80 + c]; };
     EXPECT_EQ(at(5, 3), screen(35, v.row0 + 3)) << "inside: the screen's cell";
-    EXPECT_EQ(tvx_cell_char(at(5, 11)), tvx_cell_char(screen(35, 24))) << "the last row is the message line";
+    EXPECT_EQ(tvx_cell_char(at(5, 11)), tvx_cell_char(screen(5, 24)))
+        << "the last row is the message line, from its column 0 (messages start there)";
+    EXPECT_EQ(tvx_cell_attr(at(0, 11)), 0x17) << "nothing to the message line's left";
+    EXPECT_EQ(tvx_cell_attr(at(39, 11)), 0x71) << "the message line goes on to the right";
     EXPECT_EQ(tvx_cell_attr(at(0, 3)), 0x71) << "left mark: colours swapped";
     EXPECT_EQ(tvx_cell_attr(at(39, 3)), 0x71) << "right mark";
     EXPECT_EQ(tvx_cell_attr(at(5, 10)), 0x71) << "rows hidden below: the row above the message line";
@@ -85,6 +102,8 @@ TEST(TerminalView, ComposesThePartWithMarksAndTheMessageBelow) {
     const tvx_cursor_state on_message = tvx_view_cursor(v, cursor_at(35, 24));
     EXPECT_TRUE(on_message.visible);
     EXPECT_EQ(on_message.row, 11);
+    EXPECT_EQ(on_message.col, 35);
+    EXPECT_FALSE(tvx_view_cursor(v, cursor_at(45, 24)).visible) << "past the message line's part";
     EXPECT_FALSE(tvx_view_cursor(v, cursor_at(2, 3)).visible) << "outside the part";
 }
 

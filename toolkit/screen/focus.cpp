@@ -2,8 +2,9 @@
 // which shows the shadow screen unchanged.
 #include "screen.h"
 
-void tvx_set_focus(int col, int row, int width, int height) {
-    tvx_screen.focus = width > 0 && height > 0 ? tvx_focus_area{col, row, width, height} : tvx_focus_area{};
+void tvx_set_focus(int col, int row, int width, int height, int frame) {
+    tvx_screen.focus =
+        width > 0 && height > 0 ? tvx_focus_area{col, row, width, height, frame} : tvx_focus_area{};
 }
 
 tvx_focus_area tvx_focus() { return tvx_screen.focus; }

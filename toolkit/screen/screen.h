@@ -104,10 +104,11 @@ constexpr char tvx_alt_letter_of(int scan) {
 
 // ---- the screen layer's state ------------------------------------------------
 // The part of the screen the person works on (the topmost window, frame
-// included); width 0: none. Set by the window layer, read by a device that
-// shows only part of the screen.
+// included, and the frame's thickness on each side); width 0: none. Set by
+// the window layer, read by a device that shows only part of the screen.
 struct tvx_focus_area {
     int col = 0, row = 0, width = 0, height = 0;
+    int frame = 0;
 };
 
 struct tvx_cursor_state {
@@ -184,7 +185,7 @@ auto tvx_call_program(Call call) {
 }
 
 // ---- what a small terminal follows -----------------------------------------------
-void tvx_set_focus(int col, int row, int width, int height);
+void tvx_set_focus(int col, int row, int width, int height, int frame = 0);
 tvx_focus_area tvx_focus();
 
 // ---- the mouse ---------------------------------------------------------------------

@@ -6,10 +6,9 @@ void tvx_focus_on_top() {
         tvx_set_focus(0, 0, 0, 0);
         return;
     }
-    const WINDOW_DESC &w = tvx_wm.slots[tvx_wm.top];
-    tvx_set_focus(w.col, w.row, tvx_outer_width(w), tvx_outer_height(w));
+    tvx_focus_on(tvx_wm.slots[tvx_wm.top]);
 }
 
 void tvx_focus_on(const WINDOW_DESC &w) {
-    tvx_set_focus(w.col, w.row, tvx_outer_width(w), tvx_outer_height(w));
+    tvx_set_focus(w.col, w.row, tvx_outer_width(w), tvx_outer_height(w), tvx_frame_of(w));
 }

@@ -14,16 +14,33 @@ namespace {
 ** The first of `shown` consecutive places (out of `total`) after moving from
 ** `first` no further than needed to take in [from, from + length) when it
 ** fits, else the point `at`; and `at` in any case when it is given (>= 0).
+** A run too long to fit with no point given keeps a part that lies inside it
+** (a field just left stays in sight), else shows its start.
 */
 int follow(int first, int shown, int total, int from, int length, int at) {
     const auto take_in = [&](int a, int n) {
         if (a < first) first = a;
         if (a + n > first + shown) first = a + n - shown;
     };
+    const bool inside = first >= from && first + shown <= from + length;
     if (length > 0 && length <= shown) take_in(from, length);
-    else if (length > 0 && at < 0) take_in(from, std::min(length, shown));
+    else if (length > 0 && at < 0 && !inside) take_in(from, std::min(length, shown));
     if (at >= 0) take_in(at, 1);
     return std::clamp(first, 0, total - shown);
+}
+
+// The run [from, from + length) of the focus along one axis, cut at `end`
+// (the message line for rows): the whole window when it fits in `shown`,
+// else its text without the frame when that fits, else the whole again
+// (then the cursor, or the window's start, decides).
+struct run {
+    int from, length;
+};
+run to_take_in(int from, int length, int frame, int end, int shown) {
+    const run outer{from, std::min(from + length, end) - from};
+    const run inner{from + frame, std::min(from + length - frame, end) - from - frame};
+    if (outer.length > shown && frame > 0 && inner.length > 0 && inner.length <= shown) return inner;
+    return outer;
 }
 
 // Reverse colours for a mark: foreground and background swapped, blink kept.
@@ -38,6 +55,14 @@ int screen_row(const tvx_view &v, int r) {
     return v.message_below && r == v.rows - 1 ? tvx_message_row : v.row0 + r;
 }
 
+// The picture row that shows the message line apart from the screen's other
+// rows. Messages are written from column 0, so it is shown from there
+// whichever columns the rows above show.
+bool message_apart(const tvx_view &v, int r) { return v.message_below && r == v.rows - 1; }
+
+// The first screen column that picture row r shows.
+int screen_col0(const tvx_view &v, int r) { return message_apart(v, r) ? 0 : v.col0; }
+
 // Rows of the screen above the message line that the part shows.
 int upper_rows(const tvx_view &v) { return v.message_below ? v.rows - 1 : v.rows; }
 
@@ -46,7 +71,8 @@ int upper_rows(const tvx_view &v) { return v.message_below ? v.rows - 1 : v.rows
 bool is_mark(const tvx_view &v, int c, int r) {
     const int upper = upper_rows(v);
     const int above_message = v.message_below ? tvx_message_row : tvx_screen_rows;
-    const bool left = v.col0 > 0, right = v.col0 + v.cols < tvx_screen_cols;
+    const int col0 = screen_col0(v, r);
+    const bool left = col0 > 0, right = col0 + v.cols < tvx_screen_cols;
     const bool top = v.row0 > 0, bottom = v.row0 + upper < above_message;
     return (left && c == 0) || (right && c == v.cols - 1) || (top && r == 0) || (bottom && r == upper - 1);
 }
@@ -101,16 +127,21 @@ tvx_view tvx_choose_view(int term_cols, int term_rows, const tvx_view &before,
     v.cols = std::min(term_cols, tvx_screen_cols);
     v.rows = std::min(term_rows, tvx_screen_rows);
     v.message_below = v.rows < tvx_screen_rows;
-    const bool continues = before.shown == tvx_view::kind::part && before.cols == v.cols && before.rows == v.rows;
+    // The part stays where it was while there is a window to follow; with
+    // none open (a program back at its menu bar) it starts again from the
+    // top-left, where such a program keeps its bar and its title.
+    const bool continues = before.shown == tvx_view::kind::part && before.cols == v.cols &&
+                           before.rows == v.rows && focus.width > 0;
     const int upper = upper_rows(v);
     const int above_message = v.message_below ? tvx_message_row : tvx_screen_rows;
     // The focus as far as it lies above the message line, which shows anyway.
-    const int f_height = std::min(focus.row + focus.height, above_message) - focus.row;
+    const run across = to_take_in(focus.col, focus.width, focus.frame, tvx_screen_cols, v.cols);
+    const run down = to_take_in(focus.row, focus.height, focus.frame, above_message, upper);
     const bool cursor_in_upper = cursor.visible && cursor.row < above_message;
-    v.col0 = follow(continues ? before.col0 : 0, v.cols, tvx_screen_cols, focus.col, focus.width,
+    v.col0 = follow(continues ? before.col0 : 0, v.cols, tvx_screen_cols, across.from, across.length,
                     cursor.visible ? cursor.col : -1);
-    v.row0 = follow(continues ? before.row0 : 0, upper, above_message, focus.row,
-                    focus.width > 0 ? f_height : 0, cursor_in_upper ? cursor.row : -1);
+    v.row0 = follow(continues ? before.row0 : 0, upper, above_message, down.from,
+                    focus.width > 0 ? down.length : 0, cursor_in_upper ? cursor.row : -1);
     return v;
 }
 
@@ -118,7 +149,7 @@ void tvx_compose_view(const tvx_view &v, std::span<const uint16_t, tvx_screen_ce
                       std::span<uint16_t> cells) {
     for (int r = 0; r < v.rows; ++r)
         std::memcpy(&cells[static_cast<std::size_t>(r * v.cols)],
-                    &shadow[static_cast<std::size_t>(screen_row(v, r) * tvx_screen_cols + v.col0)],
+                    &shadow[static_cast<std::size_t>(screen_row(v, r) * tvx_screen_cols + screen_col0(v, r))],
                     static_cast<std::size_t>(v.cols) * sizeof(uint16_t));
     for (int r = 0; r < v.rows; ++r)
         for (int c = 0; c < v.cols; ++c) {
@@ -131,7 +162,7 @@ bool tvx_view_point(const tvx_view &v, int col, int row, int *screen_col, int *s
     const int c = col - v.left, r = row - v.top;
     if (v.shown == tvx_view::kind::notice || c < 0 || r < 0 || c >= v.cols || r >= v.rows) return false;
     if (v.shown == tvx_view::kind::part && is_mark(v, c, r)) return false;
-    *screen_col = v.col0 + c;
+    *screen_col = screen_col0(v, r) + c;
     *screen_row_out = screen_row(v, r);
     return true;
 }
@@ -139,9 +170,13 @@ bool tvx_view_point(const tvx_view &v, int col, int row, int *screen_col, int *s
 tvx_cursor_state tvx_view_cursor(const tvx_view &v, const tvx_cursor_state &cursor) {
     tvx_cursor_state c = cursor;
     if (v.shown != tvx_view::kind::part) return c;
-    c.col = cursor.col - v.col0;
-    if (v.message_below && cursor.row == tvx_message_row) c.row = v.rows - 1;
-    else c.row = cursor.row - v.row0;
+    if (v.message_below && cursor.row == tvx_message_row) {
+        c.row = v.rows - 1;
+        c.col = cursor.col - screen_col0(v, c.row);
+    } else {
+        c.row = cursor.row - v.row0;
+        c.col = cursor.col - v.col0;
+    }
     const bool inside = c.col >= 0 && c.col < v.cols && c.row >= 0 &&
                         c.row < (v.message_below && cursor.row != tvx_message_row ? v.rows - 1 : v.rows);
     if (!inside) {
