@@ -27,21 +27,17 @@ inline bool colour_is(const VTermColor &c, int pc_colour, colours mode) {
 
 // What is wrong with the cell the emulator shows for a shadow cell, or "".
 // Without colour, high intensity is bold and no colour is sent at all.
-// Cells are compared as they look: a blank shows its background alone, so
-// its foreground, bold and blink are not looked at (a terminal that erases
-// cells, or scrolls new lines in, gives them the pen's foreground).
 inline std::string cell_fault(const pty_cell &seen, unsigned short cell, colours mode) {
     const unsigned char ch = cell & 0xFF, attr = cell >> 8;
-    const bool blank = reference_glyph(ch) == U' ';
     std::ostringstream why;
     if (seen.ch != reference_glyph(ch))
         why << "glyph U+" << std::hex << static_cast<uint32_t>(seen.ch) << " for code " << std::dec << int(ch) << "; ";
-    if (!blank && seen.blink != bool(attr & 0x80)) why << "blink " << seen.blink << "; ";
+    if (seen.blink != bool(attr & 0x80)) why << "blink " << seen.blink << "; ";
     if (mode == colours::none) {
-        if (!blank && seen.bold != bool(attr & 0x08)) why << "bold " << seen.bold << "; ";
+        if (seen.bold != bool(attr & 0x08)) why << "bold " << seen.bold << "; ";
         if (!VTERM_COLOR_IS_DEFAULT_FG(&seen.fg) || !VTERM_COLOR_IS_DEFAULT_BG(&seen.bg)) why << "colour sent; ";
     } else {
-        if (!blank && !colour_is(seen.fg, attr & 0x0F, mode)) why << "foreground; ";
+        if (!colour_is(seen.fg, attr & 0x0F, mode)) why << "foreground; ";
         if (!colour_is(seen.bg, (attr >> 4) & 0x07, mode)) why << "background; ";
         if (seen.bold || seen.reverse) why << "bold or reverse; ";
     }

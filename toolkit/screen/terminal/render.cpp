@@ -1,6 +1,6 @@
 // The renderer: what to send a terminal so that it shows the shadow screen,
-// given what it shows now. Cells are compared by how they look (a blank shows
-// its background only); what differs is sent with the cheapest cursor motion,
+// given what it shows now. Cells are compared as they look (every blank code
+// is one blank); what differs is sent with the cheapest cursor motion,
 // the shortest SGR change, erasing for long runs of blanks and, where rows
 // only moved, a scroll of a band of rows.
 #include <algorithm>
@@ -65,15 +65,16 @@ constexpr uint8_t mono_attr_of(const tvx_pen &p) {
 }
 
 /*
-** Each mode's table of attributes: the pen, the attribute a cell is kept in
-** as it looks, and the one a blank is kept in. A blank shows only its
-** background (its foreground, intensity and blink show on no glyph), so a
-** blank keeps the background alone: 0x70 and 0x00 without colour, where the
-** background is reverse video.
+** Each mode's table of attributes: the pen, and the attribute a cell is kept
+** in (without colour, the one that stands for its look).
+**
+** A blank keeps its whole attribute, though only its background shows: the
+** terminal's cells are read back as they are (the screenshot tool, the
+** end-to-end tests), so what it holds must be the shadow screen's attribute.
 */
 struct mode_table {
     std::array<tvx_pen, 256> pen;
-    std::array<uint8_t, 256> shown, shown_blank;
+    std::array<uint8_t, 256> shown;
 };
 
 constexpr mode_table table_for(tvx_colour_mode mode) {
@@ -83,7 +84,6 @@ constexpr mode_table table_for(tvx_colour_mode mode) {
         const auto attr = static_cast<uint8_t>(a);
         t.pen[a] = pen_of(attr, mode);
         t.shown[a] = mono ? mono_attr_of(t.pen[a]) : attr;
-        t.shown_blank[a] = static_cast<uint8_t>(mono ? (t.pen[a].bg ? 0x70 : 0x00) : attr & 0x70);
     }
     return t;
 }
@@ -93,8 +93,9 @@ static_assert(static_cast<int>(tvx_colour_mode::ansi) == 0 && static_cast<int>(t
 constexpr mode_table mode_tables[] = {table_for(tvx_colour_mode::ansi), table_for(tvx_colour_mode::truecolor),
                                       table_for(tvx_colour_mode::mono), table_for(tvx_colour_mode::ansi8)};
 
-// Kept cells never hold this: a blank keeps no foreground and no blink.
-constexpr uint16_t unknown_cell = tvx_cell(' ', 0x8F);
+// Kept cells never hold this: code 0 shows as a blank in every character
+// set, and every blank is kept as ' '.
+constexpr uint16_t unknown_cell = tvx_cell(0, 0);
 
 constexpr bool is_blank(uint16_t shown_cell) { return tvx_cell_char(shown_cell) == ' '; }
 
@@ -235,7 +236,7 @@ struct frame {
 
 /*
 ** Fills in the picture as it looks: every code that shows as a blank becomes
-** the blank ' ' in its background. A row given as it was at the last present
+** ' ' in its attribute. A row given as it was at the last present
 ** looks as the front shows it (every present leaves the front showing the
 ** whole picture), so only rows given anew are looked at cell by cell.
 */
@@ -255,35 +256,27 @@ void take_picture(frame &f, const tvx_front &front) {
         for (int i = at; i < at + f.pic.cols; ++i) {
             const uint16_t c = f.pic.cells[i];
             const uint8_t attr = tvx_cell_attr(c);
-            f.want[i] = blank[tvx_cell_char(c)] ? tvx_cell(' ', f.table.shown_blank[attr])
-                                                : tvx_cell(tvx_cell_char(c), f.table.shown[attr]);
+            f.want[i] = tvx_cell(blank[tvx_cell_char(c)] ? ' ' : tvx_cell_char(c), f.table.shown[attr]);
         }
     }
 }
 
-// The pen that draws a cell: a blank keeps the pen but for the background.
-tvx_pen pen_for(const tvx_front &front, const frame &f, uint16_t cell) {
-    const tvx_pen &p = f.pen(cell);
-    if (!is_blank(cell) || !front.pen_known) return p;
-    tvx_pen kept = front.pen;
-    kept.bg = p.bg;
-    return kept;
-}
-
 bool pen_draws(const tvx_front &front, const frame &f, uint16_t cell) {
-    return front.pen_known && front.pen == pen_for(front, f, cell);
+    return front.pen_known && front.pen == f.pen(cell);
 }
 
 /*
 ** What a cell erased now shows, as kept (unknown_cell when no picture cell
-** looks like that). An erased cell is a blank: in the pen's background where
-** the terminal erases in it (bce), else in the default colours, which are no
+** is like that). An erased cell is a blank in the pen's colours where the
+** terminal erases in them (bce), else in the default colours, which are no
 ** PC colour; without colour, a plain blank when reverse video is off.
 */
 uint16_t erased_cell(const tvx_front &front, const frame &f) {
-    if (!front.pen_known) return unknown_cell;
-    if (f.setup.mode == tvx_colour_mode::mono) return front.pen.bg ? unknown_cell : tvx_cell(' ', 0);
-    return f.setup.back_colour_erase ? tvx_cell(' ', static_cast<uint8_t>(front.pen.bg << 4)) : unknown_cell;
+    // Emulators differ in whether erased cells take the pen's bold and
+    // blink; with neither on, they all give the same cell.
+    if (!front.pen_known || front.pen.bold || front.pen.blink) return unknown_cell;
+    if (f.setup.mode == tvx_colour_mode::mono) return front.pen.bg ? unknown_cell : tvx_cell(' ', 0x07);
+    return f.setup.back_colour_erase ? tvx_cell(' ', static_cast<uint8_t>(front.pen.fg | front.pen.bg << 4)) : unknown_cell;
 }
 
 // ==== glyphs and cursor motion =========================================================
@@ -383,7 +376,7 @@ void go_to(tvx_out &out, tvx_front &front, const frame &f, int col, int row) {
 }
 
 void put_cell(tvx_out &out, tvx_front &front, const frame &f, uint16_t cell) {
-    set_pen(out, front, pen_for(front, f, cell), f.setup.mode);
+    set_pen(out, front, f.pen(cell), f.setup.mode);
     put_glyph(out, front, f, cell);
     // Past the picture's last column the terminal's cursor may stand on it
     // still (at the terminal's right edge), so its place is not known.
@@ -409,7 +402,7 @@ int erase_run(tvx_out &out, tvx_front &front, const frame &f, int col, int row) 
     const piece ech = csi(static_cast<unsigned>(n), 'X');
     if (!to_edge && ech.len + csi(static_cast<unsigned>(n), 'C').len >= n) return col;
     tvx_front probe = front;  // what erasing would give with the pen the blanks need
-    probe.pen = pen_for(front, f, cell);
+    probe.pen = f.pen(cell);
     probe.pen_known = true;
     if (erased_cell(probe, f) != cell) return col;
     go_to(out, front, f, col, row);
@@ -477,11 +470,17 @@ struct blank_choice {
 blank_choice new_lines_blank(const frame &f, int r0, int r1) {
     const bool mono = f.setup.mode == tvx_colour_mode::mono;
     if (!mono && !f.setup.back_colour_erase) return {};
-    int counts[8] = {};
+    int counts[256] = {};
     for (int i = f.index(0, r0); i < f.index(0, r1 + 1); ++i)
-        if (is_blank(f.want[i])) ++counts[tvx_cell_attr(f.want[i]) >> 4];
-    const int bg = mono ? 0 : static_cast<int>(std::max_element(counts, counts + 8) - counts);
-    return {tvx_cell(' ', static_cast<uint8_t>(bg << 4)), counts[bg]};
+        if (is_blank(f.want[i])) ++counts[tvx_cell_attr(f.want[i])];
+    // Erased cells neither blink nor take bold.
+    const auto erasable = [&](int attr) {
+        return mono ? attr == 0x07 : !(attr & 0x80) && (f.setup.mode != tvx_colour_mode::ansi8 || !(attr & 0x08));
+    };
+    int best = -1;
+    for (int a = 0; a < 256; ++a)
+        if (erasable(a) && (best < 0 || counts[a] > counts[best])) best = a;
+    return {tvx_cell(' ', static_cast<uint8_t>(best)), counts[best]};
 }
 
 // Rows top..bottom of the picture move up by `by` rows (down for by < 0);
@@ -564,7 +563,7 @@ void cursor_home(tvx_front &front, const frame &f) {
 */
 void scroll_band(tvx_out &out, tvx_front &front, const frame &f, const band_shift &s) {
     const blank_choice b = new_lines_blank(f, s.new_top(), s.new_bottom());
-    if (b.cell != unknown_cell) set_pen(out, front, pen_for(front, f, b.cell), f.setup.mode);
+    if (b.cell != unknown_cell) set_pen(out, front, f.pen(b.cell), f.setup.mode);
     const int term_top = f.pic.top + s.top, term_bottom = f.pic.top + s.bottom;
     const bool region = term_bottom != f.pic.term_rows - 1;
     if (region) {
@@ -668,12 +667,7 @@ void clear_screen(tvx_out &out, tvx_front &front, const frame &f) {
     const bool covers = p.left == 0 && p.top == 0 && p.cols == p.term_cols && p.rows == p.term_rows;
     const blank_choice b = covers ? new_lines_blank(f, 0, p.rows - 1) : blank_choice{};
     if (b.cell != unknown_cell) {
-        int counts[256] = {};
-        const uint8_t bg = f.pen(b.cell).bg;
-        for (int i = 0; i < p.cols * p.rows; ++i)
-            if (!is_blank(f.want[i]) && f.pen(f.want[i]).bg == bg) ++counts[tvx_cell_attr(f.want[i])];
-        const int most = static_cast<int>(std::max_element(counts, counts + 256) - counts);
-        set_pen(out, front, counts[most] ? f.table.pen[most] : f.pen(b.cell), f.setup.mode);
+        set_pen(out, front, f.pen(b.cell), f.setup.mode);
     } else {
         out.put("\x1b[m");
         // Default colours are no PC colour; without colour they are the plain pen.

@@ -201,7 +201,7 @@ struct tvx_pen {
 
 // What the terminal is known to show: the picture, the cursor, the pen and
 // the place the terminal's own cursor stands. The cells are kept as they
-// look (see render.cpp): a blank in any foreground is one blank.
+// look (see render.cpp): every code that shows as a blank is ' '.
 struct tvx_front {
     uint16_t cells[tvx_screen_cells];
     uint16_t given[tvx_screen_cells];  // the picture last rendered, as it was given
