@@ -215,7 +215,7 @@ screen text_lines(int first) {
 // A renderer on a terminal of its own size or wider, erasing in the pen's
 // colours or not.
 struct placed_renderer {
-    int term_cols = 80;
+    int term_cols = 80, left = 0;
     bool bce = true;
     tvx_colour_mode mode = tvx_colour_mode::ansi;
     tvx_front front{};
@@ -224,7 +224,7 @@ struct placed_renderer {
 
     std::string render(const screen &s) {
         tvx_build_glyphs(tvx_charset::utf8, tvx_line_map{}, glyphs);
-        const tvx_picture pic{s.data(), 80, 25, 0, 0, term_cols, 25};
+        const tvx_picture pic{s.data(), 80, 25, left, 0, term_cols, 25};
         const tvx_render_setup setup{mode, tvx_term_kind::xterm, true, &glyphs, {}, {}, bce};
         tvx_out out{buffer.data(), buffer.size()};
         tvx_render_picture(front, pic, {0, 0, false, 11, 12}, setup, out);
@@ -313,6 +313,48 @@ TEST(RenderScroll, NoScrollWhenThePictureIsNarrowerThanTheTerminal) {
     EXPECT_FALSE(has_csi(bytes, 'r'));
 }
 
+// Rows top..bottom of s with columns first..last moved sideways by `by`
+// (right for more than 0), what they leave in attribute 0x30.
+screen slid(const screen &s, int top, int bottom, int first, int last, int by) {
+    screen out = s;
+    for (int row = top; row <= bottom; ++row) {
+        for (int col = first; col <= last; ++col) out[row * 80 + col] = tvx_cell('.', 0x30);
+        for (int col = first; col <= last; ++col)
+            if (col + by >= 0 && col + by < 80) out[row * 80 + col + by] = s[row * 80 + col];
+    }
+    return out;
+}
+
+// A window moved sideways is slid with DCH and ICH, which reach the
+// terminal's edge: in a picture centred in a wider terminal, the columns
+// around it stay blank in the default colours.
+TEST(RenderSlide, AWindowMovedSidewaysIsSlidAndTheLineAroundStays) {
+    for (const int by : {1, -1, 3, -4}) {
+        SCOPED_TRACE(by);
+        pty_terminal t(100, 25);
+        placed_renderer r;
+        r.term_cols = 100;
+        r.left = 10;
+        screen s = text_lines(0);
+        for (int row = 5; row < 15; ++row)
+            for (int col = 20; col < 60; ++col) s[row * 80 + col] = tvx_cell(static_cast<uint8_t>('A' + (row * 7 + col) % 26), 0x4E);
+        t.show(r.render(s));
+        const screen moved = slid(s, 5, 14, 20, 59, by);
+        const std::string bytes = r.render(moved);
+        t.show(bytes);
+        EXPECT_TRUE(has_csi(bytes, 'P') && has_csi(bytes, '@')) << "slid";
+        EXPECT_LT(bytes.size(), 10u * 60u) << "fewer bytes than the window's rows";
+        for (int row = 0; row < 25; ++row) {
+            for (int col = 0; col < 80; ++col)
+                ASSERT_EQ(cell_fault(t.cell(col + 10, row), moved[row * 80 + col], colours::ansi), "") << col << ", " << row;
+            for (const int col : {0, 9, 90, 99}) {
+                const pty_cell outside = t.cell(col, row);
+                EXPECT_TRUE(outside.ch == ' ' && VTERM_COLOR_IS_DEFAULT_BG(&outside.bg)) << col << ", " << row;
+            }
+        }
+    }
+}
+
 // Random pairs of screens, many of them one shifted from the other with
 // changes on top: whatever comes, the emulator shows the second exactly.
 TEST(RenderScroll, RandomPairsOfScreensShowExactly) {
@@ -344,6 +386,10 @@ TEST(RenderScroll, RandomPairsOfScreensShowExactly) {
                     const int top = pick(24), bottom = top + 1 + pick(24 - top), span = bottom - top;
                     const int by = (1 + pick(span)) * (pick(2) ? 1 : -1);
                     next = shifted(next, {"", top, bottom, by});
+                }
+                if (pick(3) == 0) {
+                    const int top = pick(25), first = pick(70);
+                    next = slid(next, top, top + pick(25 - top), first, first + 4 + pick(76 - first), pick(9) - 4);
                 }
                 for (int i = pick(30); i > 0; --i) next[pick(tvx_screen_cells)] = static_cast<uint16_t>(rng() & 0xFFFF);
                 t.show(r.render(next));

@@ -440,6 +440,84 @@ void draw_row(tvx_out &out, tvx_front &front, const frame &f, int row) {
     }
 }
 
+// ==== sliding cells along a row ===========================================================
+
+/*
+** Cells first..last of a row show what the front has `by` columns to their
+** right (by < 0: to their left): a window moved sideways, a view scrolled
+** across. Deleting by cells (DCH) and inserting as many (ICH) moves them and
+** leaves the rest of the line, past the picture too, as it was: for a move
+** left, DCH at first pulls the line left and ICH after last pushes what
+** follows the run back; for a move right, DCH just before the run's end
+** makes room and ICH before it pushes the run right. Either way the line's
+** end comes back whole (what DCH erased there is pushed off the edge) and
+** the by cells ICH inserted are the ones the run leaves.
+*/
+struct row_slide {
+    int first = 0, last = -1, by = 0;
+    int gain = 0;  // cells fewer to draw, less the slide's own bytes
+    int left_open() const { return by > 0 ? last + 1 : first + by; }  // the cells ICH inserts
+};
+
+constexpr int slide_bytes = 16;        // about: two moves, DCH and ICH
+constexpr int most_slide = 4;          // columns a slide moves at most
+constexpr int slide_worth = slide_bytes + 4;  // changed cells a row needs before slides are looked for
+
+row_slide best_slide(const tvx_front &front, const frame &f, int row) {
+    const uint16_t *want = f.want + f.index(0, row), *shown = front.cells + f.index(0, row);
+    const int cols = f.pic.cols;
+    int changed = 0;
+    for (int c = 0; c < cols; ++c) changed += want[c] != shown[c];
+    row_slide best;
+    if (changed < slide_worth) return best;
+    const uint16_t erased = erased_cell(front, f);
+    for (int k = 1; k <= most_slide; ++k)
+        for (const int by : {k, -k}) {
+            const int end = std::min(cols, cols - by);
+            for (int c = std::max(0, -by); c < end;) {
+                if (want[c] == shown[c] || want[c] != shown[c + by]) {
+                    ++c;
+                    continue;
+                }
+                row_slide s{c, c, by, 0};
+                int gained = 0;
+                for (; c < end && want[c] == shown[c + by]; ++c) gained += want[c] != shown[c];
+                s.last = c - 1;
+                if (s.last - s.first + 1 < k) continue;
+                // The cells ICH inserts are erased: those right now are lost.
+                for (int o = s.left_open(); o < s.left_open() + k; ++o)
+                    gained -= want[o] == shown[o] && want[o] != erased;
+                s.gain = gained - slide_bytes;
+                if (s.gain > best.gain) best = s;
+            }
+        }
+    return best;
+}
+
+void slide_cells(tvx_out &out, tvx_front &front, const frame &f, int row, const row_slide &s) {
+    const int k = s.by > 0 ? s.by : -s.by;
+    const int delete_at = s.by > 0 ? s.first : s.last - k + 1;
+    go_to(out, front, f, delete_at, row);
+    out.put(csi(static_cast<unsigned>(k), 'P').view());
+    go_to(out, front, f, s.left_open(), row);
+    out.put(csi(static_cast<unsigned>(k), '@').view());
+    uint16_t *line = front.cells + f.index(0, row);
+    if (s.by > 0) std::memmove(line + s.first, line + s.first + k, static_cast<std::size_t>(s.last - s.first + 1) * 2);
+    else std::memmove(line + s.first, line + s.first - k, static_cast<std::size_t>(s.last - s.first + 1) * 2);
+    std::fill(line + s.left_open(), line + s.left_open() + k, erased_cell(front, f));
+}
+
+// A row may hold two runs that moved (a window's two edges over a moved view).
+constexpr int most_slides = 2;
+
+void slide_row(tvx_out &out, tvx_front &front, const frame &f, int row) {
+    for (int i = 0; i < most_slides; ++i) {
+        const row_slide s = best_slide(front, f, row);
+        if (s.gain <= 0) return;
+        slide_cells(out, front, f, row, s);
+    }
+}
+
 // ==== scrolling a band of rows ============================================================
 
 // Four cells at a time: only equal rows need equal hashes.
@@ -723,8 +801,11 @@ void tvx_render_picture(tvx_front &front, const tvx_picture &pic, const tvx_curs
     if (repaint) clear_screen(out, front, f);
     const bool still_shown = front.shown && !hide;
     if (extent.rows > 1) scroll_bands(out, front, f);
-    for (int row = 0; row < p.rows; ++row)
-        if (row_differs(front, f, row)) draw_row(out, front, f, row);
+    for (int row = 0; row < p.rows; ++row) {
+        if (!row_differs(front, f, row)) continue;
+        if (!repaint) slide_row(out, front, f, row);
+        draw_row(out, front, f, row);
+    }
 
     if (cursor.visible) {
         const int shape = shape_of(cursor);
