@@ -271,12 +271,16 @@ bool pen_draws(const tvx_front &front, const frame &f, uint16_t cell) {
 ** terminal erases in them (bce), else in the default colours, which are no
 ** PC colour; without colour, a plain blank when reverse video is off.
 */
-uint16_t erased_cell(const tvx_front &front, const frame &f) {
+uint16_t erased_with(const tvx_pen &pen, const frame &f) {
     // Emulators differ in whether erased cells take the pen's bold and
     // blink; with neither on, they all give the same cell.
-    if (!front.pen_known || front.pen.bold || front.pen.blink) return unknown_cell;
-    if (f.setup.mode == tvx_colour_mode::mono) return front.pen.bg ? unknown_cell : tvx_cell(' ', 0x07);
-    return f.setup.back_colour_erase ? tvx_cell(' ', static_cast<uint8_t>(front.pen.fg | front.pen.bg << 4)) : unknown_cell;
+    if (pen.bold || pen.blink) return unknown_cell;
+    if (f.setup.mode == tvx_colour_mode::mono) return pen.bg ? unknown_cell : tvx_cell(' ', 0x07);
+    return f.setup.back_colour_erase ? tvx_cell(' ', static_cast<uint8_t>(pen.fg | pen.bg << 4)) : unknown_cell;
+}
+
+uint16_t erased_cell(const tvx_front &front, const frame &f) {
+    return front.pen_known ? erased_with(front.pen, f) : unknown_cell;
 }
 
 // ==== glyphs and cursor motion =========================================================
@@ -401,12 +405,9 @@ int erase_run(tvx_out &out, tvx_front &front, const frame &f, int col, int row) 
     const bool to_edge = end == f.pic.cols && f.reaches_right && n > 3;
     const piece ech = csi(static_cast<unsigned>(n), 'X');
     if (!to_edge && ech.len + csi(static_cast<unsigned>(n), 'C').len >= n) return col;
-    tvx_front probe = front;  // what erasing would give with the pen the blanks need
-    probe.pen = f.pen(cell);
-    probe.pen_known = true;
-    if (erased_cell(probe, f) != cell) return col;
+    if (erased_with(f.pen(cell), f) != cell) return col;  // erasing with the pen the blanks need
     go_to(out, front, f, col, row);
-    set_pen(out, front, probe.pen, f.setup.mode);
+    set_pen(out, front, f.pen(cell), f.setup.mode);
     out.put(to_edge ? std::string_view("\x1b[K") : ech.view());
     const int stop = to_edge ? f.pic.cols : last + 1;
     for (int c = col; c < stop; ++c) front.cells[f.index(c, row)] = cell;
@@ -539,8 +540,9 @@ int differing_cells(const uint16_t *a, const uint16_t *b, int cols) {
     return n;
 }
 
-// The blank most cells of rows r0..r1 want: the one to scroll them in as (bce),
-// with how many cells want it; unknown_cell when erasing gives none of them.
+// The blank that erasing can give which most cells of rows r0..r1 want (the
+// one to scroll them in as, or to clear the screen in), with how many cells
+// want it; unknown_cell when erasing gives none of them.
 struct blank_choice {
     uint16_t cell = unknown_cell;
     int count = 0;
