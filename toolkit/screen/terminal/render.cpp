@@ -207,10 +207,19 @@ sgr_list from_reset(const tvx_pen &to, tvx_colour_mode mode) {
 */
 void set_pen(tvx_out &out, tvx_front &front, const tvx_pen &to, tvx_colour_mode mode) {
     if (front.pen_known && front.pen == to) return;
-    const sgr_list reset = from_reset(to, mode);
-    const sgr_list diff = front.pen_known ? changed_parts(front.pen, to, mode) : reset;
     out.put("\x1b[");
-    out.put((diff.p.len < reset.p.len ? diff : reset).p.view());
+    const tvx_pen &from = front.pen;
+    // Only turning something off (blink, bold, reverse) can make the reset shorter.
+    const bool turns_off = (from.blink && !to.blink) || (from.bold && !to.bold) ||
+                           (mode == tvx_colour_mode::mono && from.bg && !to.bg);
+    if (!front.pen_known) {
+        out.put(from_reset(to, mode).p.view());
+    } else if (!turns_off) {
+        out.put(changed_parts(from, to, mode).p.view());
+    } else {
+        const sgr_list reset = from_reset(to, mode), diff = changed_parts(from, to, mode);
+        out.put((diff.p.len < reset.p.len ? diff : reset).p.view());
+    }
     out.put('m');
     front.pen = to;
     front.pen_known = true;
@@ -604,6 +613,12 @@ band_shift best_shift(const tvx_front &front, const frame &f) {
             for (int from = 0; from < rows && !any; ++from) any = from != r && shows(r, from);
     band_shift best;
     if (!any) return best;
+    int blanks_before[tvx_screen_rows + 1] = {};  // blank cells of the rows above each
+    for (int r = 0; r < rows; ++r) {
+        int n = 0;
+        for (int i = f.index(0, r); i < f.index(0, r + 1); ++i) n += is_blank(f.want[i]);
+        blanks_before[r + 1] = blanks_before[r] + n;
+    }
     for (int by = 1 - rows; by < rows; ++by) {
         if (by == 0) continue;
         const int end = std::min(rows, rows - by);
@@ -618,6 +633,9 @@ band_shift best_shift(const tvx_front &front, const frame &f) {
             const int now_differ = diff_before[s.bottom + 1] - diff_before[s.top];
             if (now_differ - scroll_bytes <= best.gain) continue;  // cannot beat the best
             const int fresh = s.new_bottom() - s.new_top() + 1;
+            // At best every blank of the new lines comes with the scroll.
+            const int fresh_blanks = blanks_before[s.new_bottom() + 1] - blanks_before[s.new_top()];
+            if (now_differ - (fresh * cols - fresh_blanks) - scroll_bytes <= best.gain) continue;
             const blank_choice b = new_lines_blank(f, s.new_top(), s.new_bottom());
             s.gain = now_differ - (fresh * cols - b.count) - scroll_bytes;
             if (s.gain > best.gain) best = s;
