@@ -182,6 +182,22 @@ TEST(TerminalCaps, TheSystemDescriptions) {
     EXPECT_NE(m.restore.find("\x0f"), std::string::npos) << "the line-drawing set is switched off";
 }
 
+// Whether the terminal erases in the pen's background decides whether the
+// renderer may erase and scroll lines in for coloured blanks: GNU screen and
+// tmux erase in the default colours, and a terminal without a description
+// is taken to as well.
+TEST(TerminalCaps, BackgroundColourEraseFromTheDescription) {
+    const struct {
+        const char *term;
+        bool bce;
+    } cases[] = {{"xterm-256color", true}, {"linux", true}, {"screen", false}, {"tmux-256color", false},
+                 {"vt100", false}, {"no-such-terminal", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.term);
+        EXPECT_EQ(tvx_caps_for(c.term, -1, {}).back_colour_erase, c.bce);
+    }
+}
+
 // ---- the character set --------------------------------------------------------------------------
 
 TEST(TerminalCharset, CodesetNames) {

@@ -64,6 +64,7 @@ tvx_term_caps tvx_caps_of(const tvx_term_facts &f, tvx_term_kind kind, const tvx
     }
     c.addressable = f.addressable;
     c.alt_screen = f.alt_screen;
+    c.back_colour_erase = f.bce;
     c.cursor_shape = f.cursor_shape || kind == tvx_term_kind::linux_console;
     // The Linux console's mouse reports come only in the old form.
     c.mouse = f.mouse && kind != tvx_term_kind::linux_console;
@@ -97,6 +98,7 @@ tvx_term_facts tvx_read_terminfo(const char *term, int fd) {
     f.cursor_shape = string_cap("Ss") != nullptr || (smcup && std::strstr(smcup, "\x1b[?1049h"));
     f.rgb = tigetflag("RGB") > 0 || tigetflag("Tc") > 0;
     f.bold = string_cap("bold") != nullptr;
+    f.bce = tigetflag("bce") > 0;
     f.acsc = string_cap("acsc");
     f.smacs = string_cap("smacs");
     f.rmacs = string_cap("rmacs");
@@ -128,7 +130,7 @@ tvx_mode_bytes tvx_mode_bytes_for(const tvx_term_caps &caps, bool line_set) {
     tvx_mode_bytes m;
     if (caps.alt_screen) m.enter += "\x1b[?1049h";
     m.enter += "\x1b[?1036s\x1b[?1036h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
-    m.restore = "\x18\x1b[?2026l\x1b[0m";
+    m.restore = "\x18\x1b[?2026l\x1b[r\x1b[0m";  // the scrolling region as well
     if (line_set) m.restore += caps.line_off;
     if (caps.cursor_shape)
         m.restore += caps.kind == tvx_term_kind::linux_console ? "\x1b[?0c" : "\x1b[0 q";

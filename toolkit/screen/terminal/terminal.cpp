@@ -701,9 +701,9 @@ void show_notice(session_state &s, key_input &k, std::span<char> buffer) {
 // The picture the view shows: the shadow screen itself when it is shown whole.
 tvx_picture picture_of(session_state &s) {
     const tvx_view &v = s.view;
-    if (v.shown == tvx_view::kind::whole) return {tvx_shadow().data(), v.cols, v.rows, v.left, v.top};
+    if (v.shown == tvx_view::kind::whole) return {tvx_shadow().data(), v.cols, v.rows, v.left, v.top, s.cols, s.rows};
     tvx_compose_view(v, tvx_shadow(), s.picture);
-    return {s.picture, v.cols, v.rows, v.left, v.top};
+    return {s.picture, v.cols, v.rows, v.left, v.top, s.cols, s.rows};
 }
 
 /*
@@ -715,7 +715,8 @@ tvx_picture picture_of(session_state &s) {
 void render_and_send(session_state &s, std::span<char> buffer) {
     const tvx_render_setup setup{s.caps.mode, s.caps.kind, s.caps.cursor_shape, &s.glyphs,
                                  s.charset == tvx_charset::utf8 ? "" : s.caps.line_on,
-                                 s.charset == tvx_charset::utf8 ? "" : s.caps.line_off};
+                                 s.charset == tvx_charset::utf8 ? "" : s.caps.line_off,
+                                 s.caps.back_colour_erase};
     const tvx_picture picture = picture_of(s);
     const tvx_cursor_state cursor = tvx_view_cursor(s.view, tvx_cursor());
     tvx_out out{buffer.data(), buffer.size()};

@@ -160,6 +160,7 @@ struct tvx_term_facts {
     bool cursor_shape = false; // Ss, or an xterm-family alternate screen (DECSCUSR)
     bool rgb = false;          // the RGB or Tc flag
     bool bold = false;         // enter_bold_mode
+    bool bce = false;          // back_color_erase
     const char *acsc = nullptr;  // acs_chars
     const char *smacs = nullptr, *rmacs = nullptr;  // the line-drawing set on / off
     bool mouse = false;        // key_mouse or XM: the terminal reports a mouse
@@ -172,6 +173,7 @@ struct tvx_term_caps {
     bool alt_screen = true;
     bool cursor_shape = true;
     bool mouse = false;  // may be asked for SGR mouse reports
+    bool back_colour_erase = false;  // bce: erasing takes the pen's background
     tvx_line_map line_map{};
     char line_on[16] = "\x1b(0", line_off[16] = "\x1b(B";
 };
@@ -207,12 +209,24 @@ tvx_mode_bytes tvx_mode_bytes_for(const tvx_term_caps &caps, bool line_set);
 // Both, for the terminal the environment names.
 tvx_term_caps tvx_caps_from_environment(int fd);
 
+// The pen as SGR sets it: the colours (without colour, fg is unused and bg
+// is reverse video), bold (bright foregrounds with eight colours, and high
+// intensity without colour) and blink.
+struct tvx_pen {
+    uint8_t fg = 0, bg = 0;
+    bool bold = false, blink = false;
+    friend bool operator==(const tvx_pen &, const tvx_pen &) = default;
+};
+
 // What the terminal is known to show: the picture, the cursor, the pen and
-// the place the terminal's own cursor stands.
+// the place the terminal's own cursor stands. The cells are kept as they
+// look (see render.cpp): every code that shows as a blank is ' '.
 struct tvx_front {
     uint16_t cells[tvx_screen_cells];
+    uint16_t given[tvx_screen_cells];  // the picture last rendered, as it was given
     bool valid = false;  // false: nothing is known, the next render repaints all
-    int pen = -1;             // the attribute the terminal draws with; -1 unknown
+    tvx_pen pen;
+    bool pen_known = false;   // false: the terminal's pen is not known
     int at_col = -1, at_row = -1;  // the terminal cursor; -1 unknown
     int shape = -1;           // 0 block, 1 underline; -1 unknown
     bool shown = false;       // cursor visible (valid only with `valid`)
@@ -236,9 +250,10 @@ inline constexpr std::size_t tvx_render_capacity = 192 * 1024;
 /*
 ** Appends to out what makes the terminal show shadow and cursor when it shows
 ** front now, and updates front. Only cells that differ are sent; nothing at
-** all when nothing differs. Drawing is wrapped in synchronized output with the
-** cursor hidden. An invalid front is repainted in full (the screen is cleared
-** first).
+** all when nothing differs. A present of more than one short run is wrapped
+** in synchronized output with the cursor hidden. An invalid front is
+** repainted in full (the screen is cleared first). For an xterm-family
+** terminal (or the Linux console) of exactly the screen's size.
 */
 void tvx_render(tvx_front &front, std::span<const uint16_t, tvx_screen_cells> shadow,
                 const tvx_cursor_state &cursor, tvx_colour_mode mode, tvx_term_kind kind,
@@ -246,10 +261,14 @@ void tvx_render(tvx_front &front, std::span<const uint16_t, tvx_screen_cells> sh
 
 // A picture of cols x rows cells (row by row) shown with its top-left cell
 // at the terminal's (left, top), and how to draw it there.
+// The terminal's own size (0: not known) tells whether erasing to the end of
+// a line and scrolling regions, which reach the terminal's edges, touch the
+// picture alone.
 struct tvx_picture {
     const uint16_t *cells;
     int cols, rows;
     int left = 0, top = 0;
+    int term_cols = 0, term_rows = 0;
 };
 struct tvx_render_setup {
     tvx_colour_mode mode;
@@ -257,6 +276,9 @@ struct tvx_render_setup {
     bool cursor_shape;            // the terminal takes cursor shapes
     const tvx_glyph_table *glyphs;
     std::string_view line_on, line_off;
+    // The terminal erases (and scrolls in new lines) in the pen's background
+    // colour; without it erased cells take the default colours.
+    bool back_colour_erase = false;
 };
 
 /*
