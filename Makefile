@@ -7,7 +7,7 @@ TEST_PACKAGES := $(BUILD_PACKAGES) pkg-config libgtest-dev libgmock-dev libvterm
 # The benchmark's own: ncurses to measure against, libvterm to check both.
 BENCH_PACKAGES := $(BUILD_PACKAGES) pkg-config libncurses-dev libvterm-dev
 
-.PHONY: tour loop keys screenshots test test-asan test-release test-clang test-fuzz fuzz fuzz-build release asan bench install clean
+.PHONY: tour loop keys screenshots test test-asan test-release test-clang test-fuzz fuzz fuzz-build release asan bench install format clean
 
 release:
 	@$(DEPS) $(BUILD_PACKAGES)
@@ -107,6 +107,10 @@ bench:
 PREFIX ?= /usr/local
 install: release
 	cmake --install build/release --prefix $(PREFIX)
+
+# Lays out every source as .clang-format says.
+format:
+	git ls-files '*.cpp' '*.h' '*.c' '*.h.in' | xargs clang-format -i --style=file
 
 clean:
 	rm -rf build
