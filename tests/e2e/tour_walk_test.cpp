@@ -42,6 +42,9 @@ struct wait_step {
     // the step asks to read lies beside it, further than a narrower terminal
     // reaches, and that terminal shows it with the window's nearer part.
     bool whole_when_wide = false;
+    // The section's window ends on the message line: the terminal's last row
+    // closes its frame under its right side.
+    bool closes_on_last_row = false;
 };
 
 // One menu item: its title's and its own selection letters, and its waits.
@@ -74,6 +77,7 @@ std::vector<wait_step> effect_waits(const std::string &explanation) {
                          {"\r"}, wait_step::cursor_at::any, true});
     }
     waits.push_back({{first, explanation}, {"Effetto :", press_a_key, help_0}, text_frame(67, 6)});
+    for (wait_step &w : waits) w.closes_on_last_row = true;
     return waits;
 }
 
@@ -191,6 +195,11 @@ protected:
         return -1;
     }
     bool on_terminal(const std::string &text) const { return row_of(text) >= 0; }
+    bool frame_closed_on_last_row() const {
+        for (int c = 0; c < cols; ++c)
+            if (glyph_at(term, c, rows - 2, U'║') && glyph_at(term, c, rows - 1, U'╝')) return true;
+        return false;
+    }
     bool cursor_as_asked(const wait_step &w) const {
         switch (w.cursor) {
             case wait_step::cursor_at::any: return true;
@@ -205,6 +214,7 @@ protected:
             if (!on_terminal(text)) return false;
         for (const std::string &text : w.absent)
             if (on_terminal(text)) return false;
+        if (w.closes_on_last_row && !frame_closed_on_last_row()) return false;
         const bool whole_asked = w.whole.cols > 0 && (!w.whole_when_wide || cols == 80);
         return (!whole_asked || text_rows_shown(w.whole)) && cursor_as_asked(w);
     }

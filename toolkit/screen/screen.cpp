@@ -130,9 +130,14 @@ void Tvx_clear_message(void) noexcept {
     tvx_screen.message_written = false;
 }
 
-// A window opened over the message line changes its cells; closing it puts
-// them back, and the message shows again.
+void tvx_note_window_on_message_row(bool on_it) { tvx_screen.window_on_message_row = on_it; }
+
+// With no window on it, the row holds what the message line was given (a
+// window closed puts back what lay under it). With one, the message written
+// over it holds while the row keeps its cells: a window drawn again over the
+// message, moved or opened, changes them.
 bool tvx_message_shown() {
+    if (!tvx_screen.window_on_message_row) return true;
     const auto row = tvx_screen.shadow.begin() + static_cast<std::ptrdiff_t>(tvx_cell_index(0, tvx_message_row));
     return tvx_screen.message_written && std::equal(tvx_screen.message.begin(), tvx_screen.message.end(), row);
 }

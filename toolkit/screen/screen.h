@@ -156,6 +156,7 @@ struct tvx_screen_state {
     // The message line as Tvx_message left it, while no clearing has wiped it.
     std::array<uint16_t, tvx_screen_cols> message{};
     bool message_written = false;
+    bool window_on_message_row = false;  // an open window lies on the message line
     uint8_t screen_place = 0;      // 0: centred in a larger terminal; 1: its top-left corner
     int program_calls = 0;         // above 0 while the program's own code runs (tvx_call_program)
     uint8_t mouse_on = 0;          // MOUSE=YES: the device reports mouse events
@@ -202,8 +203,11 @@ tvx_focus_area tvx_focus();
 // Text the program wrote, where it reached the screen (area: its cells there).
 void tvx_note_written(const tvx_screen_area &area);
 tvx_screen_area tvx_written();
-// The message line shows what Tvx_message wrote last: no window lies over it
-// and nothing has cleared it since.
+// The window layer tells whether a window lies on the message line.
+void tvx_note_window_on_message_row(bool on_it);
+// The message line holds a message (written from column 0) rather than a
+// window's cells: no window lies on it, or the last message was written over
+// the window and nothing has changed it since.
 bool tvx_message_shown();
 
 // ---- the mouse ---------------------------------------------------------------------
