@@ -38,9 +38,13 @@ struct wait_step {
     // Where the cursor must be: anywhere, on the terminal in the row of the
     // last text shown (a field being edited), or hidden.
     enum class cursor_at { any, last_text, hidden } cursor = cursor_at::any;
-    // Shown as well when the terminal is as wide as the screen: text beside
-    // a window that takes all of a narrower terminal's rows.
-    std::vector<std::string> beside = {};
+    // The window must be whole only on a terminal as wide as the screen: what
+    // the step asks to read lies beside it, further than a narrower terminal
+    // reaches, and that terminal shows it with the window's nearer part.
+    bool whole_when_wide = false;
+    // The section's window ends on the message line: the terminal's last row
+    // closes its frame under its right side.
+    bool closes_on_last_row = false;
 };
 
 // One menu item: its title's and its own selection letters, and its waits.
@@ -67,12 +71,13 @@ std::vector<wait_step> effect_waits(const std::string &explanation) {
         waits.push_back({{first, explanation, "Ci serviamo della finestra di Help come campione.",
                           std::string("Effetto : ") + name, press_a_key},
                          {help_0}, text_frame(67, 6)});
-        // The help window (rows 4 to 19) and the prompt below it on row 23
-        // need 21 rows; a terminal of 20 rows shows the help window.
-        waits.push_back({{help_0}, {}, help_frame, {"\r"}, wait_step::cursor_at::any,
-                         {std::string("Effetto : ") + name, press_a_key}});
+        // The help window (columns 10 to 79) and the prompt and the effect's
+        // name below it (from column 1) need 79 columns.
+        waits.push_back({{help_0.substr(0, 38), std::string("Effetto : ") + name, press_a_key}, {}, help_frame,
+                         {"\r"}, wait_step::cursor_at::any, true});
     }
     waits.push_back({{first, explanation}, {"Effetto :", press_a_key, help_0}, text_frame(67, 6)});
+    for (wait_step &w : waits) w.closes_on_last_row = true;
     return waits;
 }
 
@@ -117,8 +122,8 @@ std::vector<item> every_item() {
                                   "di Tvx_move va prima in orizzontale oppure prima in verticale.", text_frame(66, 8),
                                   // The prompt (columns 7 to 35) and the help window
                                   // moved to columns 40 to 79 need 73 columns.
-                                  {{{help_0.substr(0, 38)}, {}, small_help_frame, {"\r"},
-                                    wait_step::cursor_at::any, {to_go_on}}})},
+                                  {{{help_0.substr(0, 30), to_go_on}, {}, small_help_frame, {"\r"},
+                                    wait_step::cursor_at::any, true}})},
         {'w', 's', prompt_section("Tavolux consente lo scrolling del testo all'interno delle finestre.",
                                   "tutte e quattro le direzioni: su, giu', a sinistra e a destra.", text_frame(68, 6))},
         {'w', 'v', prompt_section("E' possibile cambiare la regione di testo visibile quando la fine-",
@@ -190,6 +195,11 @@ protected:
         return -1;
     }
     bool on_terminal(const std::string &text) const { return row_of(text) >= 0; }
+    bool frame_closed_on_last_row() const {
+        for (int c = 0; c < cols; ++c)
+            if (glyph_at(term, c, rows - 2, U'║') && glyph_at(term, c, rows - 1, U'╝')) return true;
+        return false;
+    }
     bool cursor_as_asked(const wait_step &w) const {
         switch (w.cursor) {
             case wait_step::cursor_at::any: return true;
@@ -202,12 +212,11 @@ protected:
     bool shows_step(const wait_step &w) const {
         for (const std::string &text : w.shown)
             if (!on_terminal(text)) return false;
-        if (cols == 80)
-            for (const std::string &text : w.beside)
-                if (!on_terminal(text)) return false;
         for (const std::string &text : w.absent)
             if (on_terminal(text)) return false;
-        return (w.whole.cols == 0 || text_rows_shown(w.whole)) && cursor_as_asked(w);
+        if (w.closes_on_last_row && !frame_closed_on_last_row()) return false;
+        const bool whole_asked = w.whole.cols > 0 && (!w.whole_when_wide || cols == 80);
+        return (!whole_asked || text_rows_shown(w.whole)) && cursor_as_asked(w);
     }
     // The terminal's rows, for a failure's message.
     std::string seen() const {

@@ -112,6 +112,7 @@ struct point_case {
     const char *name;
     int term_cols, term_rows;
     int col, row;  // the terminal's cell
+    bool message;  // the message line holds a message
     bool on_screen;
     int screen_col, screen_row;
 };
@@ -121,18 +122,21 @@ TEST(MouseView, TerminalCellsToScreenCells) {
     tvx_cursor_state hidden;
     hidden.visible = false;
     const point_case cases[] = {
-        {"as large: the same cell", 80, 25, 10, 3, true, 10, 3},
-        {"centred in 100 x 35", 100, 35, 10 + 10, 3 + 5, true, 10, 3},
-        {"the surround left of it", 100, 35, 9, 10, false, 0, 0},
-        {"the surround below it", 100, 35, 20, 30, false, 0, 0},
-        {"a part of 60 x 20 from column 10: the focus shown", 60, 20, 40, 10, true, 50, 10},
-        {"its left mark", 60, 20, 0, 10, false, 0, 0},
-        {"its last row: the message line, shown from column 0", 60, 20, 30, 19, true, 30, 24},
-        {"the notice", 30, 10, 1, 1, false, 0, 0},
+        {"as large: the same cell", 80, 25, 10, 3, false, true, 10, 3},
+        {"centred in 100 x 35", 100, 35, 10 + 10, 3 + 5, false, true, 10, 3},
+        {"the surround left of it", 100, 35, 9, 10, false, false, 0, 0},
+        {"the surround below it", 100, 35, 20, 30, false, false, 0, 0},
+        {"a part of 60 x 20 from column 10: the focus shown", 60, 20, 40, 10, false, true, 50, 10},
+        {"its left mark", 60, 20, 0, 10, false, false, 0, 0},
+        {"its last row: a message, shown from column 0", 60, 20, 30, 19, true, true, 30, 24},
+        {"its last row, the message line's first cell", 60, 20, 0, 19, true, true, 0, 24},
+        {"its last row with no message: in line with the rows above", 60, 20, 30, 19, false, true, 40, 24},
+        {"that row's left mark", 60, 20, 0, 19, false, false, 0, 0},
+        {"the notice", 30, 10, 1, 1, false, false, 0, 0},
     };
     for (const point_case &c : cases) {
         SCOPED_TRACE(c.name);
-        const tvx_view v = tvx_choose_view(c.term_cols, c.term_rows, {}, focus, hidden, false);
+        const tvx_view v = tvx_choose_view(c.term_cols, c.term_rows, {}, {focus, hidden, {}, c.message}, false);
         int col = -5, row = -5;
         EXPECT_EQ(tvx_view_point(v, c.col, c.row, &col, &row), c.on_screen);
         if (c.on_screen) {

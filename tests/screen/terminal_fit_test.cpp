@@ -22,6 +22,7 @@ struct view_case {
     tvx_cursor_state cursor;
     tvx_view::kind shown;
     int col0, row0, left, top;
+    tvx_screen_area written = {};
 };
 
 TEST(TerminalView, ChoosesThePartThatHoldsTheWindowAndTheCursor) {
@@ -37,6 +38,18 @@ TEST(TerminalView, ChoosesThePartThatHoldsTheWindowAndTheCursor) {
         {"a frame too tall: the text rows", 70, 20, {4, 1, 62, 21, 1}, hidden, k::part, 0, 2, 0, 0},
         {"text too tall as well: the window's start", 70, 20, {4, 1, 62, 23, 1}, hidden, k::part, 0, 1, 0, 0},
         {"window wider than the part: the cursor", 40, 12, {0, 0, 80, 20}, cursor_at(70, 15), k::part, 31, 5, 0, 0},
+        // A prompt written in a window below one that, whole, leaves it no room.
+        {"text written beside a window: the text", 70, 20, {10, 4, 70, 16, 1}, hidden, k::part, 1, 5, 0, 0,
+         {1, 23, 14, 1}},
+        {"text written that fits with the window: both", 50, 15, {40, 6, 30, 7}, hidden, k::part, 20, 0, 0, 0,
+         {25, 10, 10, 1}},
+        {"the cursor after the text", 70, 20, {10, 4, 70, 16, 1}, cursor_at(75, 10), k::part, 6, 5, 0, 0,
+         {1, 23, 14, 1}},
+        {"a window too tall: the text written, not its start", 70, 20, {4, 1, 62, 23, 1}, hidden, k::part, 0, 2,
+         0, 0, {10, 20, 20, 1}},
+        {"text too long: its start", 40, 12, {0, 0, 80, 10}, hidden, k::part, 5, 0, 0, 0, {5, 3, 60, 1}},
+        {"text on the message line moves no rows", 70, 20, {0, 2, 69, 9, 1}, hidden, k::part, 0, 0, 0, 0,
+         {1, 24, 10, 1}},
         {"the message line's cursor moves no rows", 40, 12, no_focus, cursor_at(5, 24), k::part, 0, 0, 0, 0},
         {"smallest part", 40, 12, no_focus, hidden, k::part, 0, 0, 0, 0},
         {"too narrow", 39, 30, no_focus, hidden, k::notice, 0, 0, 0, 0},
@@ -45,7 +58,7 @@ TEST(TerminalView, ChoosesThePartThatHoldsTheWindowAndTheCursor) {
     };
     for (const view_case &c : cases) {
         SCOPED_TRACE(c.name);
-        const tvx_view v = tvx_choose_view(c.cols, c.rows, tvx_view{}, c.focus, c.cursor, false);
+        const tvx_view v = tvx_choose_view(c.cols, c.rows, tvx_view{}, {c.focus, c.cursor, c.written}, false);
         EXPECT_EQ(v.shown, c.shown);
         EXPECT_EQ(v.col0, c.col0);
         EXPECT_EQ(v.row0, c.row0);
@@ -55,36 +68,36 @@ TEST(TerminalView, ChoosesThePartThatHoldsTheWindowAndTheCursor) {
             EXPECT_EQ(v.message_below, c.rows < 25);
         }
     }
-    EXPECT_EQ(tvx_choose_view(132, 43, tvx_view{}, no_focus, hidden, true).left, 0) << "CORNER";
+    EXPECT_EQ(tvx_choose_view(132, 43, tvx_view{}, {no_focus, hidden}, true).left, 0) << "CORNER";
 }
 
 // The part moves no further than needed: a window that stays inside keeps it.
 TEST(TerminalView, MovesOnlyAsFarAsNeeded) {
-    tvx_view v = tvx_choose_view(50, 15, tvx_view{}, {30, 0, 20, 5}, hidden, false);
+    tvx_view v = tvx_choose_view(50, 15, tvx_view{}, {{30, 0, 20, 5}, hidden}, false);
     EXPECT_EQ(v.col0, 0);
-    v = tvx_choose_view(50, 15, v, {45, 0, 20, 5}, hidden, false);
+    v = tvx_choose_view(50, 15, v, {{45, 0, 20, 5}, hidden}, false);
     EXPECT_EQ(v.col0, 15);
-    v = tvx_choose_view(50, 15, v, {20, 0, 20, 5}, hidden, false);
+    v = tvx_choose_view(50, 15, v, {{20, 0, 20, 5}, hidden}, false);
     EXPECT_EQ(v.col0, 15) << "the window lies inside: nothing moves";
-    v = tvx_choose_view(50, 15, v, {5, 0, 20, 5}, hidden, false);
+    v = tvx_choose_view(50, 15, v, {{5, 0, 20, 5}, hidden}, false);
     EXPECT_EQ(v.col0, 5);
-    v = tvx_choose_view(50, 15, v, no_focus, hidden, false);
+    v = tvx_choose_view(50, 15, v, {no_focus, hidden}, false);
     EXPECT_EQ(v.col0, 0) << "no window left open: back to the top-left";
     const tvx_focus_area tall{0, 1, 40, 23, 1};
-    v = tvx_choose_view(50, 15, tvx_view{}, tall, cursor_at(10, 20), false);
+    v = tvx_choose_view(50, 15, tvx_view{}, {tall, cursor_at(10, 20)}, false);
     ASSERT_EQ(v.row0, 7);
-    v = tvx_choose_view(50, 15, v, tall, hidden, false);
+    v = tvx_choose_view(50, 15, v, {tall, hidden}, false);
     EXPECT_EQ(v.row0, 7) << "the cursor gone, a part inside the tall window stays";
-    v = tvx_choose_view(50, 15, tvx_view{}, {30, 14, 20, 9}, hidden, false);
+    v = tvx_choose_view(50, 15, tvx_view{}, {{30, 14, 20, 9}, hidden}, false);
     ASSERT_EQ(v.row0, 9);
-    v = tvx_choose_view(50, 15, v, no_focus, cursor_at(2, 16), false);
+    v = tvx_choose_view(50, 15, v, {no_focus, cursor_at(2, 16)}, false);
     EXPECT_EQ(v.row0, 3) << "no window: from the top, only as far down as the cursor";
 }
 
 TEST(TerminalView, ComposesThePartWithMarksAndTheMessageBelow) {
     uint16_t shadow[tvx_screen_cells];
     for (int i = 0; i < tvx_screen_cells; ++i) shadow[i] = tvx_cell(static_cast<uint8_t>('A' + i % 26), 0x17);
-    const tvx_view v = tvx_choose_view(40, 12, tvx_view{}, {50, 5, 20, 5}, hidden, false);
+    const tvx_view v = tvx_choose_view(40, 12, tvx_view{}, {{50, 5, 20, 5}, hidden, {}, true}, false);
     ASSERT_EQ(v.col0, 30);
     uint16_t cells[40 * 12];
     tvx_compose_view(v, shadow, cells);
@@ -105,6 +118,19 @@ TEST(TerminalView, ComposesThePartWithMarksAndTheMessageBelow) {
     EXPECT_EQ(on_message.col, 35);
     EXPECT_FALSE(tvx_view_cursor(v, cursor_at(45, 24)).visible) << "past the message line's part";
     EXPECT_FALSE(tvx_view_cursor(v, cursor_at(2, 3)).visible) << "outside the part";
+
+    // No message there (a window lies on the message line): the row in line
+    // with the rows above it, its marks with theirs.
+    const tvx_view lined_up = tvx_choose_view(40, 12, tvx_view{}, {{50, 5, 20, 5}, hidden}, false);
+    ASSERT_EQ(lined_up.col0, 30);
+    tvx_compose_view(lined_up, shadow, cells);
+    EXPECT_EQ(tvx_cell_char(at(5, 11)), tvx_cell_char(screen(35, 24)));
+    EXPECT_EQ(tvx_cell_attr(at(5, 11)), 0x17);
+    EXPECT_EQ(tvx_cell_attr(at(0, 11)), 0x71) << "the left mark goes down to it";
+    const tvx_cursor_state lined_cursor = tvx_view_cursor(lined_up, cursor_at(35, 24));
+    EXPECT_TRUE(lined_cursor.visible);
+    EXPECT_EQ(lined_cursor.col, 5);
+    EXPECT_FALSE(tvx_view_cursor(lined_up, cursor_at(5, 24)).visible) << "left of the part";
 }
 
 TEST(TerminalView, TheNoticeIsNeverCut) {

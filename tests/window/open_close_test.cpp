@@ -50,6 +50,37 @@ TEST_F(Stack, OpeningSavesTheScreenAndPushesTheStack) {
     EXPECT_EQ(tvx_wm.slots[1].row, 4);
 }
 
+// Whether the message line holds a message or a window's cells, which a
+// small terminal shows from column 0 or in line with the rows above.
+TEST_F(Stack, TheMessageLineHoldsAMessageUntilAWindowLiesOnIt) {
+    define_plain(0, 10, 3, FRAME_SINGLE);  // 12 x 5 with its frame
+    define_plain(1, 10, 3, FRAME_SINGLE);
+    ASSERT_EQ(Tvx_message("ciao", 0x4F), TVX_OK);
+    EXPECT_TRUE(tvx_message_shown());
+    ASSERT_EQ(Tvx_open(0, ISTANT, 0, 19), TVX_OK);  // rows 19 to 23: above the line
+    EXPECT_TRUE(tvx_message_shown());
+    ASSERT_EQ(Tvx_move(0, 20, ISTANT), TVX_OK);  // its bottom edge on row 24
+    EXPECT_FALSE(tvx_message_shown()) << "the window's frame lies there";
+    ASSERT_EQ(Tvx_message("sopra", 0x4F), TVX_OK);
+    EXPECT_TRUE(tvx_message_shown()) << "a message written over the window";
+    ASSERT_EQ(Tvx_open(1, ISTANT, 40, 20), TVX_OK);
+    EXPECT_FALSE(tvx_message_shown()) << "another window over that message";
+    ASSERT_EQ(Tvx_close(ISTANT), TVX_OK);
+    EXPECT_TRUE(tvx_message_shown()) << "closing it puts the message back";
+    ASSERT_EQ(Tvx_move(2, 20, ISTANT), TVX_OK);
+    EXPECT_FALSE(tvx_message_shown()) << "the moved window drawn again over it";
+    ASSERT_EQ(Tvx_close(ISTANT), TVX_OK);
+    EXPECT_TRUE(tvx_message_shown()) << "no window on it: the line from before";
+    ASSERT_EQ(Tvx_open(0, ISTANT, 0, 20), TVX_OK);
+    ASSERT_EQ(Tvx_size(0, SIZE_SHRINK, SIDE_BOTTOM, 1, MODE_INSTANT), TVX_OK);
+    EXPECT_TRUE(tvx_message_shown()) << "shrunk off the line";
+    ASSERT_EQ(Tvx_size(0, SIZE_GROW, SIDE_BOTTOM, 1, MODE_INSTANT), TVX_OK);
+    ASSERT_EQ(Tvx_message("sopra", 0x4F), TVX_OK);
+    Tvx_clear_message();
+    EXPECT_FALSE(tvx_message_shown()) << "cleared over the window: its line, no message";
+    ASSERT_EQ(Tvx_close(ISTANT), TVX_OK);
+}
+
 TEST_F(Stack, ThreeWindowsInStackOrder) {
     define_plain(0, 20, 5, FRAME_SINGLE, "zero");
     define_plain(2, 30, 8, FRAME_DOUBLE, "due");

@@ -176,4 +176,37 @@ TEST_F(Writing, CoveredWindowsShowTheirNewTextWhenUncovered) {
     EXPECT_EQ(screen_cells(), now);
 }
 
+// Text written where it shows is what a small terminal takes in: the screen
+// layer hears the cells it reached, until the topmost window changes.
+TEST_F(Writing, TheScreenLayerHearsWhereTextReachedTheScreen) {
+    ASSERT_EQ(Tvx_define(0, 30, 10, FRAME_SINGLE, 0x17, 0x17, 0x17, 30, 10, ""), TVX_OK);
+    ASSERT_EQ(Tvx_define(1, 8, 3, FRAME_SINGLE, 0x2F, 0x2F, 0x2F, 8, 3, "one"), TVX_OK);
+    ASSERT_EQ(Tvx_write(0, 0, 0, "closed", 0x1E), TVX_OK);
+    EXPECT_EQ(tvx_written().width, 0) << "a closed window shows nothing";
+    ASSERT_EQ(Tvx_open(0, ISTANT, 0, 0), TVX_OK);  // text at columns 1..30, rows 1..10
+    ASSERT_EQ(Tvx_open(1, ISTANT, 2, 2), TVX_OK);  // covers columns 2..11, rows 2..6
+    const auto area_is = [](int col, int row, int width, int height) {
+        const tvx_screen_area a = tvx_written();
+        return a.col == col && a.row == row && a.width == width && a.height == height;
+    };
+    EXPECT_TRUE(area_is(0, 0, 0, 0)) << "opening forgets the text before";
+    ASSERT_EQ(Tvx_write(0, 0, 2, "ABCDEFGHIJKLMN", 0x1E), TVX_OK);  // screen columns 1..14, row 3
+    EXPECT_TRUE(area_is(1, 3, 14, 1)) << "its cells on either side of window 1";
+    ASSERT_EQ(Tvx_write(0, 3, 2, "AB", 0x1E), TVX_OK);
+    EXPECT_TRUE(area_is(1, 3, 14, 1)) << "wholly under window 1: unseen, nothing heard";
+    ASSERT_EQ(Tvx_write(0, 0, 8, "      ", 0x1E), TVX_OK);
+    ASSERT_EQ(Tvx_fill(0, 0, 8, '*', 0x1E, 6), TVX_OK);
+    EXPECT_TRUE(area_is(1, 3, 14, 1)) << "blanks, and a run of one character, are no text to read";
+    ASSERT_EQ(Tvx_write(0, 0, 8, "  hi  ", 0x1E), TVX_OK);
+    EXPECT_TRUE(area_is(3, 9, 2, 1)) << "the blanks around it left out";
+    ASSERT_EQ(Tvx_write(0, 28, 0, "abcd", 0x1E), TVX_OK);  // (29, 1), (30, 1), (1, 2); (2, 2) is covered
+    EXPECT_TRUE(area_is(1, 1, 30, 2)) << "a run going on at the next row";
+    ASSERT_EQ(Tvx_close(ISTANT), TVX_OK);
+    EXPECT_TRUE(area_is(0, 0, 0, 0)) << "another topmost window";
+    ASSERT_EQ(Tvx_write(0, 0, 0, "x", 0x1E), TVX_OK);
+    ASSERT_EQ(Tvx_size(1, SIZE_SHRINK, SIDE_RIGHT, 2, MODE_INSTANT), TVX_OK);
+    EXPECT_TRUE(area_is(1, 1, 1, 1)) << "a closed window resized is on no screen";
+    EXPECT_EQ(tvx_focus().width, 32) << "the focus stays on the topmost window";
+}
+
 }  // namespace

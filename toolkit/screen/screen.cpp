@@ -101,6 +101,7 @@ void Tvx_cls(int16_t attr) noexcept {
     TVX_REFUSE_WHILE_BUSY();
     tvx_fill_screen(static_cast<uint8_t>(attr));
     tvx_screen.msg_attr = static_cast<uint8_t>(attr);
+    tvx_screen.message_written = false;
 }
 
 int16_t Tvx_message(const char *text, int16_t attr) noexcept {
@@ -117,10 +118,26 @@ int16_t Tvx_message(const char *text, int16_t attr) noexcept {
     tvx_put_text(0, tvx_message_row, text, a);
     tvx_put_run(static_cast<uint16_t>(len), tvx_message_row, ' ', a,
                 static_cast<uint16_t>(tvx_screen_cols - len));
+    tvx_read_cells(0, tvx_message_row, tvx_screen.message.data(), tvx_screen_cols);
+    tvx_screen.message_written = true;
     return TVX_OK;
 }
 
 void Tvx_clear_message(void) noexcept {
     TVX_REFUSE_WHILE_BUSY();
-    if (tvx_screen.msg_attr != 0) tvx_put_run(0, tvx_message_row, ' ', tvx_screen.msg_attr, tvx_screen_cols);
+    if (tvx_screen.msg_attr == 0) return;
+    tvx_put_run(0, tvx_message_row, ' ', tvx_screen.msg_attr, tvx_screen_cols);
+    tvx_screen.message_written = false;
+}
+
+void tvx_note_window_on_message_row(bool on_it) { tvx_screen.window_on_message_row = on_it; }
+
+// With no window on it, the row holds what the message line was given (a
+// window closed puts back what lay under it). With one, the message written
+// over it holds while the row keeps its cells: a window drawn again over the
+// message, moved or opened, changes them.
+bool tvx_message_shown() {
+    if (!tvx_screen.window_on_message_row) return true;
+    const auto row = tvx_screen.shadow.begin() + static_cast<std::ptrdiff_t>(tvx_cell_index(0, tvx_message_row));
+    return tvx_screen.message_written && std::equal(tvx_screen.message.begin(), tvx_screen.message.end(), row);
 }

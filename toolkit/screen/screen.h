@@ -111,6 +111,11 @@ struct tvx_focus_area {
     int frame = 0;
 };
 
+// Screen cells [col, col + width) x [row, row + height); width 0: none.
+struct tvx_screen_area {
+    int col = 0, row = 0, width = 0, height = 0;
+};
+
 struct tvx_cursor_state {
     int col = 0, row = 0;
     bool visible = true;
@@ -145,6 +150,13 @@ struct tvx_screen_state {
     uint8_t beep_on_error = 0;
     int pushed_back = tvx_no_key;  // held ahead of the device's keys
     tvx_focus_area focus;          // what a small terminal follows
+    // The text the program wrote last where it shows on the screen, since the
+    // focus was last set: what it asks the person to read now.
+    tvx_screen_area written;
+    // The message line as Tvx_message left it, while no clearing has wiped it.
+    std::array<uint16_t, tvx_screen_cols> message{};
+    bool message_written = false;
+    bool window_on_message_row = false;  // an open window lies on the message line
     uint8_t screen_place = 0;      // 0: centred in a larger terminal; 1: its top-left corner
     int program_calls = 0;         // above 0 while the program's own code runs (tvx_call_program)
     uint8_t mouse_on = 0;          // MOUSE=YES: the device reports mouse events
@@ -185,8 +197,18 @@ auto tvx_call_program(Call call) {
 }
 
 // ---- what a small terminal follows -----------------------------------------------
+// The focus is the topmost window; setting it forgets the text written before.
 void tvx_set_focus(int col, int row, int width, int height, int frame = 0);
 tvx_focus_area tvx_focus();
+// Text the program wrote, where it reached the screen (area: its cells there).
+void tvx_note_written(const tvx_screen_area &area);
+tvx_screen_area tvx_written();
+// The window layer tells whether a window lies on the message line.
+void tvx_note_window_on_message_row(bool on_it);
+// The message line holds a message (written from column 0) rather than a
+// window's cells: no window lies on it, or the last message was written over
+// the window and nothing has changed it since.
+bool tvx_message_shown();
 
 // ---- the mouse ---------------------------------------------------------------------
 // A device notes, as it hands out the first code of each key, the mouse event

@@ -26,7 +26,7 @@ void store(WINDOW_DESC &w, const geometry &g) {
     w.row = static_cast<int8_t>(g.row);
     w.view_col = static_cast<int8_t>(g.view_col);
     w.view_row = static_cast<int8_t>(g.view_row);
-    tvx_focus_on(w);
+    if (w.flags & FL_OPEN) tvx_focus_on(w);  // a closed window is on no screen to follow
 }
 
 // Every moving edge moves outward by c cells (inward for a negative c); a

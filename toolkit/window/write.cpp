@@ -1,5 +1,6 @@
 // Writing into windows: runs of cells stored in the text buffer and shown
 // wherever the window is visible, in open, covered and closed windows alike.
+#include <algorithm>
 #include <cstring>
 
 #include "window.h"
@@ -29,14 +30,28 @@ bool covers(const WINDOW_DESC &w, int x, int y) {
 ** window there gets it: the page taken when the window directly above opened,
 ** and each page above that until a window covers the place, so closing the
 ** windows above in stack order brings the new cell back. When no window
-** above covers the place the cell also goes on the screen.
+** above covers the place the cell also goes on the screen (true).
 */
-void put_covered(int level, int x, int y, uint16_t cell) {
+bool put_covered(int level, int x, int y, uint16_t cell) {
     for (int k = level + 1; k < tvx_wm.open_count; ++k) {
         tvx_wm.save_pages[k * tvx_screen_cells + tvx_cell_index(x, y)] = cell;
-        if (covers(window_at_level(k), x, y)) return;
+        if (covers(window_at_level(k), x, y)) return false;
     }
     tvx_put_cells(static_cast<uint16_t>(x), static_cast<uint16_t>(y), &cell, 1);
+    return true;
+}
+
+// Grows area to take in screen cell (x, y).
+void take_in(tvx_screen_area &area, int x, int y) {
+    if (area.width == 0) {
+        area = {x, y, 1, 1};
+        return;
+    }
+    const int right = std::max(area.col + area.width, x + 1), bottom = std::max(area.row + area.height, y + 1);
+    area.col = std::min(area.col, x);
+    area.row = std::min(area.row, y);
+    area.width = right - area.col;
+    area.height = bottom - area.row;
 }
 
 // The screen place of virtual cell index idx of open window w, if in view.
@@ -64,7 +79,9 @@ struct run_source {
 ** index row * vwidth + col + i, so a run past the right edge of the virtual
 ** area goes on at the next virtual row, and it stops at the end of the buffer.
 ** Each stored cell in the view of an open window is shown where nothing hides
-** it. The caller's current window is current again afterwards.
+** it. The caller's current window is current again afterwards. Text (not a
+** run of one character) that reaches the screen with more than blanks is
+** what the program asks to be read: the screen layer hears where it is.
 */
 int16_t write_run(int16_t n, int16_t col, int16_t row, const run_source &src, uint8_t attr) {
     WINDOW_DESC *caller = tvx_wm.current;
@@ -83,17 +100,21 @@ int16_t write_run(int16_t n, int16_t col, int16_t row, const run_source &src, ui
     const int level = open && !top ? level_of(*w) : 0;
     const uint32_t first = static_cast<uint32_t>(r) * static_cast<uint32_t>(w->vwidth) +
                            static_cast<uint32_t>(c);
+    tvx_screen_area shown;
     for (uint32_t i = 0; i < src.count && first + i < tvx_wm.buffer_cells; ++i) {
         const uint8_t ch = src.text ? static_cast<uint8_t>(src.text[i]) : src.ch;
         const uint16_t cell = tvx_cell(ch, attr);
         w->buffer[first + i] = cell;
         int x = 0, y = 0;
         if (!open || !screen_place(*w, first + i, &x, &y)) continue;
+        bool on_screen = true;
         if (top)
             tvx_put_cells(static_cast<uint16_t>(x), static_cast<uint16_t>(y), &cell, 1);
         else
-            put_covered(level, x, y, cell);
+            on_screen = put_covered(level, x, y, cell);
+        if (on_screen && src.text && ch != ' ') take_in(shown, x, y);
     }
+    tvx_note_written(shown);
     return TVX_OK;
 }
 

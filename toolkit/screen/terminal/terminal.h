@@ -301,19 +301,31 @@ struct tvx_view {
     // Rows short: the picture's last row shows the message line and the rows
     // above it screen rows row0 onward.
     bool message_below = false;
+    // The message line holds a message: its row is shown from column 0, where
+    // messages start, not from col0 in line with the rows above.
+    bool message_apart = false;
     friend bool operator==(const tvx_view &, const tvx_view &) = default;
+};
+
+// What a part of the screen follows.
+struct tvx_view_follows {
+    tvx_focus_area focus = {};     // the topmost window
+    tvx_cursor_state cursor = {};
+    tvx_screen_area written = {};  // the text written last since the focus was set
+    bool message_shown = false;
 };
 
 /*
 ** What a terminal of term_cols x term_rows shows (0 x 0: a size not known,
 ** taken as large enough). At least the screen: all of it, centred or in the
 ** top-left corner. Smaller, down to 40 x 12: the part that holds the focus
-** area (whole when it fits, else around the cursor) and the visible cursor,
-** moved from the part shown before no further than needed. Smaller still: the
-** notice.
+** area (whole when it fits, else around the cursor), the text written last
+** and the visible cursor, the later of them winning where they do not fit
+** together, moved from the part shown before no further than needed.
+** Smaller still: the notice.
 */
-tvx_view tvx_choose_view(int term_cols, int term_rows, const tvx_view &before,
-                         const tvx_focus_area &focus, const tvx_cursor_state &cursor, bool corner);
+tvx_view tvx_choose_view(int term_cols, int term_rows, const tvx_view &before, const tvx_view_follows &follows,
+                         bool corner);
 
 /*
 ** The picture of a part view into cells (view.cols x view.rows), with a mark

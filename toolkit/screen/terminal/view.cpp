@@ -10,22 +10,30 @@
 
 namespace {
 
+// A run of consecutive places along one axis.
+struct run {
+    int from, length;
+};
+
 /*
 ** The first of `shown` consecutive places (out of `total`) after moving from
-** `first` no further than needed to take in [from, from + length) when it
-** fits, else the point `at`; and `at` in any case when it is given (>= 0).
-** A run too long to fit with no point given keeps a part that lies inside it
-** (a field just left stays in sight), else shows its start.
+** `first` no further than needed to take in, one after the other: the focus
+** run when it fits, the written run (its start when it is too long) and the
+** point `at` (when >= 0); so the later wins where they do not fit together.
+** A focus too long to fit with nothing after it keeps a part that lies inside
+** it (a field just left stays in sight), else shows its start.
 */
-int follow(int first, int shown, int total, int from, int length, int at) {
-    const auto take_in = [&](int a, int n) {
-        if (a < first) first = a;
-        if (a + n > first + shown) first = a + n - shown;
+int follow(int first, int shown, int total, run focus, run written, int at) {
+    const auto take_in = [&](run r) {
+        r.length = std::min(r.length, shown);
+        if (r.from < first) first = r.from;
+        if (r.from + r.length > first + shown) first = r.from + r.length - shown;
     };
-    const bool inside = first >= from && first + shown <= from + length;
-    if (length > 0 && length <= shown) take_in(from, length);
-    else if (length > 0 && at < 0 && !inside) take_in(from, std::min(length, shown));
-    if (at >= 0) take_in(at, 1);
+    const bool later = written.length > 0 || at >= 0;
+    const bool inside = first >= focus.from && first + shown <= focus.from + focus.length;
+    if (focus.length > 0 && (focus.length <= shown || (!later && !inside))) take_in(focus);
+    if (written.length > 0) take_in(written);
+    if (at >= 0) take_in({at, 1});
     return std::clamp(first, 0, total - shown);
 }
 
@@ -33,9 +41,6 @@ int follow(int first, int shown, int total, int from, int length, int at) {
 // (the message line for rows): the whole window when it fits in `shown`,
 // else its text without the frame when that fits, else the whole again
 // (then the cursor, or the window's start, decides).
-struct run {
-    int from, length;
-};
 run to_take_in(int from, int length, int frame, int end, int shown) {
     const run outer{from, std::min(from + length, end) - from};
     const run inner{from + frame, std::min(from + length - frame, end) - from - frame};
@@ -55,10 +60,11 @@ int screen_row(const tvx_view &v, int r) {
     return v.message_below && r == v.rows - 1 ? tvx_message_row : v.row0 + r;
 }
 
-// The picture row that shows the message line apart from the screen's other
-// rows. Messages are written from column 0, so it is shown from there
-// whichever columns the rows above show.
-bool message_apart(const tvx_view &v, int r) { return v.message_below && r == v.rows - 1; }
+// The picture row that shows a message apart from the screen's other rows.
+// Messages are written from column 0, so it is shown from there whichever
+// columns the rows above show; a window lying on the message line is shown in
+// line with the rest of it above.
+bool message_apart(const tvx_view &v, int r) { return v.message_apart && r == v.rows - 1; }
 
 // The first screen column that picture row r shows.
 int screen_col0(const tvx_view &v, int r) { return message_apart(v, r) ? 0 : v.col0; }
@@ -105,8 +111,11 @@ int wrap(std::string_view text, int cols, int rows, std::span<tvx_notice_line, t
 
 }  // namespace
 
-tvx_view tvx_choose_view(int term_cols, int term_rows, const tvx_view &before,
-                         const tvx_focus_area &focus, const tvx_cursor_state &cursor, bool corner) {
+tvx_view tvx_choose_view(int term_cols, int term_rows, const tvx_view &before, const tvx_view_follows &follows,
+                         bool corner) {
+    const tvx_focus_area &focus = follows.focus;
+    const tvx_cursor_state &cursor = follows.cursor;
+    const tvx_screen_area &written = follows.written;
     tvx_view v;
     const bool known = term_cols > 0 && term_rows > 0;
     if (!known) return v;
@@ -127,6 +136,7 @@ tvx_view tvx_choose_view(int term_cols, int term_rows, const tvx_view &before,
     v.cols = std::min(term_cols, tvx_screen_cols);
     v.rows = std::min(term_rows, tvx_screen_rows);
     v.message_below = v.rows < tvx_screen_rows;
+    v.message_apart = v.message_below && follows.message_shown;
     // The part stays where it was while there is a window to follow; with
     // none open (a program back at its menu bar) it starts again from the
     // top-left, where such a program keeps its bar and its title.
@@ -138,10 +148,13 @@ tvx_view tvx_choose_view(int term_cols, int term_rows, const tvx_view &before,
     const run across = to_take_in(focus.col, focus.width, focus.frame, tvx_screen_cols, v.cols);
     const run down = to_take_in(focus.row, focus.height, focus.frame, above_message, upper);
     const bool cursor_in_upper = cursor.visible && cursor.row < above_message;
-    v.col0 = follow(continues ? before.col0 : 0, v.cols, tvx_screen_cols, across.from, across.length,
+    // The text written as far as it lies above the message line as well.
+    const run written_across{written.col, written.width};
+    const run written_down{written.row, std::min(written.row + written.height, above_message) - written.row};
+    v.col0 = follow(continues ? before.col0 : 0, v.cols, tvx_screen_cols, across, written_across,
                     cursor.visible ? cursor.col : -1);
-    v.row0 = follow(continues ? before.row0 : 0, upper, above_message, down.from,
-                    focus.width > 0 ? down.length : 0, cursor_in_upper ? cursor.row : -1);
+    v.row0 = follow(continues ? before.row0 : 0, upper, above_message, focus.width > 0 ? down : run{0, 0},
+                    written_down, cursor_in_upper ? cursor.row : -1);
     return v;
 }
 
