@@ -51,8 +51,8 @@ struct outcome {
 
 // Faults of the emulator's screen against the frame: cells, then the cursor.
 std::string frame_fault(const pty_terminal &term, const frame &f, colours mode) {
-    std::string why = screen_faults(term, [&](int c, int r) { return f.cells[static_cast<std::size_t>(r * 80 + c)]; },
-                                    mode, 3);
+    std::string why = screen_faults(
+        term, [&](int c, int r) { return f.cells[static_cast<std::size_t>(r * 80 + c)]; }, mode, 3);
     const VTermPos at = term.cursor();
     if (term.cursor_visible() != f.cursor.visible)
         why += "cursor visibility\n";
@@ -100,8 +100,9 @@ struct tavolux_renderer {
 };
 
 colours checked_as(tvx_colour_mode mode) {
-    return mode == tvx_colour_mode::ansi ? colours::ansi
-         : mode == tvx_colour_mode::truecolor ? colours::truecolor : colours::none;
+    return mode == tvx_colour_mode::ansi        ? colours::ansi
+           : mode == tvx_colour_mode::truecolor ? colours::truecolor
+                                                : colours::none;
 }
 
 outcome tavolux_run(const workload &w, tvx_colour_mode mode) {
@@ -187,16 +188,17 @@ void report_faults(const char *who, const char *workload, const outcome &o) {
 }
 
 void compare(const std::vector<workload> &all) {
-    std::printf("| workload | frames | Tavolux B/frame | ncurses B/frame | ratio | Tavolux us/frame | "
-                "ncurses us/frame | correct Tavolux | correct ncurses |\n"
-                "|---|---:|---:|---:|---:|---:|---:|:-:|:-:|\n");
+    std::printf(
+        "| workload | frames | Tavolux B/frame | ncurses B/frame | ratio | Tavolux us/frame | "
+        "ncurses us/frame | correct Tavolux | correct ncurses |\n"
+        "|---|---:|---:|---:|---:|---:|---:|:-:|:-:|\n");
     outcome sum_t, sum_n;
     std::size_t frames = 0;
     auto row = [](const char *name, std::size_t n, const outcome &t, const outcome &c) {
         std::printf("| %s | %zu | %.0f | %.0f | %.2f | %.1f | %.1f | %s | %s |\n", name, n,
                     per_frame(static_cast<double>(t.bytes), n), per_frame(static_cast<double>(c.bytes), n),
-                    static_cast<double>(t.bytes) / static_cast<double>(c.bytes), per_frame(t.seconds, n) * 1e6,
-                    per_frame(c.seconds, n) * 1e6, yes_no(t), yes_no(c));
+                    static_cast<double>(t.bytes) / static_cast<double>(c.bytes),
+                    per_frame(t.seconds, n) * 1e6, per_frame(c.seconds, n) * 1e6, yes_no(t), yes_no(c));
     };
     std::vector<std::pair<const workload *, std::pair<outcome, outcome>>> results;
     for (const workload &w : all) {
@@ -229,9 +231,11 @@ void colour_modes(const std::vector<workload> &all) {
     constexpr mode_row modes[] = {{"16 colours", tvx_colour_mode::ansi},
                                   {"truecolor", tvx_colour_mode::truecolor},
                                   {"no colour", tvx_colour_mode::mono}};
-    std::printf("\nTavolux in each colour mode, every workload: a present against a full repaint of the same picture\n\n"
-                "| mode | frames | B/present | B/full repaint | ratio | us/present | us/full repaint | correct |\n"
-                "|---|---:|---:|---:|---:|---:|---:|:-:|\n");
+    std::printf(
+        "\nTavolux in each colour mode, every workload: a present against a full repaint of the same "
+        "picture\n\n"
+        "| mode | frames | B/present | B/full repaint | ratio | us/present | us/full repaint | correct |\n"
+        "|---|---:|---:|---:|---:|---:|---:|:-:|\n");
     for (const mode_row &m : modes) {
         outcome diff, full;
         std::size_t frames = 0;
@@ -248,7 +252,8 @@ void colour_modes(const std::vector<workload> &all) {
                     per_frame(static_cast<double>(diff.bytes), frames),
                     per_frame(static_cast<double>(full.bytes), frames),
                     static_cast<double>(diff.bytes) / static_cast<double>(full.bytes),
-                    per_frame(diff.seconds, frames) * 1e6, per_frame(full.seconds, frames) * 1e6, yes_no(diff));
+                    per_frame(diff.seconds, frames) * 1e6, per_frame(full.seconds, frames) * 1e6,
+                    yes_no(diff));
         report_faults("Tavolux", m.name, diff);
     }
 }
@@ -258,9 +263,10 @@ void colour_modes(const std::vector<workload> &all) {
 int main() {
     tvx_headless_enable();
     const std::vector<workload> all = record_workloads();
-    std::printf("Tavolux against ncurses %s (newterm on xterm-256color, 80 x 25, UTF-8), the same recorded\n"
-                "frames; every frame of both checked in libvterm; processor time the median of %d rounds.\n\n",
-                ncurses_version_text(), rounds);
+    std::printf(
+        "Tavolux against ncurses %s (newterm on xterm-256color, 80 x 25, UTF-8), the same recorded\n"
+        "frames; every frame of both checked in libvterm; processor time the median of %d rounds.\n\n",
+        ncurses_version_text(), rounds);
     compare(all);
     colour_modes(all);
     return 0;

@@ -33,7 +33,9 @@ namespace {
 // Pair 0 is the terminal's default colours, which no PC attribute is: the
 // pairs of the 128 foreground and background combinations start at 1.
 short pair_of(uint8_t attr) { return static_cast<short>(1 + (attr & 0x0F) + 16 * ((attr >> 4) & 0x07)); }
-short ncurses_colour(int pc_colour) { return static_cast<short>(ansi_index[pc_colour & 7] + (pc_colour & 8)); }
+short ncurses_colour(int pc_colour) {
+    return static_cast<short>(ansi_index[pc_colour & 7] + (pc_colour & 8));
+}
 
 // With the terminal's default colours as pair 0 (use_default_colors), the
 // pen ncurses puts back after every update costs one SGR 39;49 instead of
@@ -42,7 +44,8 @@ void make_pairs() {
     if (start_color() == ERR || use_default_colors() == ERR || COLORS < 16 || COLOR_PAIRS <= 128)
         give_up("the terminal type lacks 16 colours or default colours");
     for (int attr = 0; attr < 128; ++attr)
-        init_pair(pair_of(static_cast<uint8_t>(attr)), ncurses_colour(attr & 0x0F), ncurses_colour(attr >> 4));
+        init_pair(pair_of(static_cast<uint8_t>(attr)), ncurses_colour(attr & 0x0F),
+                  ncurses_colour(attr >> 4));
 }
 
 void put_cell(int index, uint16_t cell) {

@@ -42,7 +42,8 @@ constexpr operation workload[] = {
     {"open+close FADEVERT", [] { return open_close(FADEVERT); }},
     {"open at once", [] { return Tvx_open(0, ISTANT, 0, 0); }},
     {"move 10 x 7 FADEHORIZ", [] { return Tvx_move(10, 7, FADEHORIZ); }},
-    {"scroll 2 right, 2 down", [] {
+    {"scroll 2 right, 2 down",
+     [] {
          const int16_t r = Tvx_scroll(0, DIR_RIGHT, 2, MODE_GRADUAL);
          return r != TVX_OK ? r : Tvx_scroll(0, DIR_DOWN, 2, MODE_GRADUAL);
      }},
@@ -99,8 +100,10 @@ bool collect(int master, int pipe_in, double *wall) {
         if (fds[0].revents & POLLIN) (void)!read(master, sink, sizeof sink);
         if (fds[1].revents & (POLLIN | POLLHUP)) {
             const ssize_t n = read(pipe_in, bytes + partial, sizeof bytes - partial);
-            if (n <= 0) pipe_open = false;
-            else partial += static_cast<std::size_t>(n);
+            if (n <= 0)
+                pipe_open = false;
+            else
+                partial += static_cast<std::size_t>(n);
         }
     }
     got = static_cast<int>(partial / sizeof(double));

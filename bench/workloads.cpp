@@ -111,7 +111,8 @@ void define_windows() {
     MUST(Tvx_define(1, 30, 8, FRAME_SINGLE, 0x3F, 0x30, 0x3E, 40, 10, "Due"));
     MUST(Tvx_define(2, 20, 5, FRAME_DOUBLE, 0x4E, 0x4F, 0x1E, 20, 5, "Tre"));
     for (int16_t row = 0; row < 25; ++row)
-        MUST(Tvx_write(0, 0, row, "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor.",
+        MUST(Tvx_write(0, 0, row,
+                       "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor.",
                        0x1E));
     for (int16_t row = 0; row < 10; ++row)
         MUST(Tvx_write(1, 0, row, "\xB0\xB1\xB2\xDB quick brown fox \xC9\xCD\xBB", 0x30));
@@ -152,15 +153,16 @@ void window_over_text() {
 // Four titles of six items each: the item table holds the title, then the
 // items, per submenu.
 const char *const menu_items[] = {
-    "File", "New", "Open...", "Save", "Save as...", "Print", "Exit",
-    "Edit", "Undo", "Cut", "Copy", "Paste", "Find...", "Replace...",
-    "View", "Toolbar", "Status bar", "Zoom in", "Zoom out", "Full screen", "Split",
-    "Help", "Contents", "Index", "Keys", "Tutorial", "Updates", "About",
+    "File", "New",      "Open...",    "Save",    "Save as...", "Print",       "Exit",
+    "Edit", "Undo",     "Cut",        "Copy",    "Paste",      "Find...",     "Replace...",
+    "View", "Toolbar",  "Status bar", "Zoom in", "Zoom out",   "Full screen", "Split",
+    "Help", "Contents", "Index",      "Keys",    "Tutorial",   "Updates",     "About",
 };
 const char *const list[] = {
-    "Ancona", "Bari", "Bologna", "Brescia", "Cagliari", "Catania", "Como", "Cremona", "Ferrara", "Firenze",
-    "Genova", "Lecce", "Livorno", "Messina", "Milano", "Modena", "Napoli", "Padova", "Palermo", "Parma",
-    "Perugia", "Pisa", "Ravenna", "Roma", "Salerno", "Siena", "Torino", "Trento", "Trieste", "Venezia",
+    "Ancona",  "Bari",    "Bologna", "Brescia", "Cagliari", "Catania", "Como",    "Cremona",
+    "Ferrara", "Firenze", "Genova",  "Lecce",   "Livorno",  "Messina", "Milano",  "Modena",
+    "Napoli",  "Padova",  "Palermo", "Parma",   "Perugia",  "Pisa",    "Ravenna", "Roma",
+    "Salerno", "Siena",   "Torino",  "Trento",  "Trieste",  "Venezia",
 };
 
 void menu_and_list() {
@@ -329,8 +331,10 @@ void scattered() {
             const auto col = static_cast<int16_t>(place % 80), row = static_cast<int16_t>(place / 80);
             const unsigned old = tvx_headless_cell(col, row);
             unsigned cell;
-            do cell = 1 + random() % 0xFFFE; while ((cell & 0xFF) == 0 || (cell & 0xFF) == 0xFF || cell == old);
-            MUST(Tvx_fill(desk, col, row, static_cast<int16_t>(cell & 0xFF), static_cast<int16_t>(cell >> 8), 1));
+            do cell = 1 + random() % 0xFFFE;
+            while ((cell & 0xFF) == 0 || (cell & 0xFF) == 0xFF || cell == old);
+            MUST(Tvx_fill(desk, col, row, static_cast<int16_t>(cell & 0xFF), static_cast<int16_t>(cell >> 8),
+                          1));
         }
         snapshot();
     }

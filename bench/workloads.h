@@ -28,6 +28,4 @@ struct workload {
 std::vector<workload> record_workloads();
 
 // The frames that count.
-inline std::size_t counted_frames(const workload &w) {
-    return w.frames.size() - (w.first_counted ? 0 : 1);
-}
+inline std::size_t counted_frames(const workload &w) { return w.frames.size() - (w.first_counted ? 0 : 1); }

@@ -43,9 +43,9 @@ constexpr std::size_t most_calls = 160;
 
 // ---- reading the input -----------------------------------------------------------
 
-constexpr int16_t edges[] = {-32768, -1, 0, 1, 2, 7, 9, 22, 23, 24, 25, 26, 77, 78,
-                             79, 80, 81, 99, 100, 101, 102, 103, 104, 105, 106, 126,
-                             127, 128, 255, 256, 2000, 2001, 32767};
+constexpr int16_t edges[] = {-32768, -1,  0,   1,   2,   7,   9,   22,  23,   24,   25,
+                             26,     77,  78,  79,  80,  81,  99,  100, 101,  102,  103,
+                             104,    105, 106, 126, 127, 128, 255, 256, 2000, 2001, 32767};
 
 struct reader {
     const uint8_t *data;
@@ -158,8 +158,10 @@ std::vector<uint8_t> state() {
     const int16_t f = Tvx_first_free(), sp = tvx_screen.speed_code;
     add(&f, 2, "the first free slot");
     add(&sp, 2, "the speed");
-    const uint8_t options[] = {tvx_screen.beep_on_error, tvx_options.pad_field, tvx_options.enable_char, tvx_options.left_title,
-                               tvx_options.right_title, static_cast<uint8_t>(tvx_options.decimal_sep), tvx_screen.msg_attr};
+    const uint8_t options[] = {tvx_screen.beep_on_error, tvx_options.pad_field,
+                               tvx_options.enable_char,  tvx_options.left_title,
+                               tvx_options.right_title,  static_cast<uint8_t>(tvx_options.decimal_sep),
+                               tvx_screen.msg_attr};
     add(options, sizeof options, "the options");
     if (menus.slot_count) add(menus.table, menus.slot_count * sizeof(MENU_DESC), "a menu record");
     const int keys = tvx_headless_keys_left();
@@ -178,9 +180,9 @@ struct run_mode {
 
 // What a call did to the screen, beyond what its result says.
 enum class drew : uint8_t {
-    nothing,   // no cell changed unless it is in the window on top
-    window,    // the cells of window n (which may lie under others)
-    screen,    // anything anywhere
+    nothing,  // no cell changed unless it is in the window on top
+    window,   // the cells of window n (which may lie under others)
+    screen,   // anything anywhere
 };
 
 struct outcome {
@@ -267,20 +269,23 @@ outcome call(int op, reader &in, const run_mode &m) {
             return {shape & 1 ? Tvx_cursor_off() : Tvx_cursor_shape(shape), false};
         }
         case 19: {
-            const int16_t col = in.arg(), row = in.arg(), rows = in.arg(), initial = in.arg(), count = in.arg(),
-                          frame = in.arg() & 3, fa = in.arg(), ta = in.arg(), ha = in.arg(),
+            const int16_t col = in.arg(), row = in.arg(), rows = in.arg(), initial = in.arg(),
+                          count = in.arg(), frame = in.arg() & 3, fa = in.arg(), ta = in.arg(), ha = in.arg(),
                           e = m.effect(in.arg());
             const std::vector<std::string> texts = {in.text(), in.text(), in.text(), "", "Zeta"};
             std::vector<const char *> list;
-            for (int i = 0; i < 120; ++i) list.push_back(i % 7 == 6 ? nullptr : texts[i % texts.size()].c_str());
-            return refused_if_negative(Tvx_select(col, row, rows, initial, count, list.data(), frame, fa, ta, ha, e));
+            for (int i = 0; i < 120; ++i)
+                list.push_back(i % 7 == 6 ? nullptr : texts[i % texts.size()].c_str());
+            return refused_if_negative(
+                Tvx_select(col, row, rows, initial, count, list.data(), frame, fa, ta, ha, e));
         }
         case 20: {
             const int16_t type = in.arg(), x = in.arg(), y = in.arg(), len = in.arg();
             const std::string initial = in.text();
             char result[128];
             const int16_t r = Tvx_input(type, x, y, len, initial.c_str(), result);
-            return refused_if_negative(r, drew::window, static_cast<int16_t>(tvx_wm.top == TVX_NO_WINDOW ? -1 : tvx_wm.top));
+            return refused_if_negative(r, drew::window,
+                                       static_cast<int16_t>(tvx_wm.top == TVX_NO_WINDOW ? -1 : tvx_wm.top));
         }
         case 21: {
             const int16_t fill = in.arg(), ea = in.arg(), sa = in.arg(), exits = in.arg();
@@ -326,7 +331,8 @@ outcome call(int op, reader &in, const run_mode &m) {
         }
         case 31: {
             const int16_t menu = in.arg(), a = in.arg();
-            return refused_if_negative(Tvx_menu_descriptions(menu, a, in.byte() & 1 ? tables().descriptions.data() : nullptr));
+            return refused_if_negative(
+                Tvx_menu_descriptions(menu, a, in.byte() & 1 ? tables().descriptions.data() : nullptr));
         }
         case 32: return refused_if_negative(Tvx_banner(in.arg()), drew::screen);
         case 33: {
@@ -370,7 +376,8 @@ struct observer {
             bar_clean = false;
         } else if (tvx_wm.open_count < count_before) {
             const opened &top = stack.back();
-            if (!top.drawn_under && screen() != top.beneath) fail("a close did not give back the screen", at, op);
+            if (!top.drawn_under && screen() != top.beneath)
+                fail("a close did not give back the screen", at, op);
             stack.pop_back();
         } else if (op == 2 || op == 3 || op == 8 || op == 9 || op == 12) {
             bar_clean = false;
@@ -379,7 +386,8 @@ struct observer {
             beneath_bar = before;
             bar_clean = true;
         } else if (op == 28 && !o.refused) {
-            if (bar_clean && screen() != beneath_bar) fail("hiding the bar did not give back the screen", at, op);
+            if (bar_clean && screen() != beneath_bar)
+                fail("hiding the bar did not give back the screen", at, op);
         }
     }
 };
@@ -416,7 +424,8 @@ std::vector<step> run(const uint8_t *data, std::size_t size, const run_mode &m) 
             const std::vector<uint8_t> after = state();
             if (after != before) {
                 const auto at = static_cast<std::size_t>(
-                    std::mismatch(after.begin(), after.end(), before.begin(), before.end()).first - after.begin());
+                    std::mismatch(after.begin(), after.end(), before.begin(), before.end()).first -
+                    after.begin());
                 const char *what = "the state";
                 for (const part &p : parts)
                     if (p.from <= at) what = p.name;
@@ -424,7 +433,8 @@ std::vector<step> run(const uint8_t *data, std::size_t size, const run_mode &m) 
                 fail("a refused call changed something", steps.size(), op);
             }
         }
-        if (op == 19 && screen() != cells_before) fail("a selection list did not give back the screen", steps.size(), op);
+        if (op == 19 && screen() != cells_before)
+            fail("a selection list did not give back the screen", steps.size(), op);
         if (!m.instant) seen.after(op, o, cells_before, steps.size());
         steps.push_back({o.result, screen(), cursor()});
     }
@@ -438,8 +448,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     const std::vector<step> gradual = run(data, size, {false});
     const std::vector<step> instant = run(data, size, {true});
     for (std::size_t i = 0; i < gradual.size(); ++i) {
-        if (gradual[i].result != instant[i].result) fail("a gradual call answered otherwise than the instant one", i, -1);
-        if (gradual[i].cells != instant[i].cells) fail("a gradual call ended otherwise than the instant one", i, -1);
+        if (gradual[i].result != instant[i].result)
+            fail("a gradual call answered otherwise than the instant one", i, -1);
+        if (gradual[i].cells != instant[i].cells)
+            fail("a gradual call ended otherwise than the instant one", i, -1);
         if (!(gradual[i].cur == instant[i].cur)) fail("a gradual call left the cursor otherwise", i, -1);
     }
     tvx_headless_reset();

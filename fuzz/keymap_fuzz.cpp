@@ -83,9 +83,7 @@ void feed(decoder &d, std::span<const uint8_t> bytes, bool timed_out) {
 }
 
 // Chunk lengths 1..8 from the pattern's bits, repeated.
-std::size_t chunk_length(unsigned pattern, std::size_t i) {
-    return 1 + ((pattern >> ((i % 3) * 2)) & 7);
-}
+std::size_t chunk_length(unsigned pattern, std::size_t i) { return 1 + ((pattern >> ((i % 3) * 2)) & 7); }
 
 void check_lone_esc(decoder &d) {
     const std::size_t before = d.keys.size();

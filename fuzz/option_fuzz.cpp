@@ -33,8 +33,8 @@ struct settings {
 };
 
 settings now() {
-    return {tvx_screen.beep_on_error, tvx_options.pad_field, tvx_options.enable_char, tvx_options.left_title, tvx_options.right_title,
-            tvx_options.decimal_sep};
+    return {tvx_screen.beep_on_error, tvx_options.pad_field,   tvx_options.enable_char,
+            tvx_options.left_title,   tvx_options.right_title, tvx_options.decimal_sep};
 }
 
 void start() {
@@ -70,7 +70,8 @@ std::string ascii_upper(std::string s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char *>(data), strnlen(reinterpret_cast<const char *>(data), size));
+    const std::string text(reinterpret_cast<const char *>(data),
+                           strnlen(reinterpret_cast<const char *>(data), size));
 
     start();
     const int16_t whole = Tvx_option(text.c_str());

@@ -30,9 +30,9 @@ extern "C" {
 
 namespace {
 
-constexpr int16_t types[] = {IT_ALFANUM, IT_ALFAB, IT_ALFABUPP, IT_INTEGER, IT_DATE,
-                             IT_LOGICAL, IT_ALFANUPP, IT_REAL, IT_HOUR, IT_HEX,
-                             IT_FIXED1, IT_FIXED2, IT_FIXED3, IT_CODE};
+constexpr int16_t types[] = {IT_ALFANUM, IT_ALFAB,    IT_ALFABUPP, IT_INTEGER, IT_DATE,
+                             IT_LOGICAL, IT_ALFANUPP, IT_REAL,     IT_HOUR,    IT_HEX,
+                             IT_FIXED1,  IT_FIXED2,   IT_FIXED3,   IT_CODE};
 constexpr int field_row = 1;  // the field's virtual row in the window
 constexpr uint8_t show_attr = 0x1E;
 
@@ -134,8 +134,11 @@ void check_form(int16_t type, const std::string &v, int len, bool printable, boo
         case IT_LOGICAL:
             if (v != "S" && v != "N") fail("a logical value other than S and N", v);
             break;
-        case IT_FIXED1: case IT_FIXED2: case IT_FIXED3:
-            if (clean && !fixed_form(t, type - IT_FIXED1 + 1)) fail("a fixed-point value without its decimals", v);
+        case IT_FIXED1:
+        case IT_FIXED2:
+        case IT_FIXED3:
+            if (clean && !fixed_form(t, type - IT_FIXED1 + 1))
+                fail("a fixed-point value without its decimals", v);
             break;
         case IT_INTEGER:
             if (clean && !all_of(t, digit)) fail("an integer with a non-digit", v);
@@ -147,7 +150,8 @@ void check_form(int16_t type, const std::string &v, int len, bool printable, boo
             if (clean && (static_cast<int>(v.size()) != len || !all_of(v, digit)))
                 fail("a code that is not exactly len digits", v);
             break;
-        case IT_ALFABUPP: case IT_ALFANUPP:
+        case IT_ALFABUPP:
+        case IT_ALFANUPP:
             if (clean && !all_of(v, no_lower)) fail("an upper-case value with a small letter", v);
             break;
         default: break;
@@ -172,8 +176,8 @@ void start(bool pad, bool comma, int exit_keys, int width) {
     Tvx_option(pad ? "PAD_FIELD=YES" : "PAD_FIELD=NO");
     if (comma) Tvx_option("DECIMAL_SEP=44");
     Tvx_input_setup(' ', 0x70, show_attr, static_cast<int16_t>(exit_keys));
-    if (Tvx_define(0, static_cast<int16_t>(width), 3, FRAME_NONE, 7, 7, 7, static_cast<int16_t>(width), 3, "") !=
-            TVX_OK ||
+    if (Tvx_define(0, static_cast<int16_t>(width), 3, FRAME_NONE, 7, 7, 7, static_cast<int16_t>(width), 3,
+                   "") != TVX_OK ||
         Tvx_open(0, ISTANT, 0, 0) != TVX_OK)
         std::abort();
 }
@@ -201,8 +205,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     const char *rest = reinterpret_cast<const char *>(data + 3);
     const std::size_t rest_size = size - 3;
     const std::string initial(rest, strnlen(rest, rest_size));
-    const std::string keys = initial.size() < rest_size ? std::string(rest + initial.size() + 1, rest_size - initial.size() - 1) : "";
-    context = "type " + std::to_string(type) + ", len " + std::to_string(len) + ", initial of " + std::to_string(initial.size()) + " bytes \"" + initial + "\"";
+    const std::string keys = initial.size() < rest_size
+                                 ? std::string(rest + initial.size() + 1, rest_size - initial.size() - 1)
+                                 : "";
+    context = "type " + std::to_string(type) + ", len " + std::to_string(len) + ", initial of " +
+              std::to_string(initial.size()) + " bytes \"" + initial + "\"";
 
     start(pad, comma, exit_keys, 80);
     const std::vector<uint16_t> before = screen();
@@ -216,14 +223,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     }
     bool clean = true, printable = true;
     for (char c : initial) {
-        clean = clean && tvx_accept_char(type, static_cast<unsigned char>(c)) == static_cast<unsigned char>(c);
+        clean =
+            clean && tvx_accept_char(type, static_cast<unsigned char>(c)) == static_cast<unsigned char>(c);
         printable = printable && c >= 32 && c <= 126;
     }
     check_form(type, value, len, printable, clean);
     const std::string shown = shown_field(len);
     // A number given with blanks inside keeps them and shows them where they are.
     const bool comparable = rule->right ? clean : printable;
-    if (comparable && shown != expected_show(type, value, len)) fail("the window shows another value than returned", value);
+    if (comparable && shown != expected_show(type, value, len))
+        fail("the window shows another value than returned", value);
 
     // Given back as the initial value: accepted, and unchanged by Enter. Only
     // for an initial value that typing could have made: a number given with
@@ -239,7 +248,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     // Blanks around a value that is not a template are no part of it (a text
     // keeps typed trailing blanks, an initial value loses them).
     const bool templ = rule->group & TVX_GROUP_TEMPLATE;
-    if (templ ? again != value : trim(again) != trim(value)) fail("a returned value came back changed", again);
+    if (templ ? again != value : trim(again) != trim(value))
+        fail("a returned value came back changed", again);
     if (shown_field(len) != shown) fail("a returned value shows differently the second time", value);
 
     // Shown only, it shows as it did when it was left.

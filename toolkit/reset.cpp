@@ -8,12 +8,12 @@
 // whether the device is open (device.cpp), the exit handler registered once
 // (state.cpp), and the terminal device's key input (the headless device is in
 // use whenever this runs).
-#include "tavolux_headless.h"
 #include "input/input.h"
 #include "menu/menu.h"
 #include "screen/device.h"
 #include "screen/screen.h"
 #include "screen/terminal/terminal.h"
+#include "tavolux_headless.h"
 #include "window/window.h"
 
 extern "C" void tvx_headless_reset(void) noexcept {

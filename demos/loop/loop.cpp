@@ -2,10 +2,10 @@
 // scrolls and writes on three windows, run cycle after cycle with the
 // effects slowing down.
 #include <algorithm>
-#include <initializer_list>
-#include <iterator>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <string_view>
 
 #include "loop.h"
@@ -142,8 +142,8 @@ void move_sample() {
 void define_windows() {
     for (int16_t n = 0; n < static_cast<int16_t>(std::size(windows)); ++n) {
         const window_def &d = windows[n];
-        Tvx_define(n, d.width, d.height, d.frame, d.frame_attr, d.text_attr, d.title_attr, d.width,
-                   d.height, d.title);
+        Tvx_define(n, d.width, d.height, d.frame, d.frame_attr, d.text_attr, d.title_attr, d.width, d.height,
+                   d.title);
     }
     for (int16_t i = 0; i < 3; ++i) {
         Tvx_write(panel_window, 2, static_cast<int16_t>(i + 1), panel_text[i], panel_attr);

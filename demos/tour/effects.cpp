@@ -10,9 +10,8 @@ struct named_effect {
     int16_t code;
 };
 constexpr named_effect effects[] = {
-    {"ISTANT", ISTANT},       {"FADEUP", FADEUP},       {"FADEDOWN", FADEDOWN},
-    {"FADELEFT", FADELEFT},   {"FADERIGHT", FADERIGHT}, {"FADEHORIZ", FADEHORIZ},
-    {"FADEVERT", FADEVERT},
+    {"ISTANT", ISTANT},       {"FADEUP", FADEUP},       {"FADEDOWN", FADEDOWN}, {"FADELEFT", FADELEFT},
+    {"FADERIGHT", FADERIGHT}, {"FADEHORIZ", FADEHORIZ}, {"FADEVERT", FADEVERT},
 };
 
 constexpr const char *opening_text[] = {
@@ -28,11 +27,11 @@ constexpr const char *closing_text[] = {
 
 // Both windows stand in the bottom left corner of the screen, below the
 // help window, which opens with its corner at column 10, row 4.
-constexpr tour_section opening = {67, 6, frame_attr, text_attr, "Effetti di apertura",
-                                  ISTANT, POS_BEGIN, POS_END, opening_text};
+constexpr tour_section opening = {67,     6,         frame_attr, text_attr,   "Effetti di apertura",
+                                  ISTANT, POS_BEGIN, POS_END,    opening_text};
 static_assert(tour_text_fits(opening));
-constexpr tour_section closing = {67, 6, frame_attr, text_attr, "Effetti di chiusura",
-                                  ISTANT, POS_BEGIN, POS_END, closing_text};
+constexpr tour_section closing = {67,     6,         frame_attr, text_attr,   "Effetti di chiusura",
+                                  ISTANT, POS_BEGIN, POS_END,    closing_text};
 static_assert(tour_text_fits(closing));
 constexpr int16_t help_col = POS_END, help_row = 4;
 

@@ -16,7 +16,7 @@ constexpr const char *text[] = {
     "",
     "--Nome--      --Descrizione input--                        --Input--",
 };
-constexpr tour_section types = {70, 20, 0x12, text_attr, "Tipi di input possibili",
+constexpr tour_section types = {70,        20,         0x12,       text_attr, "Tipi di input possibili",
                                 FADEHORIZ, POS_CENTER, POS_CENTER, text};
 static_assert(tour_text_fits(types));
 
@@ -83,8 +83,8 @@ void tour_input_types() {
     Tvx_input_mode(INPUT_EDIT);
     for (int i = 0; i < field_count;) {
         const field &f = fields[i];
-        const int16_t r = Tvx_input(f.type, field_col, static_cast<int16_t>(first_row + i),
-                                    f.length, values[i], values[i]);
+        const int16_t r =
+            Tvx_input(f.type, field_col, static_cast<int16_t>(first_row + i), f.length, values[i], values[i]);
         if (refused(r)) break;
         i = next_field(i, r);
     }

@@ -11,7 +11,7 @@ constexpr const char *text[] = {
     "Il movimento puo' essere istantaneo o graduale; quello graduale",
     "di Tvx_move va prima in orizzontale oppure prima in verticale.",
 };
-constexpr tour_section moving = {66, 8, 0x12, 0x1E, "Movimento finestre",
+constexpr tour_section moving = {66,        8,          0x12,       0x1E, "Movimento finestre",
                                  FADEHORIZ, POS_CENTER, POS_CENTER, text};
 static_assert(tour_text_fits(moving));
 constexpr int16_t prompt_row = 6;
@@ -22,11 +22,11 @@ struct move_step {
     int16_t col, row, mode;
 };
 constexpr move_step moves[] = {
-    {POS_END_VIEW, POS_END_VIEW, ISTANT},       {POS_BEGIN_VIEW, POS_BEGIN_VIEW, ISTANT},
-    {POS_END_VIEW, POS_END_VIEW, FADEHORIZ},    {POS_BEGIN_VIEW, POS_BEGIN_VIEW, FADEHORIZ},
-    {POS_END_VIEW, POS_END_VIEW, FADEVERT},     {POS_BEGIN_VIEW, POS_BEGIN_VIEW, FADEVERT},
-    {POS_END_VIEW, POS_BEGIN_VIEW, FADEHORIZ},  {POS_CENTER_VIEW, POS_BEGIN_VIEW, FADEHORIZ},
-    {POS_CENTER_VIEW, POS_END_VIEW, FADEVERT},  {POS_END_VIEW, POS_BEGIN_VIEW, FADEVERT},
+    {POS_END_VIEW, POS_END_VIEW, ISTANT},      {POS_BEGIN_VIEW, POS_BEGIN_VIEW, ISTANT},
+    {POS_END_VIEW, POS_END_VIEW, FADEHORIZ},   {POS_BEGIN_VIEW, POS_BEGIN_VIEW, FADEHORIZ},
+    {POS_END_VIEW, POS_END_VIEW, FADEVERT},    {POS_BEGIN_VIEW, POS_BEGIN_VIEW, FADEVERT},
+    {POS_END_VIEW, POS_BEGIN_VIEW, FADEHORIZ}, {POS_CENTER_VIEW, POS_BEGIN_VIEW, FADEHORIZ},
+    {POS_CENTER_VIEW, POS_END_VIEW, FADEVERT}, {POS_END_VIEW, POS_BEGIN_VIEW, FADEVERT},
     {POS_END_VIEW, POS_END_VIEW, FADEVERT},
 };
 

@@ -34,10 +34,9 @@ struct action {
     void (*run)();
 };
 constexpr action actions[] = {
-    {result_f1, tour_help},        {256, tour_help},          {257, tour_about},
-    {513, tour_open_effects},      {514, tour_close_effects}, {515, tour_move},
-    {516, tour_scroll},            {517, tour_view},          {518, tour_size},
-    {769, tour_input_types},       {770, tour_select},
+    {result_f1, tour_help},    {256, tour_help},        {257, tour_about},  {513, tour_open_effects},
+    {514, tour_close_effects}, {515, tour_move},        {516, tour_scroll}, {517, tour_view},
+    {518, tour_size},          {769, tour_input_types}, {770, tour_select},
 };
 
 // Prints a start-up failure where the user sees it and gives the status;
@@ -57,8 +56,8 @@ int tour_start() {
     if (Tvx_version() < needed_version) {
         char message[64];
         std::snprintf(message, sizeof message,
-                      "\n\n\nErrore:  E' richiesta almeno la versione %d.%02d !!\n\n",
-                      needed_version / 100, needed_version % 100);
+                      "\n\n\nErrore:  E' richiesta almeno la versione %d.%02d !!\n\n", needed_version / 100,
+                      needed_version % 100);
         return start_failure(message);
     }
     if (const int16_t code = Tvx_menu_init(1); code != TVX_OK)
@@ -75,14 +74,13 @@ int tour_start() {
 ** of the window table, its text written row by row.
 */
 void tour_setup() {
-    Tvx_menu_define(menu_slot, bar_width, titles, item_slots, window_rows, bar_attr, bar_open_attr,
-                    item_attr, item_high_attr, line_attr, frame_attr, tour_menu_items, bar_with_line,
-                    line_single, frames_double, no_corner_mark);
+    Tvx_menu_define(menu_slot, bar_width, titles, item_slots, window_rows, bar_attr, bar_open_attr, item_attr,
+                    item_high_attr, line_attr, frame_attr, tour_menu_items, bar_with_line, line_single,
+                    frames_double, no_corner_mark);
     Tvx_menu_descriptions(menu_slot, description_attr, tour_menu_descriptions);
 
     Tvx_define(tour_help_slot, tour_help_width, tour_help_height, FRAME_SINGLE, help_frame_attr,
-               help_text_attr, title_attr, tour_help_width, tour_help_height,
-               "Spiegazioni per l'uso");
+               help_text_attr, title_attr, tour_help_width, tour_help_height, "Spiegazioni per l'uso");
     const auto help = tour_help_text();
     for (std::size_t i = 0; i < help.size(); ++i)
         Tvx_write(tour_help_slot, 0, static_cast<int16_t>(i), help[i], help_text_attr);

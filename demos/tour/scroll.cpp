@@ -14,10 +14,10 @@ constexpr const char *view_text[] = {
     "stra e' piu' grande della sua parte visibile, con Tvx_view.",
     " ",
 };
-constexpr tour_section scrolling = {68, 6, 0x12, 0x1E, "Scrolling del testo finestre",
-                                    FADEHORIZ, POS_CENTER, POS_CENTER, scroll_text};
+constexpr tour_section scrolling = {
+    68, 6, 0x12, 0x1E, "Scrolling del testo finestre", FADEHORIZ, POS_CENTER, POS_CENTER, scroll_text};
 static_assert(tour_text_fits(scrolling));
-constexpr tour_section viewing = {68, 6, 0x12, 0x1E, "Modifica del punto di vista",
+constexpr tour_section viewing = {68,        6,          0x12,       0x1E,     "Modifica del punto di vista",
                                   FADEHORIZ, POS_CENTER, POS_CENTER, view_text};
 static_assert(tour_text_fits(viewing));
 constexpr int16_t prompt_row = 4;
@@ -26,7 +26,10 @@ struct scroll_step {
     int16_t direction, amount;
 };
 constexpr scroll_step scrolls[] = {
-    {DIR_RIGHT, 10}, {DIR_LEFT, 10}, {DIR_DOWN, 5}, {DIR_UP, 5},
+    {DIR_RIGHT, 10},
+    {DIR_LEFT, 10},
+    {DIR_DOWN, 5},
+    {DIR_UP, 5},
 };
 constexpr int rounds = 2;
 
@@ -48,8 +51,7 @@ void tour_scroll() {
     tour_prompt_then_clear(scrolling, w, prompt_row);
     open_small_help();
     for (int round = 0; round < rounds; ++round)
-        for (const scroll_step &s : scrolls)
-            Tvx_scroll(tour_help_slot, s.direction, s.amount, MODE_GRADUAL);
+        for (const scroll_step &s : scrolls) Tvx_scroll(tour_help_slot, s.direction, s.amount, MODE_GRADUAL);
     tour_prompt(scrolling, w, prompt_row);
     tour_restore_help();
     tour_section_end(scrolling, w);

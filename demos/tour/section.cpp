@@ -15,8 +15,8 @@ constexpr int16_t help_narrower = 30, help_lower = 5;
 
 int16_t tour_section_begin(const tour_section &s) {
     const int16_t w = Tvx_first_free();
-    Tvx_define(w, s.width, s.height, FRAME_DOUBLE, s.frame_attr, s.text_attr, section_title_attr,
-               s.width, s.height, s.title);
+    Tvx_define(w, s.width, s.height, FRAME_DOUBLE, s.frame_attr, s.text_attr, section_title_attr, s.width,
+               s.height, s.title);
     for (std::size_t row = 0; row < s.text.size(); ++row)
         Tvx_write(w, 0, static_cast<int16_t>(row), s.text[row], s.text_attr);
     Tvx_open(w, s.effect, s.col, s.row);

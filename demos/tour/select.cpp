@@ -14,14 +14,20 @@ constexpr const char *text[] = {
     "l'esecuzione del programma esiste la variante Tvx_ext_sel.",
     "Scegliendo \"Fine delle risate\" si torna al menu.",
 };
-constexpr tour_section selecting = {66, 10, 0x41, text_attr, "Funzione select",
+constexpr tour_section selecting = {66,        10,         0x41,       text_attr, "Funzione select",
                                     FADEHORIZ, POS_CENTER, POS_CENTER, text};
 static_assert(tour_text_fits(selecting));
 
 constexpr const char *list[] = {
-    "la Stampatrice", "il Monitore",        "il Modulo",
-    "le Diskette",    "il Minidisco",       "l'Adattatore telematico",
-    "il tasto Immis", "l'Unita' di puntamento", "Che belle traduzioni!",
+    "la Stampatrice",
+    "il Monitore",
+    "il Modulo",
+    "le Diskette",
+    "il Minidisco",
+    "l'Adattatore telematico",
+    "il tasto Immis",
+    "l'Unita' di puntamento",
+    "Che belle traduzioni!",
     "Fine delle risate",
 };
 constexpr int16_t list_count = static_cast<int16_t>(std::size(list));
@@ -44,9 +50,8 @@ void tour_select() {
     const int16_t w = tour_section_begin(selecting);
     int16_t s = 0;
     do {
-        const int16_t r = Tvx_select(list_col, list_row, list_rows, s, list_count, list,
-                                     FRAME_SINGLE, list_frame_attr, list_text_attr,
-                                     list_high_attr, ISTANT);
+        const int16_t r = Tvx_select(list_col, list_row, list_rows, s, list_count, list, FRAME_SINGLE,
+                                     list_frame_attr, list_text_attr, list_high_attr, ISTANT);
         if (r < 0) break;
         s = r;
         Tvx_write(w, 0, chosen_row, "Hai scelto : ", text_attr);

@@ -9,8 +9,8 @@ constexpr const char *text[] = {
     "Con Tvx_size la si allarga o la si restringe, in modo istantaneo o",
     "graduale, su uno o piu' lati: alto, basso, sinistra, destra.",
 };
-constexpr tour_section sizing = {68, 6, 0x12, 0x1E, "Modifica delle dimensioni della finestra",
-                                 FADEHORIZ, POS_CENTER, POS_CENTER, text};
+constexpr tour_section sizing = {
+    68, 6, 0x12, 0x1E, "Modifica delle dimensioni della finestra", FADEHORIZ, POS_CENTER, POS_CENTER, text};
 static_assert(tour_text_fits(sizing));
 constexpr int16_t prompt_row = 4;
 
@@ -18,7 +18,7 @@ struct resize_step {
     int16_t side, amount;
 };
 constexpr resize_step resizes[] = {
-    {SIDE_RIGHT, 30},     {SIDE_BOTTOM, 5},     {SIDE_LEFT, 30}, {SIDE_TOP, 5},
+    {SIDE_RIGHT, 30},      {SIDE_BOTTOM, 5},     {SIDE_LEFT, 30}, {SIDE_TOP, 5},
     {SIDE_LEFT_RIGHT, 20}, {SIDE_TOP_BOTTOM, 5}, {SIDE_ALL, 5},
 };
 

@@ -10,8 +10,7 @@ namespace {
 
 // True when a text has exactly `rows` lines, none wider than `width`, and
 // ends with an empty or one-blank line followed by the request for a key.
-constexpr bool well_formed(std::span<const char *const> lines, std::size_t width,
-                           std::size_t rows) {
+constexpr bool well_formed(std::span<const char *const> lines, std::size_t width, std::size_t rows) {
     if (lines.size() != rows || rows < 2) return false;
     for (std::string_view line : lines)
         if (line.size() > width) return false;

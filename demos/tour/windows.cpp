@@ -24,9 +24,8 @@ struct named_code {
     const char *name;
 };
 constexpr named_code processors[] = {
-    {0x88, "Intel 8088"},   {0x86, "Intel 8086"},   {0x188, "Intel 80188"},
-    {0x186, "Intel 80186"}, {0x20, "Nec V20"},      {0x30, "Nec V30"},
-    {0x286, "Intel 80286"}, {0x386, "Intel 80386"},
+    {0x88, "Intel 8088"}, {0x86, "Intel 8086"}, {0x188, "Intel 80188"}, {0x186, "Intel 80186"},
+    {0x20, "Nec V20"},    {0x30, "Nec V30"},    {0x286, "Intel 80286"}, {0x386, "Intel 80386"},
 };
 constexpr named_code adapters[] = {
     {1, "MDA"}, {2, "Hercules"}, {3, "CGA"}, {4, "EGA"}, {5, "MCGA"}, {6, "VGA"},
@@ -48,10 +47,8 @@ static_assert(std::string_view(notice).size() <= about_width);
 constexpr int16_t box_left = 0, box_middle = 24, box_right = 47;
 constexpr int16_t box_top = 9, box_bottom = 17;
 constexpr const char *contacts_both[] = {
-    "Documentazione:         Dimostrativi:",
-    " README.md               make tour",
-    " tavolux.h               make loop",
-    "Prove senza terminale:  Prove:",
+    "Documentazione:         Dimostrativi:", " README.md               make tour",
+    " tavolux.h               make loop",    "Prove senza terminale:  Prove:",
     " tavolux_headless.h      make test",
 };
 constexpr const char *contacts_right[] = {
@@ -61,8 +58,7 @@ constexpr const char *contacts_right[] = {
 
 // Column c of a line written from column 1 is its character c - 1.
 constexpr bool fits_left_and_right(std::string_view line) {
-    return line.size() > box_middle && line.size() <= box_right - 1 &&
-           line[box_middle - 1] == ' ';
+    return line.size() > box_middle && line.size() <= box_right - 1 && line[box_middle - 1] == ' ';
 }
 constexpr bool contacts_fit() {
     for (std::string_view line : contacts_both)
@@ -89,11 +85,10 @@ struct box_row {
     bool horizontal;
 };
 constexpr box_row box_rows[] = {
-    {box_top, 218, 194, 191, true},
-    {box_top + 1, 179, 179, 179, false}, {box_top + 2, 179, 179, 179, false},
-    {box_top + 3, 179, 179, 179, false}, {box_top + 4, 179, 179, 179, false},
-    {box_top + 5, 179, 179, 179, false}, {box_top + 6, 179, 179, 179, false},
-    {box_top + 7, 179, 179, 179, false},
+    {box_top, 218, 194, 191, true},      {box_top + 1, 179, 179, 179, false},
+    {box_top + 2, 179, 179, 179, false}, {box_top + 3, 179, 179, 179, false},
+    {box_top + 4, 179, 179, 179, false}, {box_top + 5, 179, 179, 179, false},
+    {box_top + 6, 179, 179, 179, false}, {box_top + 7, 179, 179, 179, false},
     {box_bottom, 192, 193, 217, true},
 };
 
@@ -152,8 +147,7 @@ void tour_wait_key() {
 
 void tour_text_window(int16_t width, int16_t lines, const char *title, const char *const *text) {
     const int16_t w = Tvx_first_free();
-    Tvx_define(w, width, lines, FRAME_DOUBLE, text_frame_attr, text_attr, title_attr, width, lines,
-               title);
+    Tvx_define(w, width, lines, FRAME_DOUBLE, text_frame_attr, text_attr, title_attr, width, lines, title);
     for (int16_t i = 0; i < lines; ++i) Tvx_write(w, 0, i, text[i], text_attr);
     Tvx_open(w, ISTANT, POS_CENTER, POS_CENTER);
     tour_wait_key();

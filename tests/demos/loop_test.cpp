@@ -147,8 +147,7 @@ TEST_F(Loop, StartsOnTheBackgroundWithToneLinesBannerAndThreeWindows) {
         EXPECT_STREQ(d.title, windows[n].title);
         EXPECT_EQ(buffer_attr(n, 0, windows[n].height - 1), windows[n].text_attr);
     }
-    const char *panel[] = {" Tavolux:  Tavolux System ",
-                           "             Versione  1.31                  "};
+    const char *panel[] = {" Tavolux:  Tavolux System ", "             Versione  1.31                  "};
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(buffer_text(1, 2, i + 1, static_cast<int>(std::string(panel[i]).size())), panel[i]);
         EXPECT_EQ(buffer_attr(1, 2, i + 1), 156);
@@ -189,17 +188,15 @@ TEST_F(Loop, OneCycleRunsItsStepsAndLeavesTheBackgroundIntact) {
     add_steps(note, -1, 0, 20);
     add_steps(note, 0, 1, 8);
     add_steps(note, 1, 0, 20);
-    EXPECT_EQ(track(film.frames, [](const Screen &f) {
-                  return find_text(f, "Un tasto qualunque per", 113);
-              }),
+    EXPECT_EQ(track(film.frames, [](const Screen &f) { return find_text(f, "Un tasto qualunque per", 113); }),
               note);
 
     // Window 0's corner: shrunk on the left and the top and on all sides,
     // moved to (20, 3) and back, then right and down by relative moves.
-    const std::vector<Place> corner_stops{{0, 0}, {5, 0}, {0, 0}, {0, 5},  {0, 0},  {5, 5},
-                                          {0, 0}, {20, 3}, {0, 0}, {20, 0}, {0, 0}, {0, 3}, {0, 0}};
-    EXPECT_TRUE(in_order(corner_stops,
-                         track(film.frames, [](const Screen &f) { return the_cell(f, 201, 66); })));
+    const std::vector<Place> corner_stops{{0, 0},  {5, 0}, {0, 0},  {0, 5}, {0, 0}, {5, 5}, {0, 0},
+                                          {20, 3}, {0, 0}, {20, 0}, {0, 0}, {0, 3}, {0, 0}};
+    EXPECT_TRUE(
+        in_order(corner_stops, track(film.frames, [](const Screen &f) { return the_cell(f, 201, 66); })));
 
     // Shrunk to 10 x 10, its view goes round a square one cell a step:
     // up to (5, 0), right to (10, 0), down to (10, 5), left back to (5, 5).
@@ -235,16 +232,15 @@ TEST_F(Loop, WithoutAKeySixCyclesRunSlowingDown) {
     ASSERT_GT(per_cycle, 0u);
     std::vector<unsigned> pauses;
     tvx_headless_on_pause(
-        [](unsigned ms, void *ctx) { static_cast<std::vector<unsigned> *>(ctx)->push_back(ms); },
-        &pauses);
+        [](unsigned ms, void *ctx) { static_cast<std::vector<unsigned> *>(ctx)->push_back(ms); }, &pauses);
     EXPECT_EQ(run_main(), 0);
 
     ASSERT_EQ(pauses.size(), 6 * per_cycle);
     const unsigned speeds[] = {13, 55, 110};
     for (std::size_t i = 0; i < pauses.size(); ++i)
         if (pauses[i] != speeds[i / (2 * per_cycle)]) {
-            ADD_FAILURE() << "pause " << i << " of cycle " << i / per_cycle + 1 << " lasts "
-                          << pauses[i] << " ms";
+            ADD_FAILURE() << "pause " << i << " of cycle " << i / per_cycle + 1 << " lasts " << pauses[i]
+                          << " ms";
             break;
         }
     EXPECT_EQ(tvx_headless_tone_count(), 2u);

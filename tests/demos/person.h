@@ -14,8 +14,7 @@
 using Screen = std::vector<unsigned short>;
 using Press = std::vector<int>;  // one key: one code, or the two of an extended key
 
-inline const Press kEnter{13}, kEsc{27}, kUp{224, 72}, kDown{224, 80}, kHome{224, 71},
-    kF1{0, 59}, kF2{0, 60};
+inline const Press kEnter{13}, kEsc{27}, kUp{224, 72}, kDown{224, 80}, kHome{224, 71}, kF1{0, 59}, kF2{0, 60};
 
 // ALT and a letter: the extended prefix and the letter key's scan code.
 inline Press alt(char letter) {
@@ -30,10 +29,10 @@ inline Press alt(char letter) {
 
 // What the person saw when the program waited for a key.
 struct Wait {
-    std::string label;       // the name the script gave this wait, if any
+    std::string label;  // the name the script gave this wait, if any
     Screen screen;
-    unsigned long pauses;    // effect pauses made before it
-    unsigned long tones;     // tones played before it
+    unsigned long pauses;  // effect pauses made before it
+    unsigned long tones;   // tones played before it
     int cursor_col, cursor_row, cursor_visible;
 };
 
@@ -99,8 +98,7 @@ private:
         if (p.script.empty()) return;
         Step step = std::move(p.script.front());
         p.script.pop_front();
-        Wait w{step.label, screen_cells(), tvx_headless_pause_count(), tvx_headless_tone_count(),
-               0, 0, 0};
+        Wait w{step.label, screen_cells(), tvx_headless_pause_count(), tvx_headless_tone_count(), 0, 0, 0};
         tvx_headless_cursor(&w.cursor_col, &w.cursor_row, &w.cursor_visible, nullptr, nullptr);
         p.seen.push_back(std::move(w));
         for (int code : step.key) tvx_headless_key(code);

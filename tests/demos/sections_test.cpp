@@ -11,8 +11,7 @@ namespace {
 
 const std::string press_a_key = "Premi un tasto";
 const std::string to_go_on = "Premi un tasto per continuare";
-const std::string help_first_line =
-    "Questo dimostrativo consente di valutare e verificare le prestazioni";
+const std::string help_first_line = "Questo dimostrativo consente di valutare e verificare le prestazioni";
 
 class Section : public Tour {
 protected:
@@ -69,9 +68,8 @@ struct named_effect {
     int16_t code;
 };
 constexpr named_effect effects[] = {
-    {"ISTANT", ISTANT},       {"FADEUP", FADEUP},       {"FADEDOWN", FADEDOWN},
-    {"FADELEFT", FADELEFT},   {"FADERIGHT", FADERIGHT}, {"FADEHORIZ", FADEHORIZ},
-    {"FADEVERT", FADEVERT},
+    {"ISTANT", ISTANT},       {"FADEUP", FADEUP},       {"FADEDOWN", FADEDOWN}, {"FADELEFT", FADELEFT},
+    {"FADERIGHT", FADERIGHT}, {"FADEHORIZ", FADEHORIZ}, {"FADEVERT", FADEVERT},
 };
 
 // The section's window stands in the bottom left corner (its text rows 4
@@ -79,7 +77,9 @@ constexpr named_effect effects[] = {
 // 4 and ends on row 19, above the prompts.
 void script_effects(Person &person) {
     for (const named_effect &e : effects)
-        person.at(std::string("name ") + e.name).press(kEnter).at(std::string("open ") + e.name)
+        person.at(std::string("name ") + e.name)
+            .press(kEnter)
+            .at(std::string("open ") + e.name)
             .press(kEnter);
     person.at("last").press(kEnter);
 }
@@ -195,8 +195,8 @@ TEST_F(Section, MovingTakesTheSmallHelpWindowAroundTheScreen) {
     // A 66 x 8 window centred: text cell (x, y) at column 7 + x, row 8 + y.
     const Wait &prompt = person.wait("prompt"), &moved = person.wait("moved");
     EXPECT_EQ(Place(6, 7), the_cell(prompt.screen, 201, 0x12));
-    EXPECT_TRUE(shows(prompt.screen, 7, 8, "Tavolux consente di muovere una finestra lungo lo schermo.",
-                      0x1E));
+    EXPECT_TRUE(
+        shows(prompt.screen, 7, 8, "Tavolux consente di muovere una finestra lungo lo schermo.", 0x1E));
     EXPECT_TRUE(shows(prompt.screen, 7, 14, to_go_on, 0x1E));
     EXPECT_TRUE(find_cells(prompt.screen, 218, 0x41).empty());
 
@@ -302,9 +302,8 @@ TEST_F(Section, ResizingShrinksAndGrowsTheWholeHelpWindowOnEverySide) {
         int dw, dh, dcol, drow;  // per cell of growth
     };
     const side_step steps[] = {
-        {SIDE_RIGHT, 30, 1, 0, 0, 0},      {SIDE_BOTTOM, 5, 0, 1, 0, 0},
-        {SIDE_LEFT, 30, 1, 0, -1, 0},      {SIDE_TOP, 5, 0, 1, 0, -1},
-        {SIDE_LEFT_RIGHT, 20, 2, 0, -1, 0}, {SIDE_TOP_BOTTOM, 5, 0, 2, 0, -1},
+        {SIDE_RIGHT, 30, 1, 0, 0, 0}, {SIDE_BOTTOM, 5, 0, 1, 0, 0},       {SIDE_LEFT, 30, 1, 0, -1, 0},
+        {SIDE_TOP, 5, 0, 1, 0, -1},   {SIDE_LEFT_RIGHT, 20, 2, 0, -1, 0}, {SIDE_TOP_BOTTOM, 5, 0, 2, 0, -1},
         {SIDE_ALL, 5, 2, 2, -1, -1},
     };
     struct corners {
@@ -327,10 +326,9 @@ TEST_F(Section, ResizingShrinksAndGrowsTheWholeHelpWindowOnEverySide) {
         seen.push_back({the_cell(f, 218, 0x41), the_cell(f, 217, 0x41)});
     ASSERT_EQ(seen.size(), expected.size());
     for (std::size_t i = 0; i < seen.size(); ++i)
-        EXPECT_TRUE(seen[i] == expected[i]) << "step " << i << ": " << seen[i].top_left << " "
-                                            << seen[i].bottom_right << " instead of "
-                                            << expected[i].top_left << " "
-                                            << expected[i].bottom_right;
+        EXPECT_TRUE(seen[i] == expected[i])
+            << "step " << i << ": " << seen[i].top_left << " " << seen[i].bottom_right << " instead of "
+            << expected[i].top_left << " " << expected[i].bottom_right;
 
     EXPECT_EQ(Place(5, 4), the_cell(resized.screen, 218, 0x41));
     EXPECT_EQ(Place(74, 19), the_cell(resized.screen, 217, 0x41));
@@ -368,14 +366,13 @@ TEST_F(Section, InputTypesWalkTheFourteenFieldsWithTheCursorKeys) {
 
     const Screen &first = person.wait("field 0").screen;
     EXPECT_EQ(Place(4, 1), the_cell(first, 201, 0x12));
-    EXPECT_TRUE(shows(first, 5, 2, "Qui di seguito un esempio con i possibili tipi di input ammessi",
-                      0x1E));
-    EXPECT_TRUE(shows(first, 5, 6,
-                      "--Nome--      --Descrizione input--                        --Input--", 0x1E));
-    EXPECT_TRUE(shows(first, 5, field_row(0),
-                      "IT_ALFANUM    Tutti i caratteri Ascii .................. :", 0x1E));
-    EXPECT_TRUE(shows(first, 5, field_row(13),
-                      "IT_LOGICAL    S oppure N ............................... :", 0x1E));
+    EXPECT_TRUE(shows(first, 5, 2, "Qui di seguito un esempio con i possibili tipi di input ammessi", 0x1E));
+    EXPECT_TRUE(
+        shows(first, 5, 6, "--Nome--      --Descrizione input--                        --Input--", 0x1E));
+    EXPECT_TRUE(
+        shows(first, 5, field_row(0), "IT_ALFANUM    Tutti i caratteri Ascii .................. :", 0x1E));
+    EXPECT_TRUE(
+        shows(first, 5, field_row(13), "IT_LOGICAL    S oppure N ............................... :", 0x1E));
     EXPECT_TRUE(shows(first, field_col, field_row(0), std::string(10, ' '), 0x39));
     EXPECT_TRUE(editing(person.wait("field 0"), 0));
 
@@ -410,9 +407,9 @@ TEST_F(Section, InputTypesWalkTheFourteenFieldsWithTheCursorKeys) {
         int field;
         const char *value;
     };
-    for (const shown v : {shown{0, "Ciao      "}, shown{1, "ABC       "}, shown{4, "     0"},
-                          shown{5, "000000"}, shown{6, "     0.0"}, shown{date_field, "30/04/89"},
-                          shown{logical_field, "S"}})
+    for (const shown v :
+         {shown{0, "Ciao      "}, shown{1, "ABC       "}, shown{4, "     0"}, shown{5, "000000"},
+          shown{6, "     0.0"}, shown{date_field, "30/04/89"}, shown{logical_field, "S"}})
         EXPECT_TRUE(shows(done, field_col, field_row(v.field), v.value, 0x1B)) << v.value;
 }
 
@@ -432,16 +429,15 @@ TEST_F(Section, InputTypesGiveEachFieldItsTypeAndLength) {
         const char *keys, *shown;  // shown: the whole field, as long as it is
     };
     const typed fields[] = {
-        {"a1", "a1        "}, {"a1", "A1        "}, {"a1", "a         "}, {"a1", "A         "},
-        {"a1", "     1"},     {"000012", "000012"},    {"1", "     1.0"},    {"1", "    1.00"},
+        {"a1", "a1        "}, {"a1", "A1        "}, {"a1", "a         "},   {"a1", "A         "},
+        {"a1", "     1"},     {"000012", "000012"}, {"1", "     1.0"},      {"1", "    1.00"},
         {"1", "   1.000"},    {"1.5", "      1.5"}, {"010189", "01/01/89"}, {"1230", "12:30"},
         {"af", "  AF"},       {"n", "N"},
     };
     for (std::size_t i = 0; i < std::size(fields); ++i) {
         person.at("field " + std::to_string(i)).type(fields[i].keys);
         if (i == 1)
-            for (const Press &key : page_keys)
-                person.press(key).at("again after " + std::to_string(key[1]));
+            for (const Press &key : page_keys) person.press(key).at("again after " + std::to_string(key[1]));
         person.press(i + 1 < std::size(fields) ? kDown : kEnter);
     }
     person.at("done").press(kEnter);
@@ -477,8 +473,7 @@ TEST_F(Section, SelectionListRunsUntilFineDelleRisateIsChosen) {
     // the list at column 10, row 13, its elements from column 11, row 14.
     const Screen &list = person.wait("list").screen;
     EXPECT_EQ(Place(6, 6), the_cell(list, 201, 0x41));
-    EXPECT_TRUE(shows(list, 7, 7, "Un esempio della funzione Tvx_select che consente di selezionare",
-                      0x5E));
+    EXPECT_TRUE(shows(list, 7, 7, "Un esempio della funzione Tvx_select che consente di selezionare", 0x5E));
     EXPECT_EQ(Place(10, 13), the_cell(list, 218, 0x14));
     EXPECT_TRUE(shows(list, 11, 14, "la Stampatrice", 0x79));
     const char *rest[] = {"il Monitore", "il Modulo", "le Diskette", "il Minidisco"};

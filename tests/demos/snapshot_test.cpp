@@ -54,7 +54,8 @@ private:
         if (!step.snapshot.empty()) {
             if (c.mask) c.mask();
             c.mask = nullptr;
-            const std::string path = std::string(TVX_SOURCE_DIR "/tests/demos/snapshots/") + step.snapshot + ".txt";
+            const std::string path =
+                std::string(TVX_SOURCE_DIR "/tests/demos/snapshots/") + step.snapshot + ".txt";
             if (tvx_headless_snapshot_check(path.c_str()) != TVX_SNAPSHOT_SAME)
                 c.failures += step.snapshot + ":\n" + tvx_headless_snapshot_report();
             c.taken.push_back(step.snapshot);
@@ -71,7 +72,8 @@ void blank_clock() {
         const std::string text = row_text(row);
         for (std::sregex_iterator m(text.begin(), text.end(), clock), end; m != end; ++m)
             for (int col = static_cast<int>(m->position()); col < m->position() + m->length(); ++col)
-                tvx_headless_set_cell(col, row, static_cast<unsigned short>((tvx_headless_cell(col, row) & 0xFF00) | '#'));
+                tvx_headless_set_cell(
+                    col, row, static_cast<unsigned short>((tvx_headless_cell(col, row) & 0xFF00) | '#'));
     }
 }
 
@@ -104,14 +106,30 @@ struct SectionShot {
 // date and time are blanked: they are the only cells that change.
 TEST_F(TourScreens, FirstScreenOfEverySection) {
     const SectionShot sections[] = {
-        {256, "generali-help"},          {257, "generali-informazioni"}, {258, "generali-registrazione"},
-        {512, "window-note"},            {513, "window-apertura"},       {514, "window-chiusura"},
-        {515, "window-movimento"},       {516, "window-scrolling"},      {517, "window-viewing"},
-        {518, "window-sizeing"},         {768, "input-note"},            {769, "input-tipi"},
-        {770, "input-select"},           {1024, "menu-note"},            {1025, "menu-descrizioni"},
-        {1026, "menu-abilitazione"},     {1027, "menu-lunghezza"},       {1280, "varie-note"},
-        {1281, "varie-interrogazioni"},  {1282, "varie-velocita"},       {1283, "varie-suoni"},
-        {1284, "varie-cursore"},         {1285, "varie-opzioni"},        {1286, "varie-attributi"},
+        {256, "generali-help"},
+        {257, "generali-informazioni"},
+        {258, "generali-registrazione"},
+        {512, "window-note"},
+        {513, "window-apertura"},
+        {514, "window-chiusura"},
+        {515, "window-movimento"},
+        {516, "window-scrolling"},
+        {517, "window-viewing"},
+        {518, "window-sizeing"},
+        {768, "input-note"},
+        {769, "input-tipi"},
+        {770, "input-select"},
+        {1024, "menu-note"},
+        {1025, "menu-descrizioni"},
+        {1026, "menu-abilitazione"},
+        {1027, "menu-lunghezza"},
+        {1280, "varie-note"},
+        {1281, "varie-interrogazioni"},
+        {1282, "varie-velocita"},
+        {1283, "varie-suoni"},
+        {1284, "varie-cursore"},
+        {1285, "varie-opzioni"},
+        {1286, "varie-attributi"},
     };
     for (const SectionShot &s : sections) {
         SCOPED_TRACE(s.name);

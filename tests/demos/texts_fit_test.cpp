@@ -49,8 +49,8 @@ extern "C" {
 int16_t __wrap_Tvx_define(int16_t n, int16_t width, int16_t height, int16_t frame, int16_t frame_attr,
                           int16_t text_attr, int16_t title_attr, int16_t vwidth, int16_t vheight,
                           const char *title) {
-    const int16_t r = __real_Tvx_define(n, width, height, frame, frame_attr, text_attr, title_attr,
-                                        vwidth, vheight, title);
+    const int16_t r =
+        __real_Tvx_define(n, width, height, frame, frame_attr, text_attr, title_attr, vwidth, vheight, title);
     if (watched.on && r == TVX_OK) {
         if (const auto it = watched.current.find(n); it != watched.current.end())
             watched.done.push_back(it->second);
@@ -61,8 +61,7 @@ int16_t __wrap_Tvx_define(int16_t n, int16_t width, int16_t height, int16_t fram
 }
 
 int16_t __wrap_Tvx_write(int16_t n, int16_t col, int16_t row, const char *text, int16_t attr) {
-    if (watched.on && text && n >= 0 && n < static_cast<int>(tvx_wm.count) &&
-        watched.current.count(n)) {
+    if (watched.on && text && n >= 0 && n < static_cast<int>(tvx_wm.count) && watched.current.count(n)) {
         const WINDOW_DESC &w = tvx_wm.slots[n];
         const auto length = static_cast<uint32_t>(std::string(text).size());
         int c = -1, r = -1;
@@ -89,20 +88,22 @@ struct item_run {
     std::vector<Press> keys;
 };
 
-std::vector<Press> times(const Press &key, int n) { return std::vector<Press>(static_cast<std::size_t>(n), key); }
+std::vector<Press> times(const Press &key, int n) {
+    return std::vector<Press>(static_cast<std::size_t>(n), key);
+}
 
 std::vector<item_run> every_item() {
     std::vector<item_run> items;
     // The fixed texts, the help and the information window: one key each.
-    for (const int code : {256, 257, 258, 512, 768, 1024, 1025, 1026, 1027, 1280, 1281, 1282, 1283,
-                           1284, 1285, 1286})
+    for (const int code :
+         {256, 257, 258, 512, 768, 1024, 1025, 1026, 1027, 1280, 1281, 1282, 1283, 1284, 1285, 1286})
         items.push_back({code, {kEnter}});
     items.push_back({513, times(kEnter, 15)});  // seven effects, two waits each, and the last
     items.push_back({514, times(kEnter, 15)});
-    items.push_back({515, times(kEnter, 2)});   // moving: the prompt before and after
-    items.push_back({516, times(kEnter, 2)});   // scrolling
-    items.push_back({517, times(kEnter, 5)});   // viewing: three views between the prompts
-    items.push_back({518, times(kEnter, 2)});   // resizing
+    items.push_back({515, times(kEnter, 2)});      // moving: the prompt before and after
+    items.push_back({516, times(kEnter, 2)});      // scrolling
+    items.push_back({517, times(kEnter, 5)});      // viewing: three views between the prompts
+    items.push_back({518, times(kEnter, 2)});      // resizing
     std::vector<Press> fields = times(kDown, 13);  // the fourteen fields, the last one with a value
     fields.push_back({'s'});
     fields.push_back(kDown);

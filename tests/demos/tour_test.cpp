@@ -17,8 +17,8 @@ void expect_bar(const Screen &s) {
         int col;
         const char *text;
     };
-    for (const title t : {title{2, "Generali"}, title{12, "Window"}, title{20, "Input"},
-                          title{27, "Menu"}, title{33, "Varie"}})
+    for (const title t : {title{2, "Generali"}, title{12, "Window"}, title{20, "Input"}, title{27, "Menu"},
+                          title{33, "Varie"}})
         EXPECT_TRUE(shows(s, t.col, 0, t.text, 0x30)) << t.text;
     for (int col = 0; col < 80; ++col) {
         EXPECT_EQ(attr_of(s, col, 0), 0x30) << "bar, column " << col;
@@ -147,12 +147,10 @@ TEST_F(Tour, TextWindowsWaitForAKeyTypedAfterTheyAppear) {
     };
     const text_window windows[] = {
         {258, "Registrazione all'uso di Tavolux", 70, 17, nullptr},
-        {512, "Gestione Window", 70, 9,
-         "La parte principale del programma Tavolux e' costituita dalla fun-"},
+        {512, "Gestione Window", 70, 9, "La parte principale del programma Tavolux e' costituita dalla fun-"},
         {768, "Input Controllato", 70, 5,
          "Sotto la voce Input Controllato rientrano un insieme di funzioni che"},
-        {1024, "Menu pull-down", 70, 8,
-         "Un gruppo di funzioni all'interno di Tavolux riguarda la gestione"},
+        {1024, "Menu pull-down", 70, 8, "Un gruppo di funzioni all'interno di Tavolux riguarda la gestione"},
         {1025, "Descrizioni aggiuntive", 70, 8,
          "E' possibile agganciare un'insieme di descrizioni aggiuntive al menu"},
         {1026, "Abilitazione e disabilitazione", 70, 11,
@@ -166,12 +164,9 @@ TEST_F(Tour, TextWindowsWaitForAKeyTypedAfterTheyAppear) {
          "Tutte le funzioni che comportano movimento (open, move, size,"},
         {1283, "Gestione del suono", 65, 11,
          "Esistono due funzioni in Tavolux che consentono la generazione"},
-        {1284, "Gestione del cursore", 60, 8,
-         "Per quanto riguarda la manipolazione del cursore nell'ambito"},
-        {1285, "Gestione delle opzioni", 60, 12,
-         "Una funzione in Tavolux consente la modifica di una serie"},
-        {1286, "Attributi video", 60, 13,
-         "E' possibile una gestione completa degli attributi video e"},
+        {1284, "Gestione del cursore", 60, 8, "Per quanto riguarda la manipolazione del cursore nell'ambito"},
+        {1285, "Gestione delle opzioni", 60, 12, "Una funzione in Tavolux consente la modifica di una serie"},
+        {1286, "Attributi video", 60, 13, "E' possibile una gestione completa degli attributi video e"},
     };
     for (const text_window &t : windows) {
         SCOPED_TRACE(t.title);
@@ -214,8 +209,8 @@ TEST_F(Tour, F1ShowsTheHelpWindowAsGeneraliHelpDoes) {
     EXPECT_EQ(Place(5, 4), the_cell(help, 218, 0x41));
     EXPECT_EQ(Place(74, 19), the_cell(help, 217, 0x41));
     EXPECT_NE(text_of(help, 5, 4, 70).find(" Spiegazioni per l'uso "), std::string::npos);
-    EXPECT_TRUE(shows(help, 6, 5,
-                      "Questo dimostrativo consente di valutare e verificare le prestazioni", 0x5E));
+    EXPECT_TRUE(
+        shows(help, 6, 5, "Questo dimostrativo consente di valutare e verificare le prestazioni", 0x5E));
     EXPECT_TRUE(shows(help, 6, 17, std::string(68, ' '), 0x5E));
     EXPECT_TRUE(shows(help, 6, 18, any_key, 0x5E));
     expect_bar(help);
@@ -256,9 +251,9 @@ TEST_F(Tour, InformationWindowShowsVersionDateTimeProcessorAndAdapter) {
     struct corner {
         int col, row, glyph;
     };
-    for (const corner c : {corner{left, top, 218}, corner{middle, top, 194}, corner{right, top, 191},
-                           corner{left, bottom, 192}, corner{middle, bottom, 193},
-                           corner{right, bottom, 217}}) {
+    for (const corner c :
+         {corner{left, top, 218}, corner{middle, top, 194}, corner{right, top, 191},
+          corner{left, bottom, 192}, corner{middle, bottom, 193}, corner{right, bottom, 217}}) {
         EXPECT_EQ(ch_of(s, c.col, c.row), c.glyph) << Place(c.col, c.row);
         EXPECT_EQ(attr_of(s, c.col, c.row), 0x1B) << Place(c.col, c.row);
     }
@@ -291,8 +286,8 @@ TEST_F(Headless, InformationWindowNamesTheAdapter) {
         int os2_type;
         const char *name;
     };
-    for (const adapter a : {adapter{3, "VGA"}, adapter{2, "EGA"}, adapter{1, "CGA"},
-                            adapter{0, "MDA"}, adapter{7, "sconosciuta"}}) {
+    for (const adapter a : {adapter{3, "VGA"}, adapter{2, "EGA"}, adapter{1, "CGA"}, adapter{0, "MDA"},
+                            adapter{7, "sconosciuta"}}) {
         SCOPED_TRACE(a.name);
         tvx_headless_reset();
         tvx_headless_set_adapter(a.os2_type);

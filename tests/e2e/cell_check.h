@@ -31,11 +31,13 @@ inline std::string cell_fault(const pty_cell &seen, unsigned short cell, colours
     const unsigned char ch = cell & 0xFF, attr = cell >> 8;
     std::ostringstream why;
     if (seen.ch != reference_glyph(ch))
-        why << "glyph U+" << std::hex << static_cast<uint32_t>(seen.ch) << " for code " << std::dec << int(ch) << "; ";
+        why << "glyph U+" << std::hex << static_cast<uint32_t>(seen.ch) << " for code " << std::dec << int(ch)
+            << "; ";
     if (seen.blink != bool(attr & 0x80)) why << "blink " << seen.blink << "; ";
     if (mode == colours::none) {
         if (seen.bold != bool(attr & 0x08)) why << "bold " << seen.bold << "; ";
-        if (!VTERM_COLOR_IS_DEFAULT_FG(&seen.fg) || !VTERM_COLOR_IS_DEFAULT_BG(&seen.bg)) why << "colour sent; ";
+        if (!VTERM_COLOR_IS_DEFAULT_FG(&seen.fg) || !VTERM_COLOR_IS_DEFAULT_BG(&seen.bg))
+            why << "colour sent; ";
     } else {
         if (!colour_is(seen.fg, attr & 0x0F, mode)) why << "foreground; ";
         if (!colour_is(seen.bg, (attr >> 4) & 0x07, mode)) why << "background; ";

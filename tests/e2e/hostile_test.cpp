@@ -69,7 +69,7 @@ TEST(Hostile, AForkedChildEndsWithoutTouchingTheParentsScreen) {
 
 struct ending {
     const char *name;
-    int sent;      // sent from outside; 0: the key below
+    int sent;  // sent from outside; 0: the key below
     const char *key;
     int ends_by;  // the signal the program dies of
 };
@@ -85,8 +85,10 @@ TEST(Hostile, TheRarerFatalSignalsAndTerminateGiveTheTerminalBack) {
         SCOPED_TRACE(e.name);
         pty_terminal t;
         start_picture(t);
-        if (e.key) t.send(e.key);
-        else t.signal(e.sent);
+        if (e.key)
+            t.send(e.key);
+        else
+            t.signal(e.sent);
         EXPECT_TRUE(ended_by(t.wait_exit(), e.ends_by));
         expect_given_back(t);
     }
@@ -103,7 +105,8 @@ TEST(Hostile, AProgramsOwnHandlerRunsAfterTheTerminalIsGivenBack) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 3) << "the program's handler ends it";
     expect_given_back(t);
     bool said = false;
-    for (int row = 0; row < t.rows(); ++row) said = said || t.row_text(row).find("program handler ran") != std::string::npos;
+    for (int row = 0; row < t.rows(); ++row)
+        said = said || t.row_text(row).find("program handler ran") != std::string::npos;
     EXPECT_TRUE(said) << "its words on the primary screen";
 }
 
@@ -113,7 +116,8 @@ TEST(Hostile, AProgramsOwnHandlerRunsAfterTheTerminalIsGivenBack) {
 TEST(Hostile, AHangUpEndsTheLoopPromptly) {
     pty_terminal t;
     ASSERT_TRUE(t.start(TVXLOOP_PATH));
-    ASSERT_TRUE(t.wait_until([&] { return t.alt_screen() && t.row_text(24).find("Dimostrativo") != std::string::npos; }));
+    ASSERT_TRUE(t.wait_until(
+        [&] { return t.alt_screen() && t.row_text(24).find("Dimostrativo") != std::string::npos; }));
     const auto hung = std::chrono::steady_clock::now();
     t.hang_up();
     const auto status = t.wait_exit();

@@ -42,9 +42,9 @@ struct function_key {
     int plain, shift, ctrl, alt;
 };
 constexpr function_key function_keys[] = {
-    {1, 59, 84, 94, 104},   {2, 60, 85, 95, 105},   {3, 61, 86, 96, 106},    {4, 62, 87, 97, 107},
-    {5, 63, 88, 98, 108},   {6, 64, 89, 99, 109},   {7, 65, 90, 100, 110},   {8, 66, 91, 101, 111},
-    {9, 67, 92, 102, 112},  {10, 68, 93, 103, 113}, {11, 133, 135, 137, 139}, {12, 134, 136, 138, 140},
+    {1, 59, 84, 94, 104},  {2, 60, 85, 95, 105},   {3, 61, 86, 96, 106},     {4, 62, 87, 97, 107},
+    {5, 63, 88, 98, 108},  {6, 64, 89, 99, 109},   {7, 65, 90, 100, 110},    {8, 66, 91, 101, 111},
+    {9, 67, 92, 102, 112}, {10, 68, 93, 103, 113}, {11, 133, 135, 137, 139}, {12, 134, 136, 138, 140},
 };
 
 // Keys with codes of their own, with each modifier.
@@ -118,7 +118,8 @@ std::vector<key_case> key_table(pty_terminal &t) {
     add_char("Ctrl+Space", ' ', ctrl, {0, 3});
     add_char("Alt+-", '-', alt, {0, 130});
     add_char("Alt+=", '=', alt, {0, 131});
-    for (const char *p = "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"; *p; ++p) add_char(std::string(1, *p), *p, none, {*p});
+    for (const char *p = "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"; *p; ++p)
+        add_char(std::string(1, *p), *p, none, {*p});
     // Characters of code page 437 typed as UTF-8.
     const std::pair<char32_t, int> cp437[] = {{U'é', 130}, {U'Ä', 142}, {U'ñ', 164}, {U'£', 156},
                                               {U'½', 171}, {U'ß', 225}, {U'°', 248}, {U'█', 219}};
@@ -238,7 +239,9 @@ TEST_F(Echo, LoneEscAndEscWithALetter) {
     ASSERT_TRUE(wait_codes(1)) << "a lone Esc comes through without another byte";
     term.send("a");
     ASSERT_TRUE(wait_codes(2));
-    term.send("\x1b" "a");
+    term.send(
+        "\x1b"
+        "a");
     expect_clean_exit();
     EXPECT_EQ(join(read_log(log_path)), "27 97 0 30");
 }
@@ -257,11 +260,11 @@ TEST_F(Echo, HighBytesInEachCharacterSet) {
         std::vector<int> codes;
     };
     const charset_case cases[] = {
-        {"LC_ALL=C.UTF-8", "\xe7", {0, 34}},                // Alt+G, after the wait
-        {"LC_ALL=C.UTF-8", "\xc3(", {0, 46, '('}},          // Alt+C, then (
-        {"LC_ALL=C.UTF-8", "\xc3\xa9\xc1", {130, 0, 30}},  // e acute as UTF-8, Alt+A
-        {"LC_ALL=C.UTF-8", "\xa9v", {0, 129, 'v'}},        // a lone continuation: Alt+)
-        {"LC_ALL=C", "\xe7\xe9", {0, 34, 0, 23}},          // ASCII: Alt+G, Alt+I
+        {"LC_ALL=C.UTF-8", "\xe7", {0, 34}},                             // Alt+G, after the wait
+        {"LC_ALL=C.UTF-8", "\xc3(", {0, 46, '('}},                       // Alt+C, then (
+        {"LC_ALL=C.UTF-8", "\xc3\xa9\xc1", {130, 0, 30}},                // e acute as UTF-8, Alt+A
+        {"LC_ALL=C.UTF-8", "\xa9v", {0, 129, 'v'}},                      // a lone continuation: Alt+)
+        {"LC_ALL=C", "\xe7\xe9", {0, 34, 0, 23}},                        // ASCII: Alt+G, Alt+I
         {"LC_ALL=en_US.ISO-8859-1", "\xe7\xe9\xc1", {135, 130, 0, 30}},  // c cedilla, e acute; Alt+A
     };
     for (const charset_case &c : cases) {

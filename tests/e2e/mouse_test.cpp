@@ -32,9 +32,9 @@ TEST_F(TourMouse, TitleItemAndListElement) {
     term.click(22, 0);  // "Input"
     ASSERT_TRUE(settle([&] { return shows(term, 20, 2, "Note", 0x0F); }, "the Input submenu"));
     term.click(22, 4);  // "Select"
-    ASSERT_TRUE(settle(
-        [&] { return glyph_at(term, 10, 13, U'┌') && shows(term, 11, 14, "la Stampatrice", 0x79); },
-        "the list"));
+    ASSERT_TRUE(
+        settle([&] { return glyph_at(term, 10, 13, U'┌') && shows(term, 11, 14, "la Stampatrice", 0x79); },
+               "the list"));
     turn_wheel_down();
     turn_wheel_down();
     ASSERT_TRUE(settle([&] { return shows(term, 11, 16, "il Modulo", 0x79); }, "the highlight two down"));
@@ -42,11 +42,13 @@ TEST_F(TourMouse, TitleItemAndListElement) {
     term.click(12, 17);  // "le Diskette"
     ASSERT_TRUE(settle([&] { return shows(term, 20, 15, "le Diskette", 0x5B); }, "the element chosen"));
     press(VTERM_KEY_ENTER);
-    ASSERT_TRUE(settle([&] { return shows(term, 11, 17, "le Diskette", 0x79); }, "the list again, from there"));
+    ASSERT_TRUE(
+        settle([&] { return shows(term, 11, 17, "le Diskette", 0x79); }, "the list again, from there"));
     turn_wheel_down();
     ASSERT_TRUE(settle([&] { return shows(term, 11, 18, "il Minidisco", 0x79); }, "the wheel's step"));
     for (int i = 0; i < 5; ++i) turn_wheel_down();
-    ASSERT_TRUE(settle([&] { return shows(term, 11, 18, "Fine delle risate", 0x79); }, "scrolled to the end"));
+    ASSERT_TRUE(
+        settle([&] { return shows(term, 11, 18, "Fine delle risate", 0x79); }, "scrolled to the end"));
     term.click(12, 18);
     ASSERT_TRUE(settle([&] { return shows(term, 20, 15, "Fine delle risate", 0x5B); }, "the last chosen"));
     term.click(60, 20);  // a click continues, as a key does
@@ -83,8 +85,9 @@ TEST_F(TourMouse, NoReportingOnceGivenBack) {
     ASSERT_TRUE(term.wait_until([&] { return !term.alt_screen(); }));
     EXPECT_EQ(term.mouse_mode(), VTERM_PROP_MOUSE_NONE) << "stopped";
     term.signal(SIGCONT);
-    ASSERT_TRUE(term.wait_until([&] { return term.alt_screen() && term.mouse_mode() == VTERM_PROP_MOUSE_CLICK; }))
-        << "continued";
+    ASSERT_TRUE(term.wait_until([&] {
+        return term.alt_screen() && term.mouse_mode() == VTERM_PROP_MOUSE_CLICK;
+    })) << "continued";
     term.click(14, 0);
     ASSERT_TRUE(window_open_with_note_highlighted());
     term.signal(SIGTERM);

@@ -31,11 +31,14 @@ struct renderer {
 };
 
 colours colours_of(tvx_colour_mode m) {
-    return m == tvx_colour_mode::ansi ? colours::ansi : m == tvx_colour_mode::truecolor ? colours::truecolor : colours::none;
+    return m == tvx_colour_mode::ansi        ? colours::ansi
+           : m == tvx_colour_mode::truecolor ? colours::truecolor
+                                             : colours::none;
 }
 
 std::string faults(const pty_terminal &t, const screen &s, tvx_colour_mode mode) {
-    return screen_faults(t, [&](int c, int r) { return s[r * 80 + c]; }, colours_of(mode));
+    return screen_faults(
+        t, [&](int c, int r) { return s[r * 80 + c]; }, colours_of(mode));
 }
 
 std::string cursor_fault(const pty_terminal &t, const tvx_cursor_state &c) {
@@ -66,12 +69,11 @@ void change(screen &s, tvx_cursor_state &cursor, std::mt19937 &rng) {
             const int c0 = pick(70), r0 = pick(20), w = pick(10) + 2, h = pick(5) + 2;
             const uint8_t attr = static_cast<uint8_t>(rng());
             for (int r = r0; r < r0 + h; ++r)
-                for (int c = c0; c < c0 + w; ++c) s[r * 80 + c] = tvx_cell(static_cast<uint8_t>('A' + (r + c) % 26), attr);
+                for (int c = c0; c < c0 + w; ++c)
+                    s[r * 80 + c] = tvx_cell(static_cast<uint8_t>('A' + (r + c) % 26), attr);
             break;
         }
-        case 3:
-            std::copy(s.begin() + 80, s.end(), s.begin());
-            break;
+        case 3: std::copy(s.begin() + 80, s.end(), s.begin()); break;
         default: break;  // the cursor alone
     }
     if (pick(3) == 0) cursor = {pick(80), pick(25), pick(4) != 0, pick(2) ? 0 : 11, 13};
@@ -84,7 +86,8 @@ screen random_screen(std::mt19937 &rng) {
 }
 
 TEST(Render, EveryFrameShowsExactlyInEveryColourMode) {
-    for (const tvx_colour_mode mode : {tvx_colour_mode::ansi, tvx_colour_mode::truecolor, tvx_colour_mode::mono}) {
+    for (const tvx_colour_mode mode :
+         {tvx_colour_mode::ansi, tvx_colour_mode::truecolor, tvx_colour_mode::mono}) {
         SCOPED_TRACE(static_cast<int>(mode));
         std::mt19937 rng(1234);
         pty_terminal t;
@@ -117,7 +120,8 @@ TEST(Render, OnlyWhatChangedIsSent) {
 
     s[100] = tvx_cell('y', 0x1E);
     s[1500] = tvx_cell('z', 0x1E);
-    EXPECT_NE(r.render(s, hidden).find("\x1b[?2026h"), std::string::npos) << "two rows in synchronized output";
+    EXPECT_NE(r.render(s, hidden).find("\x1b[?2026h"), std::string::npos)
+        << "two rows in synchronized output";
 
     // A new cursor place alone is a move, not a repaint.
     const std::string moved = r.render(s, {7, 3, true, 0, 13});
@@ -134,10 +138,10 @@ TEST(Render, OnlyWhatChangedIsSent) {
 // the field's attribute: each case changes cells and the cursor once.
 struct small_case {
     const char *what;
-    int col, row, n;         // cells changed from (col, row)
+    int col, row, n;  // cells changed from (col, row)
     uint8_t ch, attr;
     tvx_cursor_state before, after;
-    std::size_t most;        // bytes at most
+    std::size_t most;  // bytes at most
 };
 
 TEST(Render, KeystrokeEchoAndOneCellCostAFewBytesAndStayExact) {
@@ -145,7 +149,15 @@ TEST(Render, KeystrokeEchoAndOneCellCostAFewBytesAndStayExact) {
         {"echo at the cursor", 20, 10, 1, 'k', 0x1F, {20, 10, true, 11, 12}, {21, 10, true, 11, 12}, 12},
         {"backspace", 19, 10, 1, ' ', 0x1F, {20, 10, true, 11, 12}, {19, 10, true, 11, 12}, 12},
         {"one cell, cursor hidden", 44, 3, 1, '#', 0x1F, {0, 0, false, 11, 12}, {0, 0, false, 11, 12}, 12},
-        {"one cell away from a shown cursor", 70, 12, 1, '#', 0x1F, {20, 10, true, 11, 12}, {20, 10, true, 11, 12}, 20},
+        {"one cell away from a shown cursor",
+         70,
+         12,
+         1,
+         '#',
+         0x1F,
+         {20, 10, true, 11, 12},
+         {20, 10, true, 11, 12},
+         20},
         {"a short run", 30, 5, 10, '=', 0x4E, {0, 0, false, 11, 12}, {0, 0, false, 11, 12}, 30},
     };
     for (const small_case &c : cases) {
@@ -205,9 +217,11 @@ screen text_lines(int first) {
     for (int row = 0; row < 25; ++row) {
         const int line = first + row;
         const uint8_t attr = line % 7 == 0 ? 0x4E : line % 3 == 0 ? 0x1F : 0x17;
-        const std::string text = "line " + std::to_string(line) + " of the text, " + std::string(line % 40, '=');
+        const std::string text =
+            "line " + std::to_string(line) + " of the text, " + std::string(line % 40, '=');
         for (int col = 0; col < 80; ++col)
-            s[row * 80 + col] = tvx_cell(col < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[col]) : ' ', attr);
+            s[row * 80 + col] =
+                tvx_cell(col < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[col]) : ' ', attr);
     }
     return s;
 }
@@ -260,7 +274,8 @@ screen shifted(const screen &s, const scroll_case &c) {
         } else {
             for (int col = 0; col < 80; ++col) out[row * 80 + col] = tvx_cell(' ', 0x2F);
             const std::string text = "new line " + std::to_string(row);
-            for (std::size_t i = 0; i < text.size(); ++i) out[row * 80 + 3 + i] = tvx_cell(static_cast<uint8_t>(text[i]), 0x2F);
+            for (std::size_t i = 0; i < text.size(); ++i)
+                out[row * 80 + 3 + i] = tvx_cell(static_cast<uint8_t>(text[i]), 0x2F);
         }
     }
     return out;
@@ -292,7 +307,8 @@ TEST(RenderScroll, BandsMoveWithAScrollAndShowExactly) {
             t.show(bytes);
             EXPECT_EQ(faults(t, after, tvx_colour_mode::ansi), "");
             EXPECT_TRUE(has_csi(bytes, c.by > 0 ? 'M' : 'L')) << "lines deleted or inserted";
-            EXPECT_EQ(has_csi(bytes, 'r'), c.bottom != 24) << "a scrolling region where the band ends above the last row";
+            EXPECT_EQ(has_csi(bytes, 'r'), c.bottom != 24)
+                << "a scrolling region where the band ends above the last row";
             const std::size_t new_lines = static_cast<std::size_t>(c.by > 0 ? c.by : -c.by);
             EXPECT_LT(bytes.size(), 60 + new_lines * (bce ? 40 : 100)) << "more than the new lines";
             // The region is the whole screen again: a line feed at the last row scrolls it all.
@@ -337,7 +353,8 @@ TEST(RenderSlide, AWindowMovedSidewaysIsSlidAndTheLineAroundStays) {
         r.left = 10;
         screen s = text_lines(0);
         for (int row = 5; row < 15; ++row)
-            for (int col = 20; col < 60; ++col) s[row * 80 + col] = tvx_cell(static_cast<uint8_t>('A' + (row * 7 + col) % 26), 0x4E);
+            for (int col = 20; col < 60; ++col)
+                s[row * 80 + col] = tvx_cell(static_cast<uint8_t>('A' + (row * 7 + col) % 26), 0x4E);
         t.show(r.render(s));
         const screen moved = slid(s, 5, 14, 20, 59, by);
         const std::string bytes = r.render(moved);
@@ -346,10 +363,12 @@ TEST(RenderSlide, AWindowMovedSidewaysIsSlidAndTheLineAroundStays) {
         EXPECT_LT(bytes.size(), 10u * 60u) << "fewer bytes than the window's rows";
         for (int row = 0; row < 25; ++row) {
             for (int col = 0; col < 80; ++col)
-                ASSERT_EQ(cell_fault(t.cell(col + 10, row), moved[row * 80 + col], colours::ansi), "") << col << ", " << row;
+                ASSERT_EQ(cell_fault(t.cell(col + 10, row), moved[row * 80 + col], colours::ansi), "")
+                    << col << ", " << row;
             for (const int col : {0, 9, 90, 99}) {
                 const pty_cell outside = t.cell(col, row);
-                EXPECT_TRUE(outside.ch == ' ' && VTERM_COLOR_IS_DEFAULT_BG(&outside.bg)) << col << ", " << row;
+                EXPECT_TRUE(outside.ch == ' ' && VTERM_COLOR_IS_DEFAULT_BG(&outside.bg))
+                    << col << ", " << row;
             }
         }
     }
@@ -371,7 +390,8 @@ TEST(RenderScroll, RandomPairsOfScreensShowExactly) {
         }
         return s;
     };
-    for (const tvx_colour_mode mode : {tvx_colour_mode::ansi, tvx_colour_mode::truecolor, tvx_colour_mode::mono})
+    for (const tvx_colour_mode mode :
+         {tvx_colour_mode::ansi, tvx_colour_mode::truecolor, tvx_colour_mode::mono})
         for (const bool bce : {true, false}) {
             SCOPED_TRACE(static_cast<int>(mode) * 2 + bce);
             pty_terminal t;
@@ -389,9 +409,11 @@ TEST(RenderScroll, RandomPairsOfScreensShowExactly) {
                 }
                 if (pick(3) == 0) {
                     const int top = pick(25), first = pick(70);
-                    next = slid(next, top, top + pick(25 - top), first, first + 4 + pick(76 - first), pick(9) - 4);
+                    next = slid(next, top, top + pick(25 - top), first, first + 4 + pick(76 - first),
+                                pick(9) - 4);
                 }
-                for (int i = pick(30); i > 0; --i) next[pick(tvx_screen_cells)] = static_cast<uint16_t>(rng() & 0xFFFF);
+                for (int i = pick(30); i > 0; --i)
+                    next[pick(tvx_screen_cells)] = static_cast<uint16_t>(rng() & 0xFFFF);
                 t.show(r.render(next));
                 ASSERT_EQ(faults(t, next, mode), "") << "pair " << pair;
                 s = next;
@@ -405,7 +427,7 @@ TEST(Render, WithoutColourLightBackgroundsAreReverse) {
     const struct {
         uint8_t attr;
         bool reverse;
-    } cases[] = {{0x70, true}, {0x71, true}, {0x30, true}, {0x2F, false},
+    } cases[] = {{0x70, true},  {0x71, true},  {0x30, true},  {0x2F, false},
                  {0x07, false}, {0x1F, false}, {0x4E, false}, {0x0F, false}};
     renderer r{tvx_colour_mode::mono};
     screen s;

@@ -17,33 +17,38 @@ namespace {
 // Started, drawn, and the terminal in raw mode on the alternate screen.
 void start_picture(pty_terminal &t) {
     ASSERT_TRUE(t.start(TVX_E2E_APP, {"picture"}));
-    ASSERT_TRUE(t.wait_until([&] { return t.alt_screen() && t.row_text(24).find("end-to-end") != std::string::npos; }));
+    ASSERT_TRUE(t.wait_until(
+        [&] { return t.alt_screen() && t.row_text(24).find("end-to-end") != std::string::npos; }));
     ASSERT_TRUE(raw(t.modes()));
     ASSERT_FALSE(same_modes(t.modes(), t.original_modes()));
 }
 
 struct ending {
     const char *name;
-    int signal;        // sent from outside; 0: a key ends the program
-    const char *key;   // q: normal exit, x: a real fault
+    int signal;       // sent from outside; 0: a key ends the program
+    const char *key;  // q: normal exit, x: a real fault
 };
 
 TEST(Restore, AfterExitAndEverySignalThatEndsTheProgram) {
     const ending endings[] = {
-        {"normal exit", 0, "q"},    {"SIGTERM", SIGTERM, nullptr}, {"SIGHUP", SIGHUP, nullptr},
+        {"normal exit", 0, "q"},       {"SIGTERM", SIGTERM, nullptr}, {"SIGHUP", SIGHUP, nullptr},
         {"SIGSEGV", SIGSEGV, nullptr}, {"SIGQUIT", SIGQUIT, nullptr}, {"SIGABRT", SIGABRT, nullptr},
-        {"SIGBUS", SIGBUS, nullptr}, {"SIGFPE", SIGFPE, nullptr},   {"a real fault", 0, "x"},
+        {"SIGBUS", SIGBUS, nullptr},   {"SIGFPE", SIGFPE, nullptr},   {"a real fault", 0, "x"},
     };
     for (const ending &e : endings) {
         SCOPED_TRACE(e.name);
         pty_terminal t;
         start_picture(t);
-        if (e.key) t.send(e.key);
-        else t.signal(e.signal);
+        if (e.key)
+            t.send(e.key);
+        else
+            t.signal(e.signal);
         const auto status = t.wait_exit();
         ASSERT_TRUE(status.has_value()) << "the program did not end";
-        if (e.key && *e.key == 'q') EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-        else EXPECT_FALSE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "it must not look like success";
+        if (e.key && *e.key == 'q')
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+        else
+            EXPECT_FALSE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "it must not look like success";
         expect_given_back(t);
     }
 }
@@ -54,8 +59,10 @@ class RestoreStop : public ::testing::TestWithParam<bool> {};
 TEST_P(RestoreStop, GivesTheTerminalBackAndContinueTakesItAgain) {
     pty_terminal t;
     start_picture(t);
-    if (GetParam()) t.send("\x1a");
-    else t.signal(SIGTSTP);
+    if (GetParam())
+        t.send("\x1a");
+    else
+        t.signal(SIGTSTP);
     ASSERT_TRUE(t.wait_stopped());
     ASSERT_TRUE(t.wait_until([&] { return !t.alt_screen(); }));
     expect_given_back(t);
@@ -105,7 +112,8 @@ TEST(Restore, NoTerminalNoStartAndNothingWritten) {
     close(out[1]);
     std::string written;
     char buf[256];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) written.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        written.append(buf, static_cast<std::size_t>(n));
     close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);

@@ -43,7 +43,8 @@ expected_screen draw_headless(int (*then)() = nullptr) {
 }
 
 std::string picture_faults(const pty_terminal &t, const expected_screen &e, colours mode, int most = 5) {
-    return screen_faults(t, [&](int c, int r) { return e.cells[r * 80 + c]; }, mode, most);
+    return screen_faults(
+        t, [&](int c, int r) { return e.cells[r * 80 + c]; }, mode, most);
 }
 
 class Screen : public ::testing::Test {
@@ -161,13 +162,15 @@ std::string part_faults(const pty_terminal &t, const expected_screen &e, const s
             const int col0 = message ? 0 : p.col0;
             const int sc = c - p.left + col0;
             const int sr = part && r == shown_rows - 1 ? 24 : r - p.top + p.row0;
-            if (sc < 0 || sc >= 80 || sr < 0 || sr >= 25 || c >= p.left + shown_cols || r >= p.top + shown_rows) {
+            if (sc < 0 || sc >= 80 || sr < 0 || sr >= 25 || c >= p.left + shown_cols ||
+                r >= p.top + shown_rows) {
                 if (t.cell(c, r).ch != ' ') why = "the surround is not blank";
             } else {
                 unsigned short want = e.cells[sr * 80 + sc];
-                const bool marked = part && ((c == 0 && col0 > 0) || (c == shown_cols - 1 && col0 + shown_cols < 80) ||
-                                             (r == 0 && p.row0 > 0) ||
-                                             (r == shown_rows - 2 && p.rows < 25 && p.row0 + shown_rows - 1 < 24));
+                const bool marked =
+                    part && ((c == 0 && col0 > 0) || (c == shown_cols - 1 && col0 + shown_cols < 80) ||
+                             (r == 0 && p.row0 > 0) ||
+                             (r == shown_rows - 2 && p.rows < 25 && p.row0 + shown_rows - 1 < 24));
                 if (marked) want = swapped(want);
                 why = cell_fault(t.cell(c, r), want, colours::ansi);
             }
@@ -207,9 +210,11 @@ TEST_F(Screen, EverySizeShowsAPartTheWholeOrTheNotice) {
                 std::string all;
                 for (int r = 0; r < s.rows; ++r) all += term.row_text(r) + " ";
                 std::string words;  // the notice's lines joined, blanks squeezed
-                for (char c : all) if (c != ' ' || (!words.empty() && words.back() != ' ')) words += c;
+                for (char c : all)
+                    if (c != ' ' || (!words.empty() && words.back() != ' ')) words += c;
                 return words.find(s.notice) != std::string::npos;
-            })) << term.row_text(0) << "|" << term.row_text(1);
+            })) << term.row_text(0)
+                << "|" << term.row_text(1);
             EXPECT_FALSE(term.cursor_visible());
             term.send("pq");
             term.pump(200);
@@ -305,7 +310,9 @@ TEST_F(Screen, PrintingMoreThanAPipeHoldsNeitherBlocksNorLoses) {
 }
 
 // The milliseconds the program reports on the message line.
-long reported_ms(const std::string &line) { return std::strtol(line.c_str() + line.find("took") + 5, nullptr, 10); }
+long reported_ms(const std::string &line) {
+    return std::strtol(line.c_str() + line.find("took") + 5, nullptr, 10);
+}
 
 TEST_F(Screen, ToneRingsTheBellAndLastsItsTime) {
     start();
@@ -345,15 +352,15 @@ namespace {
 // text row holds "Box" and double lines, shades, a block and accented letters.
 TEST(ScreenTerm, EachDescriptionAndTheCLocale) {
     const expected_screen picture = draw_headless();
-    const int text_row = 8;  // window 1 at (40, 6): its text row 1
+    const int text_row = 8;                                        // window 1 at (40, 6): its text row 1
     const unsigned short bright = picture.cells[4 * 80 + 3 + 14];  // a code with fg >= 8
     ASSERT_GE((bright >> 8) & 0x0F, 8);
     struct term_case {
         std::vector<std::string> env;
         bool alt_screen;
-        const char *text;   // window 1's text row as shown
-        colours mode;       // checked on every cell when not none
-        bool bold_bright;   // eight colours: high intensity as bold
+        const char *text;  // window 1's text row as shown
+        colours mode;      // checked on every cell when not none
+        bool bold_bright;  // eight colours: high intensity as bold
     };
     const term_case cases[] = {
         {{"TERM=xterm-mono"}, true, nullptr, colours::none, false},
@@ -368,8 +375,10 @@ TEST(ScreenTerm, EachDescriptionAndTheCLocale) {
         ASSERT_TRUE(t.start(TVX_E2E_APP, {"picture"}, c.env));
         ASSERT_TRUE(t.wait_text(24, "end-to-end picture")) << t.row_text(24);
         EXPECT_EQ(t.alt_screen(), c.alt_screen);
-        if (c.text) EXPECT_TRUE(t.wait_text(text_row, c.text)) << t.row_text(text_row);
-        else EXPECT_TRUE(t.wait_text(text_row, "Box ╔═╗ ░▒▓█ and üéäß")) << t.row_text(text_row);
+        if (c.text)
+            EXPECT_TRUE(t.wait_text(text_row, c.text)) << t.row_text(text_row);
+        else
+            EXPECT_TRUE(t.wait_text(text_row, "Box ╔═╗ ░▒▓█ and üéäß")) << t.row_text(text_row);
         const pty_cell seen = t.cell(3 + 14, 4);
         if (c.mode == colours::none) {
             EXPECT_EQ(picture_faults(t, picture, colours::none), "");

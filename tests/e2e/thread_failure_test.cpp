@@ -63,7 +63,8 @@ TEST(ThreadFailure, StartUpIsRefusedAndTheTerminalStaysAsItWas) {
             << "status " << *status << ", the screen: " << text;
         expect_given_back(t);
         EXPECT_EQ(text.find("Sanitizer"), std::string::npos) << text;
-        for (const char *words : p.says) EXPECT_NE(text.find(words), std::string::npos) << words << " in " << text;
+        for (const char *words : p.says)
+            EXPECT_NE(text.find(words), std::string::npos) << words << " in " << text;
     }
 }
 

@@ -70,11 +70,16 @@ std::vector<wait_step> effect_waits(const std::string &explanation) {
     for (const char *name : effect_names) {
         waits.push_back({{first, explanation, "Ci serviamo della finestra di Help come campione.",
                           std::string("Effetto : ") + name, press_a_key},
-                         {help_0}, text_frame(67, 6)});
+                         {help_0},
+                         text_frame(67, 6)});
         // The help window (columns 10 to 79) and the prompt and the effect's
         // name below it (from column 1) need 79 columns.
-        waits.push_back({{help_0.substr(0, 38), std::string("Effetto : ") + name, press_a_key}, {}, help_frame,
-                         {"\r"}, wait_step::cursor_at::any, true});
+        waits.push_back({{help_0.substr(0, 38), std::string("Effetto : ") + name, press_a_key},
+                         {},
+                         help_frame,
+                         {"\r"},
+                         wait_step::cursor_at::any,
+                         true});
     }
     waits.push_back({{first, explanation}, {"Effetto :", press_a_key, help_0}, text_frame(67, 6)});
     for (wait_step &w : waits) w.closes_on_last_row = true;
@@ -83,8 +88,8 @@ std::vector<wait_step> effect_waits(const std::string &explanation) {
 
 // A section that waits on its prompt before and after it works on the small
 // help window: its explanation's first and last rows with the prompt.
-std::vector<wait_step> prompt_section(const std::string &first, const std::string &last,
-                                      frame window, std::vector<wait_step> middle = {}) {
+std::vector<wait_step> prompt_section(const std::string &first, const std::string &last, frame window,
+                                      std::vector<wait_step> middle = {}) {
     std::vector<wait_step> waits{{{first, last, to_go_on}, {help_0}, window}};
     // The small help window, centred, covers the end of the prompt (as it
     // does on a whole screen): its first words stay in sight.
@@ -94,14 +99,15 @@ std::vector<wait_step> prompt_section(const std::string &first, const std::strin
 }
 
 std::vector<wait_step> input_type_waits() {
-    const char *const labels[] = {"IT_ALFANUM ", "IT_ALFANUPP", "IT_ALFAB ", "IT_ALFABUPP",
-                                  "IT_INTEGER", "IT_CODE", "IT_FIXED1", "IT_FIXED2", "IT_FIXED3",
-                                  "IT_REAL", "IT_DATE", "IT_HOUR", "IT_HEX", "IT_LOGICAL"};
+    const char *const labels[] = {"IT_ALFANUM ", "IT_ALFANUPP", "IT_ALFAB ", "IT_ALFABUPP", "IT_INTEGER",
+                                  "IT_CODE",     "IT_FIXED1",   "IT_FIXED2", "IT_FIXED3",   "IT_REAL",
+                                  "IT_DATE",     "IT_HOUR",     "IT_HEX",    "IT_LOGICAL"};
     std::vector<wait_step> waits;
     for (const char *label : labels) {
         wait_step w{{label}, {}, no_frame, {"\x1b[B"}, wait_step::cursor_at::last_text};
-        if (waits.empty()) w.shown = {"Qui di seguito un esempio con i possibili tipi di input ammessi",
-                                      "--Nome--      --Descrizione input--", label};
+        if (waits.empty())
+            w.shown = {"Qui di seguito un esempio con i possibili tipi di input ammessi",
+                       "--Nome--      --Descrizione input--", label};
         waits.push_back(w);
     }
     waits.back().keys = {"s", "\x1b[B"};  // a logical field is left with a value only
@@ -112,41 +118,66 @@ std::vector<wait_step> input_type_waits() {
 std::vector<item> every_item() {
     return {
         {'g', 'h', {{{help_0, "la rotella sposta la scelta.", any_key}, {}, help_frame}}},
-        {'g', 'i', {{{"Tavolux Management Tool", "Versione :", "Scheda video :", "Domande e proposte:"},
-                     {}, text_frame(48, 18)}}},
-        {'g', 'r', {text_window("Tavolux e' distribuito liberamente; chi lo usa nei propri programmi", 70, 17)}},
-        {'w', 'n', {text_window("La parte principale del programma Tavolux e' costituita dalla fun-", 70, 9)}},
+        {'g',
+         'i',
+         {{{"Tavolux Management Tool", "Versione :", "Scheda video :", "Domande e proposte:"},
+           {},
+           text_frame(48, 18)}}},
+        {'g',
+         'r',
+         {text_window("Tavolux e' distribuito liberamente; chi lo usa nei propri programmi", 70, 17)}},
+        {'w',
+         'n',
+         {text_window("La parte principale del programma Tavolux e' costituita dalla fun-", 70, 9)}},
         {'w', 'a', effect_waits("aprire una Window.")},
         {'w', 'c', effect_waits("chiudere una Window.")},
-        {'w', 'm', prompt_section("Tavolux consente di muovere una finestra lungo lo schermo.",
-                                  "di Tvx_move va prima in orizzontale oppure prima in verticale.", text_frame(66, 8),
-                                  // The prompt (columns 7 to 35) and the help window
-                                  // moved to columns 40 to 79 need 73 columns.
-                                  {{{help_0.substr(0, 30), to_go_on}, {}, small_help_frame, {"\r"},
-                                    wait_step::cursor_at::any, true}})},
-        {'w', 's', prompt_section("Tavolux consente lo scrolling del testo all'interno delle finestre.",
-                                  "tutte e quattro le direzioni: su, giu', a sinistra e a destra.", text_frame(68, 6))},
-        {'w', 'v', prompt_section("E' possibile cambiare la regione di testo visibile quando la fine-",
-                                  "stra e' piu' grande della sua parte visibile, con Tvx_view.", text_frame(68, 6),
-                                  {{{help_4.substr(10, 38)}, {press_a_key}, small_help_frame},
-                                   {{help_0.substr(10, 38)}, {press_a_key}, small_help_frame},
-                                   {{help_4.substr(0, 38)}, {press_a_key}, small_help_frame},
-                                   {{press_a_key, help_4.substr(0, 38)}, {}, small_help_frame}})},
-        {'w', 'z', prompt_section("E' possibile modificare dinamicamente le dimensioni di una window.",
-                                  "graduale, su uno o piu' lati: alto, basso, sinistra, destra.", text_frame(68, 6),
-                                  // The whole help window covers the section's prompt
-                                  // and asks for a key itself.
-                                  {{{help_0, any_key}, {}, help_frame}})},
-        {'i', 'n', {text_window("Sotto la voce Input Controllato rientrano un insieme di funzioni che", 70, 5)}},
+        {'w', 'm',
+         prompt_section("Tavolux consente di muovere una finestra lungo lo schermo.",
+                        "di Tvx_move va prima in orizzontale oppure prima in verticale.", text_frame(66, 8),
+                        // The prompt (columns 7 to 35) and the help window
+                        // moved to columns 40 to 79 need 73 columns.
+                        {{{help_0.substr(0, 30), to_go_on},
+                          {},
+                          small_help_frame,
+                          {"\r"},
+                          wait_step::cursor_at::any,
+                          true}})},
+        {'w', 's',
+         prompt_section("Tavolux consente lo scrolling del testo all'interno delle finestre.",
+                        "tutte e quattro le direzioni: su, giu', a sinistra e a destra.", text_frame(68, 6))},
+        {'w', 'v',
+         prompt_section("E' possibile cambiare la regione di testo visibile quando la fine-",
+                        "stra e' piu' grande della sua parte visibile, con Tvx_view.", text_frame(68, 6),
+                        {{{help_4.substr(10, 38)}, {press_a_key}, small_help_frame},
+                         {{help_0.substr(10, 38)}, {press_a_key}, small_help_frame},
+                         {{help_4.substr(0, 38)}, {press_a_key}, small_help_frame},
+                         {{press_a_key, help_4.substr(0, 38)}, {}, small_help_frame}})},
+        {'w', 'z',
+         prompt_section("E' possibile modificare dinamicamente le dimensioni di una window.",
+                        "graduale, su uno o piu' lati: alto, basso, sinistra, destra.", text_frame(68, 6),
+                        // The whole help window covers the section's prompt
+                        // and asks for a key itself.
+                        {{{help_0, any_key}, {}, help_frame}})},
+        {'i',
+         'n',
+         {text_window("Sotto la voce Input Controllato rientrano un insieme di funzioni che", 70, 5)}},
         {'i', 't', input_type_waits()},
-        {'i', 's', {{{"Un esempio della funzione Tvx_select che consente di selezionare",
-                      "Scegliendo \"Fine delle risate\" si torna al menu.", "la Stampatrice"},
-                     {}, text_frame(66, 10), {"f"}},
-                    {{"Fine delle risate"}, {"la Stampatrice"}, no_frame},
-                    {{"Hai scelto : Fine delle risate", to_go_on}, {}, text_frame(66, 10)}}},
+        {'i',
+         's',
+         {{{"Un esempio della funzione Tvx_select che consente di selezionare",
+            "Scegliendo \"Fine delle risate\" si torna al menu.", "la Stampatrice"},
+           {},
+           text_frame(66, 10),
+           {"f"}},
+          {{"Fine delle risate"}, {"la Stampatrice"}, no_frame},
+          {{"Hai scelto : Fine delle risate", to_go_on}, {}, text_frame(66, 10)}}},
         {'m', 'n', {text_window("Un gruppo di funzioni all'interno di Tavolux riguarda la gestione", 70, 8)}},
-        {'m', 'd', {text_window("E' possibile agganciare un'insieme di descrizioni aggiuntive al menu", 70, 8)}},
-        {'m', 'a', {text_window("E' possibile, durante il funzionamento del programma, abilitare e", 70, 11)}},
+        {'m',
+         'd',
+         {text_window("E' possibile agganciare un'insieme di descrizioni aggiuntive al menu", 70, 8)}},
+        {'m',
+         'a',
+         {text_window("E' possibile, durante il funzionamento del programma, abilitare e", 70, 11)}},
         {'m', 'l', {text_window("Come si puo' osservare dal menu di questo esempio, non tutti i", 70, 11)}},
         {'v', 'n', {text_window("Esistono un insieme di funzioni di supporto in Tavolux che", 60, 7)}},
         {'v', 'i', {text_window("Con queste funzioni e' possibile avere a run-time le seguenti", 65, 14)}},
@@ -228,10 +259,12 @@ protected:
     }
     // At the bar: the menu's titles on the top row, the prompt on the last.
     bool at_the_bar() {
-        return settle([&] {
-            return term.row_text(0).find("Generali") != std::string::npos &&
-                   term.row_text(rows - 1).find(bar_prompt.substr(0, cols - 1)) != std::string::npos;
-        }, "the bar and its prompt");
+        return settle(
+            [&] {
+                return term.row_text(0).find("Generali") != std::string::npos &&
+                       term.row_text(rows - 1).find(bar_prompt.substr(0, cols - 1)) != std::string::npos;
+            },
+            "the bar and its prompt");
     }
 };
 
@@ -258,10 +291,10 @@ TEST_P(TourWalk, EveryItemToItsEndWithWhatItAsksToReadOnTheTerminal) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(SmallTerminals, TourWalk,
-                         ::testing::Values(std::pair{80, 24}, std::pair{70, 20}),
+INSTANTIATE_TEST_SUITE_P(SmallTerminals, TourWalk, ::testing::Values(std::pair{80, 24}, std::pair{70, 20}),
                          [](const auto &info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
                          });
 
 }  // namespace

@@ -82,8 +82,7 @@ std::string first_difference(const pty_terminal &a, const pty_terminal &b) {
             const pty_cell x = a.cell(col, row), y = b.cell(col, row);
             if (x.ch != y.ch || colour_key(x.fg, true) != colour_key(y.fg, true) ||
                 colour_key(x.bg, false) != colour_key(y.bg, false) || x.blink != y.blink ||
-                x.bold != y.bold || x.reverse != y.reverse)
-            {
+                x.bold != y.bold || x.reverse != y.reverse) {
                 char where[32];
                 std::snprintf(where, sizeof where, "(%d, %d)", col, row);
                 return where;
@@ -132,7 +131,8 @@ TEST_F(Shot, RecordingPlaysBackToTheFinalScreen) {
     const std::string cast = path("run.cast"), final_screen = path("final.ans"), data = path("data");
     const outcome r = tvxshot("--cast '" + cast + "' --out '" + final_screen + "' " + TVXTOUR_PATH);
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string check = std::string(TVX_PYTHON) + " " + TVX_CAST_DATA + " '" + cast + "' '" + data + "' 80 25";
+    const std::string check =
+        std::string(TVX_PYTHON) + " " + TVX_CAST_DATA + " '" + cast + "' '" + data + "' 80 25";
     ASSERT_EQ(std::system(check.c_str()), 0) << "the recording does not parse";
     pty_terminal played(80, 25), final_(80, 26);
     played.show(file_text(data));

@@ -43,8 +43,8 @@ TEST_F(TourTerminal, StartsWithTheBarItsLineAndThePrompt) {
         int col;
         const char *text;
     };
-    for (const title t : {title{2, "Generali"}, title{12, "Window"}, title{20, "Input"},
-                          title{27, "Menu"}, title{33, "Varie"}})
+    for (const title t : {title{2, "Generali"}, title{12, "Window"}, title{20, "Input"}, title{27, "Menu"},
+                          title{33, "Varie"}})
         EXPECT_TRUE(shows(term, t.col, 0, t.text, 0x30)) << t.text;
     for (int col = 0; col < 80; ++col) {
         EXPECT_TRUE(in_attr(term.cell(col, 0), 0x30)) << col;
@@ -86,9 +86,8 @@ TEST_F(TourTerminal, OpeningEffectsShowEachEffectOnTheHelpWindow) {
         EXPECT_TRUE(shows(term, 11, 5, "Questo dimostrativo", 0x5E));
         press(VTERM_KEY_ENTER);
     }
-    ASSERT_TRUE(settle(
-        [&] { return text_at(term, 1, 22, 20) == std::string(20, ' ') && !help_open(); },
-        "the last wait, with no prompt"));
+    ASSERT_TRUE(settle([&] { return text_at(term, 1, 22, 20) == std::string(20, ' ') && !help_open(); },
+                       "the last wait, with no prompt"));
     EXPECT_EQ(text_at(term, 1, 23, 20), std::string(20, ' '));
     press(VTERM_KEY_ENTER);
     EXPECT_TRUE(back_at_the_bar());
@@ -135,8 +134,8 @@ TEST_F(TourTerminal, InputTypesTakeValuesMoveWithUpAndDownAndRefuseAWrongDate) {
 
     type("Ciao");
     press(VTERM_KEY_DOWN);
-    ASSERT_TRUE(settle([&] { return editing(1) && shows(term, 64, 7, "Ciao      ", 0x1B); },
-                       "the second field"));
+    ASSERT_TRUE(
+        settle([&] { return editing(1) && shows(term, 64, 7, "Ciao      ", 0x1B); }, "the second field"));
     type("abc");
     press(VTERM_KEY_UP);
     ASSERT_TRUE(settle(
@@ -151,32 +150,31 @@ TEST_F(TourTerminal, InputTypesTakeValuesMoveWithUpAndDownAndRefuseAWrongDate) {
     const int bells = term.bells();
     type("310489");
     press(VTERM_KEY_ENTER);
-    ASSERT_TRUE(settle(
-        [&] { return term.bells() > bells && shows(term, 64, 17, "31/04/89", 0x39); },
-        "the wrong date refused with a bell"));
+    ASSERT_TRUE(settle([&] { return term.bells() > bells && shows(term, 64, 17, "31/04/89", 0x39); },
+                       "the wrong date refused with a bell"));
     EXPECT_TRUE(editing(10));
     press(VTERM_KEY_HOME);
     type("300489");
     press(VTERM_KEY_ENTER);
-    ASSERT_TRUE(settle([&] { return editing(11) && shows(term, 64, 17, "30/04/89", 0x1B); },
-                       "the date taken"));
+    ASSERT_TRUE(
+        settle([&] { return editing(11) && shows(term, 64, 17, "30/04/89", 0x1B); }, "the date taken"));
 
     press(VTERM_KEY_DOWN);
     press(VTERM_KEY_DOWN);
     ASSERT_TRUE(settle([&] { return editing(13); }, "the last field"));
     type("s");
     press(VTERM_KEY_DOWN);
-    ASSERT_TRUE(settle([&] { return !term.cursor_visible() && shows(term, 64, 20, "S", 0x1B); },
-                       "the walk ended"));
+    ASSERT_TRUE(
+        settle([&] { return !term.cursor_visible() && shows(term, 64, 20, "S", 0x1B); }, "the walk ended"));
     press(VTERM_KEY_ENTER);
     EXPECT_TRUE(back_at_the_bar());
 }
 
 TEST_F(TourTerminal, SelectionEndsWithFineDelleRisate) {
     choose('i', 's');
-    ASSERT_TRUE(settle(
-        [&] { return glyph_at(term, 10, 13, U'┌') && shows(term, 11, 14, "la Stampatrice", 0x79); },
-        "the list"));
+    ASSERT_TRUE(
+        settle([&] { return glyph_at(term, 10, 13, U'┌') && shows(term, 11, 14, "la Stampatrice", 0x79); },
+               "the list"));
     press_char('f');
     ASSERT_TRUE(settle([&] { return shows(term, 11, 18, "Fine delle risate", 0x79); },
                        "the last element highlighted"));

@@ -120,8 +120,8 @@ void check_not_started() {
 
 TEST_F(BlockFailure, StartUpRefusesEachRequestAndThenStarts) {
     tvx_headless_set_cell(3, 3, 0x4141);
-    const int failures =
-        refuse_each_request(tvx_headless_fail_alloc, [] { return Tvx_init(6, 3, 2000); }, check_not_started);
+    const int failures = refuse_each_request(
+        tvx_headless_fail_alloc, [] { return Tvx_init(6, 3, 2000); }, check_not_started);
     // The save pages, the window table, the text pool and the open stack.
     EXPECT_EQ(failures, 4);
     ASSERT_EQ(Tvx_init(6, 3, 2000), TVX_ALREADY);
@@ -135,15 +135,17 @@ TEST_F(BlockFailure, MenusRefuseEachRequestAndThenSetUp) {
     ASSERT_EQ(Tvx_init(4, 3, 2000), TVX_OK);
 
     const auto screen = screen_cells();
-    const int failures = refuse_each_request(tvx_headless_fail_alloc, [] { return Tvx_menu_init(2); }, [] {
-        EXPECT_EQ(Tvx_menu_show(0), TVX_NOT_DEFINED);  // nothing set up
-        check_windows_work();                            // the toolkit is untouched
-    });
+    const int failures = refuse_each_request(
+        tvx_headless_fail_alloc, [] { return Tvx_menu_init(2); },
+        [] {
+            EXPECT_EQ(Tvx_menu_show(0), TVX_NOT_DEFINED);  // nothing set up
+            check_windows_work();                          // the toolkit is untouched
+        });
     EXPECT_EQ(failures, 1);  // the records and both save areas are one block
     ASSERT_EQ(Tvx_menu_init(2), TVX_ALREADY);
-    ASSERT_EQ(Tvx_menu_define(1, 20, 2, 2, 2, 0x70, 0x07, 0x70, 0x0F, 0x70, 0x70, menu_table, MENU_PLAIN,
-                              0, 0, 0),
-              TVX_OK);
+    ASSERT_EQ(
+        Tvx_menu_define(1, 20, 2, 2, 2, 0x70, 0x07, 0x70, 0x0F, 0x70, 0x70, menu_table, MENU_PLAIN, 0, 0, 0),
+        TVX_OK);
     ASSERT_EQ(Tvx_menu_show(1), TVX_OK);
     EXPECT_EQ(text_at(2, 0, 4), "File");
     ASSERT_EQ(Tvx_menu_hide(), TVX_OK);
@@ -158,9 +160,13 @@ using HeapFailure = Headless;
 
 TEST_F(HeapFailure, StartUpAndMenusAskTheHeapForNothing) {
     tvx_headless_set_cell(3, 3, 0x4141);
-    EXPECT_EQ(refuse_each_request(refuse_heap_request, [] { return Tvx_init(6, 3, 2000); }, check_not_started), 0);
+    EXPECT_EQ(refuse_each_request(
+                  refuse_heap_request, [] { return Tvx_init(6, 3, 2000); }, check_not_started),
+              0);
     ASSERT_EQ(Tvx_init(6, 3, 2000), TVX_ALREADY);
-    EXPECT_EQ(refuse_each_request(refuse_heap_request, [] { return Tvx_menu_init(2); }, check_windows_work), 0);
+    EXPECT_EQ(refuse_each_request(
+                  refuse_heap_request, [] { return Tvx_menu_init(2); }, check_windows_work),
+              0);
     ASSERT_EQ(Tvx_menu_init(2), TVX_ALREADY);
     check_windows_work();
 }

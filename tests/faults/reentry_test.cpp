@@ -31,13 +31,30 @@ const inner_call inner_calls[] = {
     {"Tvx_ungetch", [] { return Tvx_ungetch('z'); }, -1},
     {"Tvx_menu_init", [] { return int{Tvx_menu_init(1)}; }, TVX_BUSY},
     {"Tvx_option", [] { return int{Tvx_option("LEFT_TITLE=42")}; }, TVX_BUSY},
-    {"Tvx_select", [] {
+    {"Tvx_select",
+     [] {
          static const char *const list[] = {"a", "b"};
          return int{Tvx_select(0, 0, 2, 0, 2, list, FRAME_SINGLE, 7, 7, 0x70, ISTANT)};
-     }, TVX_BUSY},
-    {"Tvx_cls", [] { Tvx_cls(0x47); return nothing_answered; }, nothing_answered},
-    {"Tvx_end", [] { Tvx_end(); return nothing_answered; }, nothing_answered},
-    {"tvx_headless_reset", [] { tvx_headless_reset(); return nothing_answered; }, nothing_answered},
+     },
+     TVX_BUSY},
+    {"Tvx_cls",
+     [] {
+         Tvx_cls(0x47);
+         return nothing_answered;
+     },
+     nothing_answered},
+    {"Tvx_end",
+     [] {
+         Tvx_end();
+         return nothing_answered;
+     },
+     nothing_answered},
+    {"tvx_headless_reset",
+     [] {
+         tvx_headless_reset();
+         return nothing_answered;
+     },
+     nothing_answered},
 };
 
 // What a refused call must leave as it was.
@@ -50,8 +67,8 @@ struct toolkit_picture {
     tvx_option_values options;
 
     static toolkit_picture now() {
-        toolkit_picture p{screen_cells(), {}, {}, tvx_wm.top, tvx_wm.open_count, tvx_headless_keys_left(),
-                          0, 0, 0, tvx_options};
+        toolkit_picture p{screen_cells(),           {}, {}, tvx_wm.top, tvx_wm.open_count,
+                          tvx_headless_keys_left(), 0,  0,  0,          tvx_options};
         if (tvx_wm.slots) p.slots.assign(tvx_wm.slots, tvx_wm.slots + tvx_wm.count);
         for (WINDOW_DESC &w : p.slots) w.buffer = nullptr;  // where the pool lies differs from start to start
         if (tvx_wm.open_stack) p.stack.assign(tvx_wm.open_stack, tvx_wm.open_stack + tvx_wm.max_open + 1);
@@ -96,22 +113,26 @@ const char *element(int16_t i, void *) {
 }
 
 const outer_call outer_calls[] = {
-    {"a gradual close", [] {
+    {"a gradual close",
+     [] {
          tvx_headless_on_pause([](unsigned, void *) { in.run(); }, nullptr);
          return int{Tvx_close(FADEUP)};
      }},
-    {"a gradual open", [] {
+    {"a gradual open",
+     [] {
          tvx_headless_on_pause([](unsigned, void *) { in.run(); }, nullptr);
          return int{Tvx_open(2, FADEDOWN, 40, 10)};
      }},
-    {"a key read", [] {
+    {"a key read",
+     [] {
          tvx_headless_on_starve([] {
              in.run();
              tvx_headless_key('k');
          });
          return Tvx_getch();
      }},
-    {"a list's elements", [] {
+    {"a list's elements",
+     [] {
          tvx_headless_keys("s\r");
          return int{Tvx_ext_sel(10, 12, 3, 0, element, nullptr, FRAME_DOUBLE, 7, 7, 0x70, FADEHORIZ)};
      }},

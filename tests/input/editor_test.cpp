@@ -17,11 +17,10 @@ using Script = std::vector<int>;
 constexpr int P0 = 0x100, P224 = 0x200;
 
 constexpr int ENTER = 13, ESC = 27, BACKSPACE = 8, TAB = 9;
-constexpr int SHIFT_TAB = P0 | 15, HOME = P224 | 71, UP = P224 | 72, PGUP = P224 | 73,
-              LEFT = P224 | 75, RIGHT = P224 | 77, END = P224 | 79, DOWN = P224 | 80,
-              PGDN = P224 | 81, INS = P224 | 82, DEL = P224 | 83, CTRL_LEFT = P224 | 115,
-              CTRL_RIGHT = P224 | 116, CTRL_END = P224 | 117, CTRL_PGDN = P224 | 118,
-              CTRL_HOME = P224 | 119, CTRL_PGUP = P224 | 132;
+constexpr int SHIFT_TAB = P0 | 15, HOME = P224 | 71, UP = P224 | 72, PGUP = P224 | 73, LEFT = P224 | 75,
+              RIGHT = P224 | 77, END = P224 | 79, DOWN = P224 | 80, PGDN = P224 | 81, INS = P224 | 82,
+              DEL = P224 | 83, CTRL_LEFT = P224 | 115, CTRL_RIGHT = P224 | 116, CTRL_END = P224 | 117,
+              CTRL_PGDN = P224 | 118, CTRL_HOME = P224 | 119, CTRL_PGUP = P224 | 132;
 constexpr int F(int n) { return P0 | (58 + n); }
 constexpr int SHIFT_F(int n) { return P0 | (83 + n); }
 constexpr int CTRL_F(int n) { return P0 | (93 + n); }
@@ -129,22 +128,37 @@ TEST_F(Field, ExitKeySets) {
         int result;  // ignored: the key did nothing, Enter left the field
     };
     const ExitCase cases[] = {
-        {EXIT_ENTER, ENTER, 0},           {EXIT_ENTER, UP, ignored},
-        {EXIT_ENTER, ESC, ignored},       {EXIT_ENTER, F(1), ignored},
-        {EXIT_ENTER, ALT_F(10), ignored}, {EXIT_ENTER, PGDN, ignored},
-        {EXIT_FUNCTION, F(1), 1},         {EXIT_FUNCTION, F(10), 10},
-        {EXIT_FUNCTION, SHIFT_F(1), 11},  {EXIT_FUNCTION, SHIFT_F(10), 20},
-        {EXIT_FUNCTION, CTRL_F(1), 21},   {EXIT_FUNCTION, ALT_F(10), 40},
-        {EXIT_FUNCTION, ESC, ignored},    {EXIT_FUNCTION, UP, ignored},
-        {EXIT_ALL, UP, INPUT_UP},         {EXIT_ALL, DOWN, INPUT_DOWN},
-        {EXIT_ALL, PGUP, INPUT_PGUP},     {EXIT_ALL, PGDN, INPUT_PGDN},
-        {EXIT_ALL, ESC, INPUT_ESC},       {EXIT_ALL, CTRL_PGUP, INPUT_CTRL_PGUP},
-        {EXIT_ALL, CTRL_PGDN, INPUT_CTRL_PGDN}, {EXIT_ALL, F(5), 5},
-        {EXIT_ALL, CTRL_F(10), 30},       {EXIT_ALL, ALT_F(1), 31},
-        {EXIT_MOVE, UP, INPUT_UP},        {EXIT_MOVE, DOWN, INPUT_DOWN},
-        {EXIT_MOVE, ESC, INPUT_ESC},      {EXIT_MOVE, F(1), ignored},
-        {EXIT_MOVE, SHIFT_F(1), ignored}, {EXIT_MOVE, ENTER, 0},
-        {EXIT_MOVE, P0 | 72, INPUT_UP},   // Up arriving with the prefix 0
+        {EXIT_ENTER, ENTER, 0},
+        {EXIT_ENTER, UP, ignored},
+        {EXIT_ENTER, ESC, ignored},
+        {EXIT_ENTER, F(1), ignored},
+        {EXIT_ENTER, ALT_F(10), ignored},
+        {EXIT_ENTER, PGDN, ignored},
+        {EXIT_FUNCTION, F(1), 1},
+        {EXIT_FUNCTION, F(10), 10},
+        {EXIT_FUNCTION, SHIFT_F(1), 11},
+        {EXIT_FUNCTION, SHIFT_F(10), 20},
+        {EXIT_FUNCTION, CTRL_F(1), 21},
+        {EXIT_FUNCTION, ALT_F(10), 40},
+        {EXIT_FUNCTION, ESC, ignored},
+        {EXIT_FUNCTION, UP, ignored},
+        {EXIT_ALL, UP, INPUT_UP},
+        {EXIT_ALL, DOWN, INPUT_DOWN},
+        {EXIT_ALL, PGUP, INPUT_PGUP},
+        {EXIT_ALL, PGDN, INPUT_PGDN},
+        {EXIT_ALL, ESC, INPUT_ESC},
+        {EXIT_ALL, CTRL_PGUP, INPUT_CTRL_PGUP},
+        {EXIT_ALL, CTRL_PGDN, INPUT_CTRL_PGDN},
+        {EXIT_ALL, F(5), 5},
+        {EXIT_ALL, CTRL_F(10), 30},
+        {EXIT_ALL, ALT_F(1), 31},
+        {EXIT_MOVE, UP, INPUT_UP},
+        {EXIT_MOVE, DOWN, INPUT_DOWN},
+        {EXIT_MOVE, ESC, INPUT_ESC},
+        {EXIT_MOVE, F(1), ignored},
+        {EXIT_MOVE, SHIFT_F(1), ignored},
+        {EXIT_MOVE, ENTER, 0},
+        {EXIT_MOVE, P0 | 72, INPUT_UP},  // Up arriving with the prefix 0
     };
     for (const ExitCase &c : cases) {
         ASSERT_EQ(Tvx_input_setup(fill, edit_attr, show_attr, c.set), TVX_OK);
@@ -176,8 +190,7 @@ void expect_fields(const std::vector<PlaceCase> &cases) {
         const int16_t result = Tvx_input(c.type, field_x, field_y, c.len, c.initial, buffer);
         const std::string what = std::string("type ") + std::to_string(c.type) + " \"" + c.initial + "\"";
         ASSERT_TRUE(g_pause.taken) << what;
-        EXPECT_EQ(paused_text(field_col, field_row, static_cast<int>(std::strlen(c.field))), c.field)
-            << what;
+        EXPECT_EQ(paused_text(field_col, field_row, static_cast<int>(std::strlen(c.field))), c.field) << what;
         EXPECT_EQ(g_pause.col - field_col, c.cursor) << what;
         EXPECT_EQ(g_pause.row, field_row) << what;
         EXPECT_EQ(g_pause.tones, 0u) << what;
@@ -253,8 +266,7 @@ TEST_F(Field, MovingTheCursor) {
         {IT_ALFANUM, 8, "ab cd", {CTRL_LEFT}, "ab cd___", 3},
         {IT_ALFANUM, 8, "ab cd", {CTRL_LEFT, CTRL_LEFT}, "ab cd___", 0},
         {IT_ALFANUM, 10, "abc  defg", {LEFT, LEFT, CTRL_LEFT}, "abc  defg_", 5},
-        {IT_ALFANUM, 10, "abc  defg", {HOME, RIGHT, RIGHT, RIGHT, RIGHT, CTRL_LEFT},
-         "abc  defg_", 0},
+        {IT_ALFANUM, 10, "abc  defg", {HOME, RIGHT, RIGHT, RIGHT, RIGHT, CTRL_LEFT}, "abc  defg_", 0},
         {IT_ALFANUM, 10, "  abc", {HOME, RIGHT, RIGHT, CTRL_LEFT}, "  abc_____", 0},
         {IT_ALFANUM, 10, "ab   ", {HOME, CTRL_RIGHT}, "ab________", 1},
     });
@@ -287,14 +299,13 @@ TEST_F(Field, RefusedCharactersBeepAndChangeNothing) {
         unsigned long beeps;
     };
     const RefusedCase cases[] = {
-        {IT_INTEGER, 6, "12", 'a', 1},   {IT_INTEGER, 6, "12", '-', 1},
-        {IT_ALFANUM, 6, "ab", 1, 1},     {IT_ALFANUM, 6, "ab", 31, 1},
-        {IT_ALFANUM, 6, "ab", 127, 1},   {IT_ALFANUM, 6, "ab", 130, 1},
-        {IT_ALFANUPP, 6, "ab", 255, 1},  {IT_DATE, 0, "", '/', 1},
-        {IT_ALFAB, 6, "ab", '1', 1},     {IT_HEX, 4, "", 'g', 1},
-        {IT_ALFANUM, 6, "ab", P0 | 200, 0},  // an extended key no table knows
-        {IT_ALFANUM, 6, "ab", P224 | 30, 0},
-        {IT_INTEGER, 6, "12", TAB, 0},   // listed for other types: silent
+        {IT_INTEGER, 6, "12", 'a', 1},       {IT_INTEGER, 6, "12", '-', 1},
+        {IT_ALFANUM, 6, "ab", 1, 1},         {IT_ALFANUM, 6, "ab", 31, 1},
+        {IT_ALFANUM, 6, "ab", 127, 1},       {IT_ALFANUM, 6, "ab", 130, 1},
+        {IT_ALFANUPP, 6, "ab", 255, 1},      {IT_DATE, 0, "", '/', 1},
+        {IT_ALFAB, 6, "ab", '1', 1},         {IT_HEX, 4, "", 'g', 1},
+        {IT_ALFANUM, 6, "ab", P0 | 200, 0},                                  // an extended key no table knows
+        {IT_ALFANUM, 6, "ab", P224 | 30, 0}, {IT_INTEGER, 6, "12", TAB, 0},  // listed for other types: silent
     };
     for (const RefusedCase &c : cases) {
         const std::string what = std::to_string(c.type) + " key " + std::to_string(c.key);
@@ -340,8 +351,8 @@ TEST_F(Field, AFailedTestKeepsTheUserInTheField) {
 TEST_F(Field, AFailedDateStaysAsTyped) {
     // "1 /13/89" fails; were its groups completed it would hold "01/13/89" and
     // the 2 typed on position 1 would give 02.
-    const Left left = run(IT_DATE, 0, "", typed("1 13") + Script{ENTER},
-                          Script{HOME, RIGHT, '2', '0', '1', ENTER});
+    const Left left =
+        run(IT_DATE, 0, "", typed("1 13") + Script{ENTER}, Script{HOME, RIGHT, '2', '0', '1', ENTER});
     ASSERT_TRUE(g_pause.taken);
     EXPECT_EQ(paused_text(field_col, field_row, 8), "1 /13/  ");
     EXPECT_EQ(g_pause.tones, 1u);
@@ -455,9 +466,8 @@ TEST_F(Field, ShowModeOnlyShows) {
         const char *initial, *window;
     };
     const ShowCase cases[] = {
-        {IT_INTEGER, 6, "", "     0"},    {IT_FIXED2, 8, "0", "    0,00"},
-        {IT_FIXED2, 8, "1.5", "     1,5"}, {IT_CODE, 5, "7", "00007"},
-        {IT_DATE, 0, "", "  /  /  "},     {IT_ALFANUM, 6, "ab", "ab    "},
+        {IT_INTEGER, 6, "", "     0"}, {IT_FIXED2, 8, "0", "    0,00"}, {IT_FIXED2, 8, "1.5", "     1,5"},
+        {IT_CODE, 5, "7", "00007"},    {IT_DATE, 0, "", "  /  /  "},    {IT_ALFANUM, 6, "ab", "ab    "},
     };
     int col = 0, row = 0, visible = 0;
     Tvx_cursor_pos(3, 3);
@@ -532,18 +542,30 @@ TEST_F(Field, RefusalsDrawNothing) {
         bool result_buffer;
     };
     const RefusedCase cases[] = {
-        {10, 2, 1, 5, "", true},          {14, 2, 1, 5, "", true},
-        {18, 2, 1, 5, "", true},          {-1, 2, 1, 5, "", true},
-        {IT_ALFANUM, 2, 1, 0, "", true},  {IT_ALFANUM, 2, 1, -4, "", true},
-        {IT_ALFANUM, 81, 1, 3, "", true}, {IT_ALFANUM, 99, 1, 3, "", true},
-        {IT_ALFANUM, 106, 1, 3, "", true}, {IT_ALFANUM, -1, 1, 3, "", true},
-        {IT_ALFANUM, 2, 26, 3, "", true}, {IT_ALFANUM, 2, 5, 3, "", true},
-        {IT_ALFANUM, 2, 107, 3, "", true}, {IT_ALFANUM, 25, 1, 6, "", true},
-        {IT_ALFANUM, 0, 0, 31, "", true}, {IT_DATE, 23, 1, 0, "", true},
-        {IT_FIXED1, 2, 1, 2, "", true},   {IT_FIXED2, 2, 1, 3, "", true},
-        {IT_FIXED3, 2, 1, 4, "", true},   {IT_DATE, 2, 1, 0, "12-05-89", true},
-        {IT_DATE, 2, 1, 0, "1/5/89", true}, {IT_HOUR, 2, 1, 0, "0905", true},
-        {IT_LOGICAL, 2, 1, 0, "x", true}, {IT_ALFANUM, 2, 1, 5, nullptr, true},
+        {10, 2, 1, 5, "", true},
+        {14, 2, 1, 5, "", true},
+        {18, 2, 1, 5, "", true},
+        {-1, 2, 1, 5, "", true},
+        {IT_ALFANUM, 2, 1, 0, "", true},
+        {IT_ALFANUM, 2, 1, -4, "", true},
+        {IT_ALFANUM, 81, 1, 3, "", true},
+        {IT_ALFANUM, 99, 1, 3, "", true},
+        {IT_ALFANUM, 106, 1, 3, "", true},
+        {IT_ALFANUM, -1, 1, 3, "", true},
+        {IT_ALFANUM, 2, 26, 3, "", true},
+        {IT_ALFANUM, 2, 5, 3, "", true},
+        {IT_ALFANUM, 2, 107, 3, "", true},
+        {IT_ALFANUM, 25, 1, 6, "", true},
+        {IT_ALFANUM, 0, 0, 31, "", true},
+        {IT_DATE, 23, 1, 0, "", true},
+        {IT_FIXED1, 2, 1, 2, "", true},
+        {IT_FIXED2, 2, 1, 3, "", true},
+        {IT_FIXED3, 2, 1, 4, "", true},
+        {IT_DATE, 2, 1, 0, "12-05-89", true},
+        {IT_DATE, 2, 1, 0, "1/5/89", true},
+        {IT_HOUR, 2, 1, 0, "0905", true},
+        {IT_LOGICAL, 2, 1, 0, "x", true},
+        {IT_ALFANUM, 2, 1, 5, nullptr, true},
         {IT_ALFANUM, 2, 1, 5, "", false},
     };
     tvx_headless_key('k');

@@ -10,9 +10,9 @@ namespace {
 
 using TypeRules = Started;
 
-constexpr int16_t every_type[] = {IT_ALFANUM, IT_ALFAB, IT_ALFABUPP, IT_INTEGER, IT_DATE,
-                                  IT_LOGICAL, IT_ALFANUPP, IT_REAL, IT_HOUR, IT_HEX,
-                                  IT_FIXED1, IT_FIXED2, IT_FIXED3, IT_CODE};
+constexpr int16_t every_type[] = {IT_ALFANUM, IT_ALFAB,    IT_ALFABUPP, IT_INTEGER, IT_DATE,
+                                  IT_LOGICAL, IT_ALFANUPP, IT_REAL,     IT_HOUR,    IT_HEX,
+                                  IT_FIXED1,  IT_FIXED2,   IT_FIXED3,   IT_CODE};
 
 TEST_F(TypeRules, FourteenCodesAreTypes) {
     for (int16_t t : every_type) {
@@ -26,10 +26,10 @@ TEST_F(TypeRules, FourteenCodesAreTypes) {
         int16_t type;
         int asked, length, shortest;
     };
-    for (const LengthCase &c : {LengthCase{IT_DATE, 3, 8, 1}, LengthCase{IT_HOUR, 20, 5, 1},
-                                LengthCase{IT_LOGICAL, 0, 1, 1}, LengthCase{IT_ALFANUM, 12, 12, 1},
-                                LengthCase{IT_CODE, 6, 6, 1}, LengthCase{IT_FIXED1, 9, 9, 3},
-                                LengthCase{IT_FIXED2, 9, 9, 4}, LengthCase{IT_FIXED3, 9, 9, 5}}) {
+    for (const LengthCase &c :
+         {LengthCase{IT_DATE, 3, 8, 1}, LengthCase{IT_HOUR, 20, 5, 1}, LengthCase{IT_LOGICAL, 0, 1, 1},
+          LengthCase{IT_ALFANUM, 12, 12, 1}, LengthCase{IT_CODE, 6, 6, 1}, LengthCase{IT_FIXED1, 9, 9, 3},
+          LengthCase{IT_FIXED2, 9, 9, 4}, LengthCase{IT_FIXED3, 9, 9, 5}}) {
         const tvx_type_rule &rule = *tvx_find_type(c.type);
         EXPECT_EQ(tvx_field_length(rule, c.asked), c.length) << c.type;
         EXPECT_EQ(tvx_shortest_field(rule), c.shortest) << c.type;
@@ -137,21 +137,17 @@ TEST_F(TypeRules, TypedCharacters) {
         int ch, result;  // -1: refused
     };
     const AcceptCase cases[] = {
-        {IT_ALFANUM, 'a', 'a'},   {IT_ALFANUM, ' ', ' '},  {IT_ALFANUM, '~', '~'},
-        {IT_ALFANUM, 31, -1},     {IT_ALFANUM, 127, -1},   {IT_ALFANUM, 0, -1},
-        {IT_ALFAB, 'q', 'q'},     {IT_ALFAB, ' ', ' '},    {IT_ALFAB, '1', -1},
-        {IT_ALFAB, '-', -1},      {IT_ALFABUPP, 'a', 'A'}, {IT_ALFABUPP, 'Z', 'Z'},
-        {IT_ALFANUPP, 'z', 'Z'},  {IT_ALFANUPP, '1', '1'}, {IT_ALFANUPP, '{', '{'},
-        {IT_INTEGER, '5', '5'},   {IT_INTEGER, 'a', -1},   {IT_INTEGER, ' ', -1},
-        {IT_INTEGER, '-', -1},    {IT_INTEGER, '.', -1},   {IT_DATE, '1', '1'},
-        {IT_DATE, ' ', ' '},      {IT_DATE, '/', -1},      {IT_HOUR, ':', -1},
-        {IT_HOUR, '9', '9'},      {IT_LOGICAL, 's', 'S'},  {IT_LOGICAL, 'x', 'X'},
-        {IT_LOGICAL, '?', '?'},   {IT_REAL, '+', '+'},     {IT_REAL, '-', '-'},
-        {IT_REAL, '.', '.'},      {IT_REAL, ',', -1},      {IT_REAL, 'e', -1},
-        {IT_HEX, 'f', 'F'},       {IT_HEX, 'C', 'C'},      {IT_HEX, 'g', -1},
-        {IT_FIXED1, '.', '.'},    {IT_FIXED2, '-', -1},    {IT_FIXED3, '+', -1},
-        {IT_CODE, '0', '0'},      {IT_CODE, 'a', -1},      {IT_CODE, ' ', -1},
-        {10, 'a', -1},
+        {IT_ALFANUM, 'a', 'a'},  {IT_ALFANUM, ' ', ' '},  {IT_ALFANUM, '~', '~'},  {IT_ALFANUM, 31, -1},
+        {IT_ALFANUM, 127, -1},   {IT_ALFANUM, 0, -1},     {IT_ALFAB, 'q', 'q'},    {IT_ALFAB, ' ', ' '},
+        {IT_ALFAB, '1', -1},     {IT_ALFAB, '-', -1},     {IT_ALFABUPP, 'a', 'A'}, {IT_ALFABUPP, 'Z', 'Z'},
+        {IT_ALFANUPP, 'z', 'Z'}, {IT_ALFANUPP, '1', '1'}, {IT_ALFANUPP, '{', '{'}, {IT_INTEGER, '5', '5'},
+        {IT_INTEGER, 'a', -1},   {IT_INTEGER, ' ', -1},   {IT_INTEGER, '-', -1},   {IT_INTEGER, '.', -1},
+        {IT_DATE, '1', '1'},     {IT_DATE, ' ', ' '},     {IT_DATE, '/', -1},      {IT_HOUR, ':', -1},
+        {IT_HOUR, '9', '9'},     {IT_LOGICAL, 's', 'S'},  {IT_LOGICAL, 'x', 'X'},  {IT_LOGICAL, '?', '?'},
+        {IT_REAL, '+', '+'},     {IT_REAL, '-', '-'},     {IT_REAL, '.', '.'},     {IT_REAL, ',', -1},
+        {IT_REAL, 'e', -1},      {IT_HEX, 'f', 'F'},      {IT_HEX, 'C', 'C'},      {IT_HEX, 'g', -1},
+        {IT_FIXED1, '.', '.'},   {IT_FIXED2, '-', -1},    {IT_FIXED3, '+', -1},    {IT_CODE, '0', '0'},
+        {IT_CODE, 'a', -1},      {IT_CODE, ' ', -1},      {10, 'a', -1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(tvx_accept_char(c.type, c.ch), c.result) << c.type << " '" << char(c.ch) << "'";
@@ -171,8 +167,8 @@ struct LeaveCase {
 
 // Runs the test on leaving, the finishing and the storing as the editor does.
 void expect_left(const LeaveCase &c) {
-    const std::string what = std::to_string(c.type) + " len " + std::to_string(c.len) + " \"" +
-                             c.field + "\"";
+    const std::string what =
+        std::to_string(c.type) + " len " + std::to_string(c.len) + " \"" + c.field + "\"";
     tvx_value v;
     tvx_set_value(v, c.field);
     const bool valid = tvx_check_value(c.type, v, c.len);
@@ -192,24 +188,15 @@ void expect_left(const LeaveCase &c) {
 
 TEST_F(TypeRules, DatesOnLeaving) {
     const LeaveCase cases[] = {
-        {IT_DATE, 8, "29/02/88", "29/02/88", "29/02/88"},
-        {IT_DATE, 8, "29/02/89", nullptr, nullptr},
-        {IT_DATE, 8, "29/02/00", nullptr, nullptr},
-        {IT_DATE, 8, "28/02/00", "28/02/00", "28/02/00"},
-        {IT_DATE, 8, "29/02/04", "29/02/04", "29/02/04"},
-        {IT_DATE, 8, "30/02/88", nullptr, nullptr},
-        {IT_DATE, 8, "31/04/89", nullptr, nullptr},
-        {IT_DATE, 8, "30/04/89", "30/04/89", "30/04/89"},
-        {IT_DATE, 8, "31/12/99", "31/12/99", "31/12/99"},
-        {IT_DATE, 8, "32/01/89", nullptr, nullptr},
-        {IT_DATE, 8, "00/01/89", nullptr, nullptr},
-        {IT_DATE, 8, "01/13/89", nullptr, nullptr},
-        {IT_DATE, 8, "01/00/89", nullptr, nullptr},
-        {IT_DATE, 8, "5 /1 /89", "05/01/89", "05/01/89"},
-        {IT_DATE, 8, " 5/ 1/ 9", "05/01/09", "05/01/09"},
-        {IT_DATE, 8, "1 /  /89", nullptr, nullptr},
-        {IT_DATE, 8, "  /  /  ", "  /  /  ", "  /  /  "},
-        {IT_DATE, 8, "ab/cd/ef", nullptr, nullptr},
+        {IT_DATE, 8, "29/02/88", "29/02/88", "29/02/88"}, {IT_DATE, 8, "29/02/89", nullptr, nullptr},
+        {IT_DATE, 8, "29/02/00", nullptr, nullptr},       {IT_DATE, 8, "28/02/00", "28/02/00", "28/02/00"},
+        {IT_DATE, 8, "29/02/04", "29/02/04", "29/02/04"}, {IT_DATE, 8, "30/02/88", nullptr, nullptr},
+        {IT_DATE, 8, "31/04/89", nullptr, nullptr},       {IT_DATE, 8, "30/04/89", "30/04/89", "30/04/89"},
+        {IT_DATE, 8, "31/12/99", "31/12/99", "31/12/99"}, {IT_DATE, 8, "32/01/89", nullptr, nullptr},
+        {IT_DATE, 8, "00/01/89", nullptr, nullptr},       {IT_DATE, 8, "01/13/89", nullptr, nullptr},
+        {IT_DATE, 8, "01/00/89", nullptr, nullptr},       {IT_DATE, 8, "5 /1 /89", "05/01/89", "05/01/89"},
+        {IT_DATE, 8, " 5/ 1/ 9", "05/01/09", "05/01/09"}, {IT_DATE, 8, "1 /  /89", nullptr, nullptr},
+        {IT_DATE, 8, "  /  /  ", "  /  /  ", "  /  /  "}, {IT_DATE, 8, "ab/cd/ef", nullptr, nullptr},
     };
     for (const auto &c : cases) expect_left(c);
 }
@@ -226,7 +213,7 @@ TEST_F(TypeRules, HoursOnLeaving) {
 
 TEST_F(TypeRules, LogicalMustBeAnswered) {
     const LeaveCase cases[] = {
-        {IT_LOGICAL, 1, "S", "S", "S"},       {IT_LOGICAL, 1, "N", "N", "N"},
+        {IT_LOGICAL, 1, "S", "S", "S"},         {IT_LOGICAL, 1, "N", "N", "N"},
         {IT_LOGICAL, 1, "s", nullptr, nullptr}, {IT_LOGICAL, 1, " ", nullptr, nullptr},
         {IT_LOGICAL, 1, "X", nullptr, nullptr},
     };
@@ -347,9 +334,9 @@ TEST_F(TypeRules, SeparatorConversions) {
         char sep;
         const char *stored, *shown;
     };
-    for (const ConversionCase &c : {ConversionCase{'.', "1,234.5", "1,234.5"},
-                                    ConversionCase{';', "1,234.5", "1,234;5"},
-                                    ConversionCase{'\'', "-0.5", "-0'5"}}) {
+    for (const ConversionCase &c :
+         {ConversionCase{'.', "1,234.5", "1,234.5"}, ConversionCase{';', "1,234.5", "1,234;5"},
+          ConversionCase{'\'', "-0.5", "-0'5"}}) {
         tvx_options.decimal_sep = c.sep;
         std::string s = c.stored;
         tvx_to_shown(s);

@@ -15,8 +15,8 @@ namespace {
 void fill_pattern() {
     for (int r = 0; r < 25; ++r)
         for (int c = 0; c < 80; ++c)
-            tvx_headless_set_cell(c, r, static_cast<unsigned short>(((r * 80 + c) % 90 + 33) |
-                                                                     ((r % 7 + 1) << 12)));
+            tvx_headless_set_cell(
+                c, r, static_cast<unsigned short>(((r * 80 + c) % 90 + 33) | ((r % 7 + 1) << 12)));
 }
 
 std::vector<unsigned short> rows_of(const std::vector<unsigned short> &s, int from, int to) {
@@ -89,9 +89,8 @@ class StyledMenu : public Started {
 protected:
     void define_and_show(int width, int style, int line_double, int frame_double, int corner) {
         ASSERT_EQ(Tvx_menu_init(1), TVX_OK);
-        ASSERT_EQ(Tvx_menu_define(0, static_cast<int16_t>(width), 5, 7, 7, 0x30, 0x5E, 0x70, 0x0F,
-                                  0x13, 0x14, tour::items, static_cast<int16_t>(style),
-                                  static_cast<int16_t>(line_double),
+        ASSERT_EQ(Tvx_menu_define(0, static_cast<int16_t>(width), 5, 7, 7, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x14,
+                                  tour::items, static_cast<int16_t>(style), static_cast<int16_t>(line_double),
                                   static_cast<int16_t>(frame_double), static_cast<int16_t>(corner)),
                   TVX_OK);
         ASSERT_EQ(Tvx_menu_show(0), TVX_OK);
@@ -203,8 +202,7 @@ TEST_F(TourSubmenu, WindowSubmenuGeometryAndDrawing) {
     EXPECT_EQ(text_at(11, 0, 8), " Window ");
 
     // Item rows: the mark, the text, blanks to widest + 2.
-    const char *names[] = {"Note", "Apertura", "Chiusura", "Movimento", "Scrolling", "Viewing",
-                           "siZeing"};
+    const char *names[] = {"Note", "Apertura", "Chiusura", "Movimento", "Scrolling", "Viewing", "siZeing"};
     for (int r = 0; r < 7; ++r) {
         const int attr = r == 0 ? tour::item_high : tour::item;
         EXPECT_EQ(ch_at(11, 2 + r), 7);

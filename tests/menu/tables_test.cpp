@@ -88,8 +88,8 @@ protected:
         ASSERT_EQ(Tvx_menu_init(40), TVX_OK);
     }
     static int16_t define(const DefineCase &c) {
-        return Tvx_menu_define(c.menu, c.width, c.titles, c.items, c.rows, 1, 2, 3, 4, 5, 6,
-                               c.table, c.style, c.line_double, c.frame_double, c.corner);
+        return Tvx_menu_define(c.menu, c.width, c.titles, c.items, c.rows, 1, 2, 3, 4, 5, 6, c.table, c.style,
+                               c.line_double, c.frame_double, c.corner);
     }
 };
 
@@ -123,21 +123,18 @@ TEST_F(MenuDefine, ChecksEveryArgumentAndStoresOnlyOnSuccess) {
         {"titles in 38 cells", 18, 38, 5, 7, 7, 1, 0, 1, 0, t, TVX_OK},
         {"titles in 37 cells", 19, 37, 5, 7, 7, 1, 0, 1, 0, t, TVX_BAD_ARG},
         {"null table", 20, 80, 5, 7, 7, 1, 0, 1, 0, nullptr, TVX_BAD_ARG},
-        {"framed window of 1760 cells", 21, 80, 1, 20, 20, 1, 0, 0, 0, fits_framed.entries.data(),
-         TVX_OK},
-        {"framed window of 1782 cells", 22, 80, 1, 20, 20, 1, 0, 0, 0,
-         too_wide_framed.entries.data(), TVX_BAD_ARG},
-        {"plain window of 1760 cells", 23, 80, 1, 20, 20, 0, 0, 0, 0, fits_plain.entries.data(),
-         TVX_OK},
-        {"plain window of 1780 cells", 24, 80, 1, 20, 20, 0, 0, 0, 0,
-         too_wide_plain.entries.data(), TVX_BAD_ARG},
+        {"framed window of 1760 cells", 21, 80, 1, 20, 20, 1, 0, 0, 0, fits_framed.entries.data(), TVX_OK},
+        {"framed window of 1782 cells", 22, 80, 1, 20, 20, 1, 0, 0, 0, too_wide_framed.entries.data(),
+         TVX_BAD_ARG},
+        {"plain window of 1760 cells", 23, 80, 1, 20, 20, 0, 0, 0, 0, fits_plain.entries.data(), TVX_OK},
+        {"plain window of 1780 cells", 24, 80, 1, 20, 20, 0, 0, 0, 0, too_wide_plain.entries.data(),
+         TVX_BAD_ARG},
         {"tour menu with 7 rows of 7 slots", 25, 80, 5, 7, 7, 0, 1, 1, 1, t, TVX_OK},
     };
     for (const DefineCase &c : cases) {
         EXPECT_EQ(define(c), c.result) << c.what;
         if (c.menu >= 0 && c.menu < 40) {
-            EXPECT_EQ(menus.table[c.menu].options & MENU_DEFINED, c.result == TVX_OK ? 1 : 0)
-                << c.what;
+            EXPECT_EQ(menus.table[c.menu].options & MENU_DEFINED, c.result == TVX_OK ? 1 : 0) << c.what;
         }
     }
     const auto cells = screen_cells();
@@ -160,8 +157,7 @@ TEST_F(MenuDefine, ChecksComeInTheirOrder) {
 
 TEST_F(MenuDefine, StoresTheRecord) {
     menus.table[0].disabled[1][2] = 1;
-    ASSERT_EQ(Tvx_menu_define(0, 40, 5, 7, 6, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x14, tour::items, 2,
-                              1, 0, 1),
+    ASSERT_EQ(Tvx_menu_define(0, 40, 5, 7, 6, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x14, tour::items, 2, 1, 0, 1),
               TVX_OK);
     const MENU_DESC &m = menus.table[0];
     EXPECT_EQ(m.width, 40);
@@ -206,8 +202,8 @@ TEST_F(MenuDefine, EnableChecksAndWritesTheFlag) {
         int16_t menu, submenu, item, enabled, result;
     };
     const Case cases[] = {
-        {40, 0, 0, 0, TVX_BAD_ARG}, {0, 5, 0, 0, TVX_BAD_ARG}, {0, -1, 0, 0, TVX_BAD_ARG},
-        {0, 0, 7, 0, TVX_BAD_ARG},  {0, 0, -1, 0, TVX_BAD_ARG}, {0, 0, 0, 2, TVX_BAD_ARG},
+        {40, 0, 0, 0, TVX_BAD_ARG},    {0, 5, 0, 0, TVX_BAD_ARG},  {0, -1, 0, 0, TVX_BAD_ARG},
+        {0, 0, 7, 0, TVX_BAD_ARG},     {0, 0, -1, 0, TVX_BAD_ARG}, {0, 0, 0, 2, TVX_BAD_ARG},
         {1, 0, 0, 0, TVX_NOT_DEFINED},
     };
     for (const Case &c : cases)
@@ -227,17 +223,24 @@ TEST_F(MenuDefine, EnableChecksAndWritesTheFlag) {
 TEST(MenuLetters, ScanCodeLetters) {
     const std::pair<int, char> cases[] = {{16, 'Q'}, {25, 'P'}, {26, '|'}, {29, '|'}, {30, 'A'},
                                           {38, 'L'}, {39, '|'}, {44, 'Z'}, {50, 'M'}, {15, '|'},
-                                          {51, '|'}, {0, '|'}, {-5, '|'}, {200, '|'}};
+                                          {51, '|'}, {0, '|'},  {-5, '|'}, {200, '|'}};
     for (auto [scan, letter] : cases) EXPECT_EQ(menu_scan_letter(scan), letter) << scan;
 }
 
 TEST(MenuLetters, SelectionLetters) {
     const std::pair<const char *, char> cases[] = {
-        {"siZeing", 'Z'}, {"Velocita'", 'V'}, {"abilita", 'a'}, {"1. voce", '1'},
-        {"", '\0'},       {nullptr, '\0'},    {"\x8e" "bc", '\x8e'}, {"d\x8eX", 'X'},
+        {"siZeing", 'Z'},
+        {"Velocita'", 'V'},
+        {"abilita", 'a'},
+        {"1. voce", '1'},
+        {"", '\0'},
+        {nullptr, '\0'},
+        {"\x8e"
+         "bc",
+         '\x8e'},
+        {"d\x8eX", 'X'},
     };
-    for (auto [text, letter] : cases)
-        EXPECT_EQ(menu_hot_letter(text), letter) << (text ? text : "(null)");
+    for (auto [text, letter] : cases) EXPECT_EQ(menu_hot_letter(text), letter) << (text ? text : "(null)");
 }
 
 TEST(MenuPad, PadsAndCuts) {

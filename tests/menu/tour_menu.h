@@ -14,12 +14,11 @@ namespace tour {
 inline const char *const *const items = tour_menu_items;
 inline const char *const *const descriptions = tour_menu_descriptions;
 
-inline constexpr int bar = 0x30, bar_high = 0x5E, item = 0x70, item_high = 0x0F, line = 0x13,
-                     frame = 0x13, desc = 0x17;
+inline constexpr int bar = 0x30, bar_high = 0x5E, item = 0x70, item_high = 0x0F, line = 0x13, frame = 0x13,
+                     desc = 0x17;
 
 inline int16_t define(int16_t menu = 0) {
-    return Tvx_menu_define(menu, 80, 5, 7, 7, bar, bar_high, item, item_high, line, frame, items,
-                           1, 0, 1, 0);
+    return Tvx_menu_define(menu, 80, 5, 7, 7, bar, bar_high, item, item_high, line, frame, items, 1, 0, 1, 0);
 }
 
 }  // namespace tour
@@ -38,11 +37,11 @@ inline void right() { press({224, 77}); }
 // Sets up slot 0 over table with the tests' attributes (bar 0x30, open title
 // 0x5E, items 0x70, highlighted item 0x0F, line and frame 0x13), single-line
 // glyphs and no corner mark, and shows it.
-inline void show_menu(const char *const *table, int16_t width, int16_t titles, int16_t items,
-                      int16_t rows, int16_t style) {
+inline void show_menu(const char *const *table, int16_t width, int16_t titles, int16_t items, int16_t rows,
+                      int16_t style) {
     ASSERT_EQ(Tvx_menu_init(1), TVX_OK);
-    ASSERT_EQ(Tvx_menu_define(0, width, titles, items, rows, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x13,
-                              table, style, 0, 0, 0),
+    ASSERT_EQ(Tvx_menu_define(0, width, titles, items, rows, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x13, table, style,
+                              0, 0, 0),
               TVX_OK);
     ASSERT_EQ(Tvx_menu_show(0), TVX_OK);
 }

@@ -17,7 +17,8 @@ int main(int argc, char **argv) {
     const struct {
         const char *name;
         int format;
-    } files[] = {{"/known.ans", TVX_PICTURE_ANSI}, {"/known.svg", TVX_PICTURE_SVG}, {"/known.html", TVX_PICTURE_HTML}};
+    } files[] = {
+        {"/known.ans", TVX_PICTURE_ANSI}, {"/known.svg", TVX_PICTURE_SVG}, {"/known.html", TVX_PICTURE_HTML}};
     for (const auto &f : files)
         if (tvx_headless_export((dir + f.name).c_str(), f.format) != TVX_SNAPSHOT_SAME) {
             std::fprintf(stderr, "cannot write %s%s\n", dir.c_str(), f.name);

@@ -13,13 +13,13 @@ struct Options {
 };
 
 Options options_now() {
-    return {tvx_screen.beep_on_error, tvx_options.pad_field, static_cast<uint8_t>(tvx_options.decimal_sep),
-            tvx_options.enable_char, tvx_options.left_title, tvx_options.right_title};
+    return {tvx_screen.beep_on_error, tvx_options.pad_field,  static_cast<uint8_t>(tvx_options.decimal_sep),
+            tvx_options.enable_char,  tvx_options.left_title, tvx_options.right_title};
 }
 
 std::ostream &operator<<(std::ostream &os, const Options &o) {
-    return os << "{beep " << o.beep << ", pad " << o.pad << ", sep " << o.sep << ", enable "
-              << o.enable << ", left " << o.left << ", right " << o.right << "}";
+    return os << "{beep " << o.beep << ", pad " << o.pad << ", sep " << o.sep << ", enable " << o.enable
+              << ", left " << o.left << ", right " << o.right << "}";
 }
 
 constexpr Options defaults{0, 0, '.', 7, 17, 16};
@@ -108,8 +108,8 @@ TEST_F(OptionString, ScreenPlaceCentreOrCorner) {
 
 TEST_F(OptionString, OnlyTheFirstEightyCharactersAreRead) {
     const OptionCase cases[] = {
-        {std::string(67, ';') + "PAD_FIELD=YES", TVX_OK, {0, 1, '.', 7, 17, 16}},  // 80 exactly
-        {std::string(68, ';') + "PAD_FIELD=YES", TVX_BAD_ARG, defaults},           // "PAD_FIELD=YE"
+        {std::string(67, ';') + "PAD_FIELD=YES", TVX_OK, {0, 1, '.', 7, 17, 16}},   // 80 exactly
+        {std::string(68, ';') + "PAD_FIELD=YES", TVX_BAD_ARG, defaults},            // "PAD_FIELD=YE"
         {std::string(68, ';') + "LEFT_TITLE=1234", TVX_OK, {0, 0, '.', 7, 1, 16}},  // "LEFT_TITLE=1"
         {std::string(69, ';') + "LEFT_TITLE=1234", TVX_BAD_ARG, defaults},          // "LEFT_TITLE="
         {std::string(80, ';') + "PAD_FIELD=YES", TVX_OK, defaults},

@@ -42,10 +42,8 @@ TEST_F(Queries, DateAndTimeForms) {
         const char *date, *time;
     };
     const MomentCase cases[] = {
-        {1989, 4, 7, 9, 5, "07/04/89", "09:05"},
-        {2024, 3, 5, 0, 0, "05/03/24", "00:00"},
-        {2000, 12, 31, 23, 59, "31/12/00", "23:59"},
-        {1999, 1, 1, 12, 30, "01/01/99", "12:30"},
+        {1989, 4, 7, 9, 5, "07/04/89", "09:05"},     {2024, 3, 5, 0, 0, "05/03/24", "00:00"},
+        {2000, 12, 31, 23, 59, "31/12/00", "23:59"}, {1999, 1, 1, 12, 30, "01/01/99", "12:30"},
         {2105, 10, 10, 0, 1, "10/10/05", "00:01"},
     };
     for (const MomentCase &c : cases) {
@@ -87,9 +85,9 @@ TEST_F(Queries, ProcessorAndAdapter) {
         int16_t found;  // the start-up adapter code
         int16_t video;
     };
-    for (const AdapterCase &c : {AdapterCase{0, 1}, AdapterCase{3, 2}, AdapterCase{1, 3},
-                                 AdapterCase{2, 4}, AdapterCase{4, 5}, AdapterCase{5, 6},
-                                 AdapterCase{6, 0}, AdapterCase{-1, 0}, AdapterCase{7, 0}}) {
+    for (const AdapterCase &c :
+         {AdapterCase{0, 1}, AdapterCase{3, 2}, AdapterCase{1, 3}, AdapterCase{2, 4}, AdapterCase{4, 5},
+          AdapterCase{5, 6}, AdapterCase{6, 0}, AdapterCase{-1, 0}, AdapterCase{7, 0}}) {
         tvx_screen.adapter_code = c.found;
         EXPECT_EQ(Tvx_video(), c.video) << c.found;
     }

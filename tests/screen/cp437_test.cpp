@@ -24,7 +24,8 @@ TEST(Cp437, Utf8Encoding) {
     const struct {
         char32_t ch;
         const char *utf8;
-    } cases[] = {{U'A', "A"}, {U'é', "\xc3\xa9"}, {U'═', "\xe2\x95\x90"}, {U'\U0001F600', "\xf0\x9f\x98\x80"}};
+    } cases[] = {
+        {U'A', "A"}, {U'é', "\xc3\xa9"}, {U'═', "\xe2\x95\x90"}, {U'\U0001F600', "\xf0\x9f\x98\x80"}};
     for (const auto &c : cases) {
         char out[4];
         const std::size_t n = tvx_utf8_encode(c.ch, out);

@@ -18,11 +18,10 @@ constexpr const char *unknown = "unknown result code";
 // Every code a Tvx_ function answers has a text of its own, none of them the
 // text of an unknown code.
 TEST_F(ErrorText, EveryResultCodeHasATextOfItsOwn) {
-    const int16_t codes[] = {TVX_OK,          TVX_BAD_ARG,     TVX_NOT_DEFINED, TVX_IS_OPEN,
-                             TVX_ALREADY,     TVX_NONE,        TVX_NO_ROOM,     TVX_BUSY,        TVX_SYS_BAD_ROW,
-                             TVX_SYS_BAD_COL, TVX_SYS_BAD_FREQUENCY, INPUT_UP,  INPUT_DOWN,
-                             INPUT_PGUP,      INPUT_PGDN,      INPUT_ESC,       INPUT_CTRL_PGUP,
-                             INPUT_CTRL_PGDN};
+    const int16_t codes[] = {
+        TVX_OK,      TVX_BAD_ARG, TVX_NOT_DEFINED, TVX_IS_OPEN,     TVX_ALREADY,           TVX_NONE,
+        TVX_NO_ROOM, TVX_BUSY,    TVX_SYS_BAD_ROW, TVX_SYS_BAD_COL, TVX_SYS_BAD_FREQUENCY, INPUT_UP,
+        INPUT_DOWN,  INPUT_PGUP,  INPUT_PGDN,      INPUT_ESC,       INPUT_CTRL_PGUP,       INPUT_CTRL_PGDN};
     std::set<std::string> seen;
     for (const int16_t code : codes) {
         const char *text = Tvx_error_text(code);
@@ -108,8 +107,8 @@ TEST(ErrorTextTerminal, NoControllingTerminalGivesTheSystemReason) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(said, std::to_string(TVX_NO_ROOM) +
-                        " no room: cannot open /dev/tty: No such device or address");
+    EXPECT_EQ(said,
+              std::to_string(TVX_NO_ROOM) + " no room: cannot open /dev/tty: No such device or address");
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ const key_case variants[] = {
 TEST(KeyDecoder, VariantsOfOtherTerminals) {
     for (const key_case &c : variants) {
         if (c.codes.empty()) continue;
-        EXPECT_EQ(describe(parse(c.bytes, false, c.kind)), describe(as_key(c.codes, c.bytes.size()))) << c.name;
+        EXPECT_EQ(describe(parse(c.bytes, false, c.kind)), describe(as_key(c.codes, c.bytes.size())))
+            << c.name;
     }
 }
 
@@ -130,7 +131,8 @@ TEST(KeyDecoder, LoneEscAndOtherTimedOutPrefixes) {
         {"a cut-off Linux function key", "\x1b[[", true, "drop 3"},
         {"a cut-off UTF-8 character", "\xe2\x96", true, "drop 2"},
     };
-    for (const outcome_case &c : cases) EXPECT_EQ(describe(parse(c.bytes, c.timed_out)), c.expected) << c.name;
+    for (const outcome_case &c : cases)
+        EXPECT_EQ(describe(parse(c.bytes, c.timed_out)), c.expected) << c.name;
 }
 
 TEST(KeyDecoder, MalformedAndUnknownAreDroppedWholeAndNothingAfter) {
@@ -160,7 +162,8 @@ TEST(KeyDecoder, MalformedAndUnknownAreDroppedWholeAndNothingAfter) {
         {"past U+10FFFF", "\xf4\x90\x80\x80", false, "drop 4"},
         {"invalid byte", "\xff", false, "drop 1"},
     };
-    for (const outcome_case &c : cases) EXPECT_EQ(describe(parse(c.bytes, c.timed_out)), c.expected) << c.name;
+    for (const outcome_case &c : cases)
+        EXPECT_EQ(describe(parse(c.bytes, c.timed_out)), c.expected) << c.name;
 }
 
 // A sequence that never ends is dropped in a bounded piece; the rest of it
@@ -198,16 +201,36 @@ TEST(KeyNames, FromTheKeyTables) {
         std::vector<int> codes;
         const char *name;  // null: none
     } cases[] = {
-        {{224, 72}, "Up"},        {{224, 141}, "Ctrl+Up"},  {{0, 152}, "Alt+Up"},
-        {{0, 59}, "F1"},          {{0, 84}, "Shift+F1"},    {{0, 113}, "Alt+F10"},
-        {{0, 134}, "F12"},        {{0, 15}, "Shift+Tab"},   {{0, 148}, "Ctrl+Tab"},
-        {{0, 30}, "Alt+A"},       {{0, 50}, "Alt+M"},       {{0, 120}, "Alt+1"},
-        {{0, 129}, "Alt+0"},      {{0, 3}, "Ctrl+2"},       {{0, 1}, "Alt+Esc"},
-        {{0, 28}, "Alt+Enter"},   {{1}, "Ctrl+A"},          {{10}, "Ctrl+J"},
-        {{26}, "Ctrl+Z"},         {{8}, "Backspace"},       {{9}, "Tab"},
-        {{13}, "Enter"},          {{27}, "Esc"},            {{127}, "Ctrl+Backspace"},
-        {{28}, "Ctrl+\\"},        {{32}, "Space"},          {{97}, nullptr},
-        {{130}, nullptr},         {{0, TVX_KEY_MOUSE}, "Mouse"}, {{0, TVX_KEY_MOUSE + 1}, nullptr},
+        {{224, 72}, "Up"},
+        {{224, 141}, "Ctrl+Up"},
+        {{0, 152}, "Alt+Up"},
+        {{0, 59}, "F1"},
+        {{0, 84}, "Shift+F1"},
+        {{0, 113}, "Alt+F10"},
+        {{0, 134}, "F12"},
+        {{0, 15}, "Shift+Tab"},
+        {{0, 148}, "Ctrl+Tab"},
+        {{0, 30}, "Alt+A"},
+        {{0, 50}, "Alt+M"},
+        {{0, 120}, "Alt+1"},
+        {{0, 129}, "Alt+0"},
+        {{0, 3}, "Ctrl+2"},
+        {{0, 1}, "Alt+Esc"},
+        {{0, 28}, "Alt+Enter"},
+        {{1}, "Ctrl+A"},
+        {{10}, "Ctrl+J"},
+        {{26}, "Ctrl+Z"},
+        {{8}, "Backspace"},
+        {{9}, "Tab"},
+        {{13}, "Enter"},
+        {{27}, "Esc"},
+        {{127}, "Ctrl+Backspace"},
+        {{28}, "Ctrl+\\"},
+        {{32}, "Space"},
+        {{97}, nullptr},
+        {{130}, nullptr},
+        {{0, TVX_KEY_MOUSE}, "Mouse"},
+        {{0, TVX_KEY_MOUSE + 1}, nullptr},
         {{224, 1}, nullptr},
     };
     for (const auto &c : cases) {

@@ -55,12 +55,11 @@ TEST(MouseDecoder, SgrReports) {
 // What is not a report we know is dropped whole: its bytes give no key.
 TEST(MouseDecoder, MalformedAndOutOfRangeDroppedWhole) {
     const std::string dropped[] = {
-        "\x1b[<0;0;1M",      "\x1b[<0;1;0M",     "\x1b[<0;10000;1M", "\x1b[<0;1M",
-        "\x1b[<0;1;1;1M",    "\x1b[<;1;1M",      "\x1b[<0;;1M",      "\x1b[<0;1;1;M",
-        "\x1b[<66;1;1M",     "\x1b[<128;1;1M",   "\x1b[<3;1;1M",     "\x1b[<64;1;1m",
-        "\x1b[<96;1;1M",     "\x1b[<35;1;1m",    "\x1b[<0:1;1;1M",   "\x1b[<0;1<;1M",
-        "\x1b[0;1;1M",       "\x1b[<0;1;1X",     "\x1b\x1b[<0;1;1M",
-        "\x1b[M !!",         "\x1b[M\xff\xff\xff",  // the old form, any bytes
+        "\x1b[<0;0;1M",       "\x1b[<0;1;0M",  "\x1b[<0;10000;1M", "\x1b[<0;1M",       "\x1b[<0;1;1;1M",
+        "\x1b[<;1;1M",        "\x1b[<0;;1M",   "\x1b[<0;1;1;M",    "\x1b[<66;1;1M",    "\x1b[<128;1;1M",
+        "\x1b[<3;1;1M",       "\x1b[<64;1;1m", "\x1b[<96;1;1M",    "\x1b[<35;1;1m",    "\x1b[<0:1;1;1M",
+        "\x1b[<0;1<;1M",      "\x1b[0;1;1M",   "\x1b[<0;1;1X",     "\x1b\x1b[<0;1;1M", "\x1b[M !!",
+        "\x1b[M\xff\xff\xff",  // the old form, any bytes
     };
     for (const std::string &d : dropped) {
         SCOPED_TRACE(d.substr(1));
@@ -101,8 +100,10 @@ TEST(MouseDecoder, BetweenKeys) {
         keys.push_back(r.key);
         at += r.length;
     }
-    const std::vector<tvx_pc_key> expected = {
-        {1, {'a', 0}}, {2, {TVX_KEY_PREFIX, TVX_KEY_MOUSE}}, {2, {TVX_KEY_PREFIX_GREY, TVX_KEY_UP}}, {1, {'b', 0}}};
+    const std::vector<tvx_pc_key> expected = {{1, {'a', 0}},
+                                              {2, {TVX_KEY_PREFIX, TVX_KEY_MOUSE}},
+                                              {2, {TVX_KEY_PREFIX_GREY, TVX_KEY_UP}},
+                                              {1, {'b', 0}}};
     EXPECT_EQ(keys, expected);
 }
 
@@ -136,7 +137,8 @@ TEST(MouseView, TerminalCellsToScreenCells) {
     };
     for (const point_case &c : cases) {
         SCOPED_TRACE(c.name);
-        const tvx_view v = tvx_choose_view(c.term_cols, c.term_rows, {}, {focus, hidden, {}, c.message}, false);
+        const tvx_view v =
+            tvx_choose_view(c.term_cols, c.term_rows, {}, {focus, hidden, {}, c.message}, false);
         int col = -5, row = -5;
         EXPECT_EQ(tvx_view_point(v, c.col, c.row, &col, &row), c.on_screen);
         if (c.on_screen) {

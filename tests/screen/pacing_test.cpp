@@ -14,9 +14,8 @@ struct PauseCase {
 
 TEST_F(Pacing, PausePerSpeed) {
     const PauseCase cases[] = {
-        {FAST, 1, 55},   {FAST, 3, 165},    {VERYFAST, 5, 13}, {VERYFAST, 1, 13},
-        {SLOW, 2, 220},  {SLOW, 1, 110},    {NOSYNC, 4, 0},    {FAST, 0, 0},
-        {FAST, 100000, 5500000},  // reckoned in 32 bits
+        {FAST, 1, 55},  {FAST, 3, 165}, {VERYFAST, 5, 13}, {VERYFAST, 1, 13},       {SLOW, 2, 220},
+        {SLOW, 1, 110}, {NOSYNC, 4, 0}, {FAST, 0, 0},      {FAST, 100000, 5500000},  // reckoned in 32 bits
     };
     for (const auto &c : cases) {
         tvx_headless_reset();

@@ -1,6 +1,6 @@
 // The screen layer: runs, the message line, the cursor and key input.
-#include "headless_fixture.h"
 #include "screen/screen.h"
+#include "headless_fixture.h"
 
 #include <cstring>
 
@@ -15,13 +15,12 @@ struct RunCase {
 
 TEST_F(ScreenLayer, RunsFollowTheRowsAndStopAtTheEnd) {
     const RunCase cases[] = {
-        {0, 0, 2000, 0, 1999},     // the whole screen
-        {78, 3, 5, 318, 322},      // columns 78, 79 of row 3, then 0..2 of row 4
-        {79, 24, 3, 1999, 1999},   // cut at the end of row 24
-        {10, 10, 0, -1, -1},       // a count of 0 writes nothing
-        {80, 3, 5, -1, -1},        // a start off the screen is refused, not carried on
-        {200, 0, 10, -1, -1},
-        {0, 25, 3, -1, -1},
+        {0, 0, 2000, 0, 1999},    // the whole screen
+        {78, 3, 5, 318, 322},     // columns 78, 79 of row 3, then 0..2 of row 4
+        {79, 24, 3, 1999, 1999},  // cut at the end of row 24
+        {10, 10, 0, -1, -1},      // a count of 0 writes nothing
+        {80, 3, 5, -1, -1},       // a start off the screen is refused, not carried on
+        {200, 0, 10, -1, -1},    {0, 25, 3, -1, -1},
     };
     for (const auto &c : cases) {
         tvx_headless_reset();

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "headless_fixture.h"
 #include "file_text.h"
+#include "headless_fixture.h"
 #include "known_screen.h"
 
 namespace {
@@ -62,18 +62,19 @@ TEST_F(Snapshot, TextFormShowsGlyphsAttributeRunsAndTheCursor) {
     EXPECT_EQ(lines[4], "03|     ╔═══════════◄ Snap ►═══════════╗" + std::string(43, ' ') + "|");
     EXPECT_EQ(lines[5], "04|     ║" + std::string(30, ' ') + "║" + std::string(43, ' ') + "|");
     EXPECT_EQ(lines[6], "05|     ║  Press any key" + std::string(15, ' ') + "║" + std::string(43, ' ') + "|");
-    EXPECT_EQ(lines[25], "24|\u2400\u00A0" + std::string(78, ' ') + "|") << "0 and 255 have glyphs of their own";
+    EXPECT_EQ(lines[25], "24|\u2400\u00A0" + std::string(78, ' ') + "|")
+        << "0 and 255 have glyphs of their own";
     EXPECT_EQ(lines[26], "attributes");
     const std::string runs = tvx_headless_snapshot();
-    for (const char *run : {"\n00 00-79 07 grey on black\n", "\n05 05-05 1f white on blue\n",
-                            "\n05 06-35 1e yellow on blue\n", "\n24 00-00 8f white on black blink\n",
-                            "\n24 01-79 07 grey on black\n"})
+    for (const char *run :
+         {"\n00 00-79 07 grey on black\n", "\n05 05-05 1f white on blue\n", "\n05 06-35 1e yellow on blue\n",
+          "\n24 00-00 8f white on black blink\n", "\n24 01-79 07 grey on black\n"})
         EXPECT_NE(runs.find(run), std::string::npos) << run;
     int col, row, visible, first, last;
     tvx_headless_cursor(&col, &row, &visible, &first, &last);
     char cursor[80];
-    std::snprintf(cursor, sizeof cursor, "cursor %d,%d %s lines %d-%d", col, row, visible ? "visible" : "hidden",
-                  first, last);
+    std::snprintf(cursor, sizeof cursor, "cursor %d,%d %s lines %d-%d", col, row,
+                  visible ? "visible" : "hidden", first, last);
     EXPECT_EQ(lines.back(), cursor);
 }
 
@@ -206,7 +207,8 @@ TEST_F(Snapshot, NullOrEmptyPathsAndUnknownFormatsAreRefused) {
         EXPECT_EQ(tvx_headless_export(path, TVX_PICTURE_SVG), TVX_SNAPSHOT_BAD_ARG);
     }
     const fs::path picture = dir / "picture";
-    for (const int format : {-1, 3, 1000}) EXPECT_EQ(tvx_headless_export(picture.c_str(), format), TVX_SNAPSHOT_BAD_ARG);
+    for (const int format : {-1, 3, 1000})
+        EXPECT_EQ(tvx_headless_export(picture.c_str(), format), TVX_SNAPSHOT_BAD_ARG);
     EXPECT_FALSE(fs::exists(picture));
     EXPECT_TRUE(fs::is_empty(dir)) << "nothing is written";
 }

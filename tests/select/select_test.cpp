@@ -12,8 +12,15 @@ namespace {
 
 // The tour's list.
 const char *const tour_list[10] = {
-    "la Stampatrice", "il Monitore",  "il Modulo",      "le Diskette",           "il Minidisco",
-    "l'Adattatore telematico", "il tasto Immis", "l'Unita' di puntamento", "Che belle traduzioni!",
+    "la Stampatrice",
+    "il Monitore",
+    "il Modulo",
+    "le Diskette",
+    "il Minidisco",
+    "l'Adattatore telematico",
+    "il tasto Immis",
+    "l'Unita' di puntamento",
+    "Che belle traduzioni!",
     "Fine delle risate",
 };
 constexpr int text_attr = 0x1F, hi_attr = 0x79, frame_attr = 0x14;
@@ -48,11 +55,11 @@ struct Args {
 // that gives the same elements.
 int16_t run(const Args &a, bool ext) {
     if (!ext)
-        return Tvx_select(a.col, a.row, a.rows, a.initial, a.count, a.list, a.frame, frame_attr,
-                          text_attr, hi_attr, a.effect);
+        return Tvx_select(a.col, a.row, a.rows, a.initial, a.count, a.list, a.frame, frame_attr, text_attr,
+                          hi_attr, a.effect);
     ArrayOf array{a.list, a.count};
-    return Tvx_ext_sel(a.col, a.row, a.rows, a.initial, element_of, &array, a.frame, frame_attr,
-                       text_attr, hi_attr, a.effect);
+    return Tvx_ext_sel(a.col, a.row, a.rows, a.initial, element_of, &array, a.frame, frame_attr, text_attr,
+                       hi_attr, a.effect);
 }
 
 const char *entry(bool ext) { return ext ? "Tvx_ext_sel" : "Tvx_select"; }
@@ -115,9 +122,7 @@ struct Session {
         current = this;
         tvx_headless_on_starve(&Session::on_starve);
     }
-    ~Session() {
-        current = nullptr;
-    }
+    ~Session() { current = nullptr; }
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
 
@@ -158,35 +163,67 @@ TEST_F(SelectList, KeysScrollingAndResults) {
     const std::vector<int> enter{k_enter};
     const KeyCase cases[] = {
         {"first view, Enter", 5, 0, {enter}, {tour_view(0, 5, 0)}, 0},
-        {"Down four times stays, the fifth scrolls", 5, 0,
+        {"Down four times stays, the fifth scrolls",
+         5,
+         0,
          {k_down, k_down, k_down, k_down, k_down, enter},
-         {tour_view(0, 5, 0), tour_view(0, 5, 1), tour_view(0, 5, 2), tour_view(0, 5, 3),
-          tour_view(0, 5, 4), tour_view(1, 5, 4)},
+         {tour_view(0, 5, 0), tour_view(0, 5, 1), tour_view(0, 5, 2), tour_view(0, 5, 3), tour_view(0, 5, 4),
+          tour_view(1, 5, 4)},
          5},
         {"initial 7 shows 5 to 9", 5, 7, {enter}, {tour_view(5, 5, 2)}, 7},
         {"initial 3 within the first rows", 5, 3, {enter}, {tour_view(0, 5, 3)}, 3},
         {"initial 4 in 3 rows on the first row", 3, 4, {enter}, {tour_view(4, 3, 0)}, 4},
-        {"Up scrolls back one row", 5, 5, {k_up, k_up, enter},
-         {tour_view(5, 5, 0), tour_view(4, 5, 0), tour_view(3, 5, 0)}, 3},
-        {"Esc gives initial back", 5, 2, {k_down, k_down, {k_esc}},
-         {tour_view(0, 5, 2), tour_view(0, 5, 3), tour_view(0, 5, 4)}, 2},
-        {"c chooses Che belle traduzioni!", 5, 0, {{'c'}, enter},
-         {tour_view(0, 5, 0), tour_view(5, 5, 3)}, 8},
+        {"Up scrolls back one row",
+         5,
+         5,
+         {k_up, k_up, enter},
+         {tour_view(5, 5, 0), tour_view(4, 5, 0), tour_view(3, 5, 0)},
+         3},
+        {"Esc gives initial back",
+         5,
+         2,
+         {k_down, k_down, {k_esc}},
+         {tour_view(0, 5, 2), tour_view(0, 5, 3), tour_view(0, 5, 4)},
+         2},
+        {"c chooses Che belle traduzioni!",
+         5,
+         0,
+         {{'c'}, enter},
+         {tour_view(0, 5, 0), tour_view(5, 5, 3)},
+         8},
         {"C as well", 5, 0, {{'C'}, enter}, {tour_view(0, 5, 0), tour_view(5, 5, 3)}, 8},
-        {"below the window: the first row", 3, 0, {{'d'}, enter},
-         {tour_view(0, 3, 0), tour_view(3, 3, 0)}, 3},
-        {"below, near the end: the last rows", 3, 0, {{'f'}, enter},
-         {tour_view(0, 3, 0), tour_view(7, 3, 2)}, 9},
-        {"above the window: the first row", 3, 9, {{'s'}, enter},
-         {tour_view(7, 3, 2), tour_view(0, 3, 0)}, 0},
-        {"in the window: no scroll", 3, 0, {{'M'}, enter},
-         {tour_view(0, 3, 0), tour_view(0, 3, 1)}, 1},
-        {"first capital after lower-case words", 3, 0, {{'i'}, enter},
-         {tour_view(0, 3, 0), tour_view(6, 3, 0)}, 6},
-        {"no element answers", 5, 4, {{'x', 'l', '!'}, enter},
-         {tour_view(0, 5, 4), tour_view(0, 5, 4)}, 4},
-        {"characters 128 to 255 ignored", 5, 1, {{130, 200, 255}, enter},
-         {tour_view(0, 5, 1), tour_view(0, 5, 1)}, 1},
+        {"below the window: the first row",
+         3,
+         0,
+         {{'d'}, enter},
+         {tour_view(0, 3, 0), tour_view(3, 3, 0)},
+         3},
+        {"below, near the end: the last rows",
+         3,
+         0,
+         {{'f'}, enter},
+         {tour_view(0, 3, 0), tour_view(7, 3, 2)},
+         9},
+        {"above the window: the first row",
+         3,
+         9,
+         {{'s'}, enter},
+         {tour_view(7, 3, 2), tour_view(0, 3, 0)},
+         0},
+        {"in the window: no scroll", 3, 0, {{'M'}, enter}, {tour_view(0, 3, 0), tour_view(0, 3, 1)}, 1},
+        {"first capital after lower-case words",
+         3,
+         0,
+         {{'i'}, enter},
+         {tour_view(0, 3, 0), tour_view(6, 3, 0)},
+         6},
+        {"no element answers", 5, 4, {{'x', 'l', '!'}, enter}, {tour_view(0, 5, 4), tour_view(0, 5, 4)}, 4},
+        {"characters 128 to 255 ignored",
+         5,
+         1,
+         {{130, 200, 255}, enter},
+         {tour_view(0, 5, 1), tour_view(0, 5, 1)},
+         1},
     };
     for (bool ext : {false, true}) {
         for (const KeyCase &c : cases) {
@@ -213,24 +250,23 @@ TEST_F(SelectList, RefusedKeysBeepAndChangeNothing) {
         const auto before = tvx_headless_tone_count();
         EXPECT_EQ(run(a, ext), 1) << entry(ext);
         const View first = tour_view(0, 2, 0, 14), second = tour_view(0, 2, 1, 14);
-        EXPECT_EQ(s.views, (std::vector<View>{first, first, first, first, second, second}))
-            << entry(ext);
-        const std::vector<unsigned long> tones{before, before + 1, before + 2, before + 3,
-                                               before + 3, before + 4};
+        EXPECT_EQ(s.views, (std::vector<View>{first, first, first, first, second, second})) << entry(ext);
+        const std::vector<unsigned long> tones{before,     before + 1, before + 2,
+                                               before + 3, before + 3, before + 4};
         EXPECT_EQ(s.tones, tones) << entry(ext) << ": Up at 0, Left, F1, Down at the last";
     }
 }
 
 // Key characters of elements that are not in the tour's list.
 TEST_F(SelectList, KeyCharacters) {
-    const char *const list[] = {"", "zorro", "l'Adattatore telematico", "3 punti", "Basso",
+    const char *const list[] = {"",           "zorro",   "l'Adattatore telematico", "3 punti", "Basso",
                                 "\216ccento", "ultimo Z"};
     struct Case {
         int key, result;
     };
     // Enter after the key: the element it reached, or 0 where it reached none.
-    const Case cases[] = {{'z', 1}, {'Z', 1}, {'a', 2}, {'A', 2}, {'3', 3}, {'b', 4},
-                          {'l', 0}, {'u', 0},         {'c', 0}, {0x8e, 0}, {'t', 0}};
+    const Case cases[] = {{'z', 1}, {'Z', 1}, {'a', 2}, {'A', 2},  {'3', 3}, {'b', 4},
+                          {'l', 0}, {'u', 0}, {'c', 0}, {0x8e, 0}, {'t', 0}};
     for (bool ext : {false, true}) {
         for (const Case &c : cases) {
             tvx_headless_key(c.key);
@@ -292,16 +328,15 @@ TEST_F(SelectList, RowsAndWidthFitTheScreen) {
     const auto before = screen_cells();
     for (bool ext : {false, true}) {
         for (const Case &c : cases) {
-            Session s({k_down, {k_enter}},
-                      [&c] { return view_at(c.col, c.row, c.width, c.shown_rows); });
+            Session s({k_down, {k_enter}}, [&c] { return view_at(c.col, c.row, c.width, c.shown_rows); });
             Args a;
             a.col = c.col;
             a.row = c.row;
             a.rows = c.rows;
             EXPECT_EQ(run(a, ext), 1) << entry(ext) << ": " << c.what;
             const View first = tour_view(0, c.shown_rows, 0, c.width);
-            const View second = c.shown_rows > 1 ? tour_view(0, c.shown_rows, 1, c.width)
-                                                 : tour_view(1, 1, 0, c.width);
+            const View second =
+                c.shown_rows > 1 ? tour_view(0, c.shown_rows, 1, c.width) : tour_view(1, 1, 0, c.width);
             EXPECT_EQ(s.views, (std::vector<View>{first, second})) << entry(ext) << ": " << c.what;
             EXPECT_EQ(screen_cells(), before) << entry(ext) << ": " << c.what;
         }
@@ -368,20 +403,31 @@ TEST_F(SelectList, RefusalsDrawNothingAndKeepTheSlots) {
     };
     const char *const empties[] = {"", "", ""};
     const Case cases[] = {
-        {"count 101", with([](Args &a) { a.count = 101; a.list = long_list.data(); }), TVX_BAD_ARG},
+        {"count 101", with([](Args &a) {
+             a.count = 101;
+             a.list = long_list.data();
+         }),
+         TVX_BAD_ARG},
         {"negative count", with([](Args &a) { a.count = -1; }), TVX_BAD_ARG},
         {"rows above count", with([](Args &a) { a.rows = 11; }), TVX_BAD_ARG},
         {"negative rows", with([](Args &a) { a.rows = -1; }), TVX_BAD_ARG},
         {"frame 3", with([](Args &a) { a.frame = 3; }), TVX_BAD_ARG},
         {"initial equal to count", with([](Args &a) { a.initial = 10; }), TVX_BAD_ARG},
         {"negative initial", with([](Args &a) { a.initial = -1; }), TVX_BAD_ARG},
-        {"count 0", with([](Args &a) { a.count = 0; a.rows = 0; }), TVX_BAD_ARG},
+        {"count 0", with([](Args &a) {
+             a.count = 0;
+             a.rows = 0;
+         }),
+         TVX_BAD_ARG},
         {"rows 0: refused by the definition", with([](Args &a) { a.rows = 0; }), TVX_BAD_ARG},
-        {"only empty elements: width 0", with([&](Args &a) { a.list = empties; a.count = 3; a.rows = 3; }),
+        {"only empty elements: width 0", with([&](Args &a) {
+             a.list = empties;
+             a.count = 3;
+             a.rows = 3;
+         }),
          TVX_BAD_ARG},
         {"effect 1: refused by the opening", with([](Args &a) { a.effect = 1; }), TVX_BAD_ARG},
-        {"column 79: the window would leave the screen", with([](Args &a) { a.col = 79; }),
-         TVX_BAD_ARG},
+        {"column 79: the window would leave the screen", with([](Args &a) { a.col = 79; }), TVX_BAD_ARG},
         {"row 23: not lowered, and too low", with([](Args &a) { a.row = 23; }), TVX_BAD_ARG},
         {"a bad place", with([](Args &a) { a.row = 90; }), TVX_BAD_ARG},
     };
@@ -399,8 +445,7 @@ TEST_F(SelectList, RefusalsDrawNothingAndKeepTheSlots) {
     Args none;
     none.list = nullptr;
     EXPECT_EQ(run(none, false), TVX_BAD_ARG) << "a null list";
-    EXPECT_EQ(Tvx_ext_sel(10, 13, 5, 0, nullptr, nullptr, FRAME_SINGLE, 7, 7, 7, ISTANT),
-              TVX_BAD_ARG)
+    EXPECT_EQ(Tvx_ext_sel(10, 13, 5, 0, nullptr, nullptr, FRAME_SINGLE, 7, 7, 7, ISTANT), TVX_BAD_ARG)
         << "a null element function";
     EXPECT_EQ(screen_cells(), before);
 }
@@ -438,7 +483,8 @@ TEST_F(SelectList, TextBufferTooSmallForTheWindow) {
     EXPECT_EQ(run(smaller, true), 0);
 }
 
-// ==== the element function ===================================================================================
+// ==== the element function
+// ===================================================================================
 
 // Gives "Elemento i" for i below *ctx, counting its calls.
 int calls = 0;
@@ -461,13 +507,11 @@ TEST_F(SelectList, ElementFunctionGivesTheLength) {
 
     length = 101;
     calls = 0;
-    EXPECT_EQ(Tvx_ext_sel(0, 0, 5, 0, numbered, &length, FRAME_DOUBLE, 7, 7, 0x70, ISTANT),
-              TVX_BAD_ARG);
+    EXPECT_EQ(Tvx_ext_sel(0, 0, 5, 0, numbered, &length, FRAME_DOUBLE, 7, 7, 0x70, ISTANT), TVX_BAD_ARG);
     EXPECT_EQ(calls, 101) << "counting stops one past the most a list takes";
 
     length = 0;
-    EXPECT_EQ(Tvx_ext_sel(0, 0, 0, 0, numbered, &length, FRAME_DOUBLE, 7, 7, 0x70, ISTANT),
-              TVX_BAD_ARG);
+    EXPECT_EQ(Tvx_ext_sel(0, 0, 0, 0, numbered, &length, FRAME_DOUBLE, 7, 7, 0x70, ISTANT), TVX_BAD_ARG);
     EXPECT_EQ(Tvx_first_free(), 0);
 }
 

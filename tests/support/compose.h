@@ -14,14 +14,13 @@ inline void put_cell(std::vector<unsigned short> &s, int x, int y, int ch, int a
     s[y * 80 + x] = static_cast<unsigned short>(ch | attr << 8);
 }
 
-
 // Draws a window as the documentation of the toolkit describes it.
 inline void compose_window(std::vector<unsigned short> &s, const WINDOW_DESC &w) {
     const bool framed = w.flags & FL_FRAMED;
     const int f = framed ? 1 : 0;
     const bool twin = w.flags & FL_DOUBLE;
-    const int tl = twin ? 201 : 218, tr = twin ? 187 : 191, bl = twin ? 200 : 192,
-              br = twin ? 188 : 217, hz = twin ? 205 : 196, vt = twin ? 186 : 179;
+    const int tl = twin ? 201 : 218, tr = twin ? 187 : 191, bl = twin ? 200 : 192, br = twin ? 188 : 217,
+              hz = twin ? 205 : 196, vt = twin ? 186 : 179;
     for (int i = 0; i < w.height; ++i)
         for (int j = 0; j < w.width; ++j) {
             const unsigned short cell = w.buffer[(w.view_row + i) * w.vwidth + w.view_col + j];
@@ -52,7 +51,6 @@ inline void compose_window(std::vector<unsigned short> &s, const WINDOW_DESC &w)
     put_cell(s, start + 2 + shown, w.row, ' ', w.title_attr);
     put_cell(s, start + 3 + shown, w.row, 16, a);
 }
-
 
 // The background with one window drawn whole over it.
 inline std::vector<unsigned short> compose_over(std::vector<unsigned short> s, const WINDOW_DESC &w) {

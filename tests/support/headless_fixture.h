@@ -73,8 +73,8 @@ inline unsigned short cell_of(const std::vector<unsigned short> &s, int col, int
 inline void paint_background() {
     for (int r = 0; r < 25; ++r)
         for (int c = 0; c < 80; ++c)
-            tvx_headless_set_cell(c, r, static_cast<unsigned short>(
-                                            ('a' + (c * 7 + r * 3) % 26) | ((0x02 + r % 5) << 8)));
+            tvx_headless_set_cell(
+                c, r, static_cast<unsigned short>(('a' + (c * 7 + r * 3) % 26) | ((0x02 + r % 5) << 8)));
 }
 
 // Fills window n's virtual area with cells unlike the background: digits and

@@ -9,8 +9,7 @@ namespace {
 using Define = Started;
 
 TEST_F(Define, TourHelpWindow) {
-    ASSERT_EQ(Tvx_define(0, 68, 14, FRAME_SINGLE, 65, 94, 28, 68, 14, "Spiegazioni per l'uso"),
-              TVX_OK);
+    ASSERT_EQ(Tvx_define(0, 68, 14, FRAME_SINGLE, 65, 94, 28, 68, 14, "Spiegazioni per l'uso"), TVX_OK);
     const WINDOW_DESC &w = tvx_wm.slots[0];
     for (int i = 0; i < 2000; ++i) ASSERT_EQ(w.buffer[i], (94 << 8) | ' ') << i;
     EXPECT_EQ(w.width, 68);
@@ -70,9 +69,7 @@ TEST_F(Define, RefusalsInTheirOrder) {
     for (const auto &c : cases) {
         const unsigned short sentinel = 0x5A5A;
         for (int s = 0; s < 4; ++s) tvx_wm.slots[s].buffer[0] = sentinel;
-        EXPECT_EQ(Tvx_define(c.n, c.width, c.height, c.frame, 7, 0x1E, 7, c.vwidth, c.vheight,
-                             "t"),
-                  c.result)
+        EXPECT_EQ(Tvx_define(c.n, c.width, c.height, c.frame, 7, 0x1E, 7, c.vwidth, c.vheight, "t"), c.result)
             << c.what;
         if (c.result != TVX_OK) {
             for (int s = 0; s < 4; ++s) {

@@ -68,14 +68,16 @@ TEST_F(Moving, RelativeMovesMakeOnePassPerCell) {
         int16_t dir, dist;
         int dc, dr;
     };
-    const Case cases[] = {{DIR_RIGHT, 7, 1, 0}, {DIR_DOWN, 4, 0, 1}, {DIR_LEFT, 17, -1, 0}, {DIR_UP, 9, 0, -1}};
+    const Case cases[] = {
+        {DIR_RIGHT, 7, 1, 0}, {DIR_DOWN, 4, 0, 1}, {DIR_LEFT, 17, -1, 0}, {DIR_UP, 9, 0, -1}};
     int col = 10, row = 5;
     for (const auto &c : cases) {
         film.frames.clear();
         ASSERT_EQ(Tvx_move_rel(c.dir, c.dist, MODE_GRADUAL), TVX_OK) << c.dir;
         ASSERT_EQ(film.frames.size(), static_cast<std::size_t>(c.dist)) << c.dir;
         for (int i = 0; i < c.dist; ++i)
-            ASSERT_EQ(film.frames[i], at(col + (i + 1) * c.dc, row + (i + 1) * c.dr)) << c.dir << " pass " << i;
+            ASSERT_EQ(film.frames[i], at(col + (i + 1) * c.dc, row + (i + 1) * c.dr))
+                << c.dir << " pass " << i;
         col += c.dist * c.dc;
         row += c.dist * c.dr;
     }
@@ -112,14 +114,20 @@ TEST_F(Moving, RefusalsLeaveTheWindowWhereItWas) {
         bool relative;
     };
     const Refusal refusals[] = {
-        {DIR_DOWN, 4, MODE_INSTANT, true},   // bottom edge would be row 25
-        {DIR_LEFT, 5, MODE_GRADUAL, true},   // column 3 - 5
-        {DIR_RIGHT, 58, MODE_INSTANT, true}, // 3 + 58 + 22 > 80
-        {4, 1, MODE_INSTANT, true},          // no such direction
-        {DIR_DOWN, 1, 2, true},              // no such mode
-        {81, 0, ISTANT, false},   {0, 26, ISTANT, false},  {106, 0, ISTANT, false},
-        {-1, 0, ISTANT, false},   {59, 0, ISTANT, false},  {0, 4, ISTANT, false},
-        {0, 0, FADEUP, false},    {0, 0, 8, false},        {0, 0, -1, false},
+        {DIR_DOWN, 4, MODE_INSTANT, true},    // bottom edge would be row 25
+        {DIR_LEFT, 5, MODE_GRADUAL, true},    // column 3 - 5
+        {DIR_RIGHT, 58, MODE_INSTANT, true},  // 3 + 58 + 22 > 80
+        {4, 1, MODE_INSTANT, true},           // no such direction
+        {DIR_DOWN, 1, 2, true},               // no such mode
+        {81, 0, ISTANT, false},
+        {0, 26, ISTANT, false},
+        {106, 0, ISTANT, false},
+        {-1, 0, ISTANT, false},
+        {59, 0, ISTANT, false},
+        {0, 4, ISTANT, false},
+        {0, 0, FADEUP, false},
+        {0, 0, 8, false},
+        {0, 0, -1, false},
     };
     for (const auto &r : refusals) {
         const int16_t got = r.relative ? Tvx_move_rel(r.a, r.b, r.mode) : Tvx_move(r.a, r.b, r.mode);

@@ -91,8 +91,8 @@ TEST_F(Stack, ThreeWindowsInStackOrder) {
     const int places[][2] = {{3, 2}, {10, 6}, {30, 10}};
     for (int i = 0; i < 3; ++i) {
         before.push_back(screen_cells());
-        ASSERT_EQ(Tvx_open(static_cast<int16_t>(order[i]), FADEVERT,
-                           static_cast<int16_t>(places[i][0]), static_cast<int16_t>(places[i][1])),
+        ASSERT_EQ(Tvx_open(static_cast<int16_t>(order[i]), FADEVERT, static_cast<int16_t>(places[i][0]),
+                           static_cast<int16_t>(places[i][1])),
                   TVX_OK);
     }
     EXPECT_EQ(tvx_wm.open_stack[0], TVX_NO_WINDOW);
@@ -189,14 +189,15 @@ struct EffectCase {
 // the window's rectangle ever changes, that the opened picture equals the one
 // drawn at once, and that closing gives the background back.
 void check_effect(const EffectCase &c) {
-    const std::string what = "effect " + std::to_string(c.effect) + (c.frame == FRAME_NONE ? " frameless " : " framed ") +
-                             std::to_string(c.w) + "x" + std::to_string(c.h);
+    const std::string what = "effect " + std::to_string(c.effect) +
+                             (c.frame == FRAME_NONE ? " frameless " : " framed ") + std::to_string(c.w) +
+                             "x" + std::to_string(c.h);
     tvx_headless_reset();
     ASSERT_EQ(Tvx_init(2, 2, 2000), TVX_OK);
-    ASSERT_EQ(Tvx_define(0, static_cast<int16_t>(c.w), static_cast<int16_t>(c.h),
-                         static_cast<int16_t>(c.frame), 0x1F, 0x1E, 0x4E, static_cast<int16_t>(c.w + 3),
-                         static_cast<int16_t>(c.h + 2), "Ti"),
-              TVX_OK);
+    ASSERT_EQ(
+        Tvx_define(0, static_cast<int16_t>(c.w), static_cast<int16_t>(c.h), static_cast<int16_t>(c.frame),
+                   0x1F, 0x1E, 0x4E, static_cast<int16_t>(c.w + 3), static_cast<int16_t>(c.h + 2), "Ti"),
+        TVX_OK);
     fill_window_text(0, c.w + 3, c.h + 2, 0x1E);
     tvx_wm.slots[0].view_col = 2;
     tvx_wm.slots[0].view_row = 1;
@@ -246,18 +247,18 @@ void check_effect(const EffectCase &c) {
 TEST(Effects, PauseCountsAndPictures) {
     tvx_headless_enable();
     const EffectCase cases[] = {
-        {ISTANT, FRAME_SINGLE, 10, 3, 0, 0},    {ISTANT, FRAME_NONE, 5, 2, 0, 0},
-        {FADEUP, FRAME_SINGLE, 10, 3, 4, 3},    {FADEUP, FRAME_DOUBLE, 9, 4, 5, 4},
-        {FADEUP, FRAME_NONE, 10, 3, 3, 3},      {FADEUP, FRAME_NONE, 4, 4, 4, 4},
+        {ISTANT, FRAME_SINGLE, 10, 3, 0, 0},      {ISTANT, FRAME_NONE, 5, 2, 0, 0},
+        {FADEUP, FRAME_SINGLE, 10, 3, 4, 3},      {FADEUP, FRAME_DOUBLE, 9, 4, 5, 4},
+        {FADEUP, FRAME_NONE, 10, 3, 3, 3},        {FADEUP, FRAME_NONE, 4, 4, 4, 4},
         {FADEDOWN, FRAME_SINGLE, 14, 14, 15, 14}, {FADEDOWN, FRAME_SINGLE, 7, 1, 2, 1},
-        {FADEDOWN, FRAME_NONE, 6, 5, 5, 5},     {FADELEFT, FRAME_SINGLE, 10, 3, 11, 10},
-        {FADELEFT, FRAME_SINGLE, 1, 3, 2, 1},   {FADELEFT, FRAME_NONE, 7, 3, 7, 7},
-        {FADERIGHT, FRAME_DOUBLE, 9, 2, 10, 9}, {FADERIGHT, FRAME_NONE, 8, 2, 8, 8},
-        {FADEHORIZ, FRAME_SINGLE, 4, 3, 3, 2},  {FADEHORIZ, FRAME_SINGLE, 5, 3, 3, 2},
-        {FADEHORIZ, FRAME_SINGLE, 1, 3, 1, 0},  {FADEHORIZ, FRAME_NONE, 5, 3, 3, 2},
-        {FADEHORIZ, FRAME_NONE, 6, 3, 4, 3},    {FADEVERT, FRAME_SINGLE, 10, 4, 3, 2},
-        {FADEVERT, FRAME_SINGLE, 10, 5, 3, 2},  {FADEVERT, FRAME_NONE, 10, 6, 4, 3},
-        {FADEVERT, FRAME_NONE, 10, 5, 3, 2},    {FADEVERT, FRAME_DOUBLE, 3, 1, 1, 0},
+        {FADEDOWN, FRAME_NONE, 6, 5, 5, 5},       {FADELEFT, FRAME_SINGLE, 10, 3, 11, 10},
+        {FADELEFT, FRAME_SINGLE, 1, 3, 2, 1},     {FADELEFT, FRAME_NONE, 7, 3, 7, 7},
+        {FADERIGHT, FRAME_DOUBLE, 9, 2, 10, 9},   {FADERIGHT, FRAME_NONE, 8, 2, 8, 8},
+        {FADEHORIZ, FRAME_SINGLE, 4, 3, 3, 2},    {FADEHORIZ, FRAME_SINGLE, 5, 3, 3, 2},
+        {FADEHORIZ, FRAME_SINGLE, 1, 3, 1, 0},    {FADEHORIZ, FRAME_NONE, 5, 3, 3, 2},
+        {FADEHORIZ, FRAME_NONE, 6, 3, 4, 3},      {FADEVERT, FRAME_SINGLE, 10, 4, 3, 2},
+        {FADEVERT, FRAME_SINGLE, 10, 5, 3, 2},    {FADEVERT, FRAME_NONE, 10, 6, 4, 3},
+        {FADEVERT, FRAME_NONE, 10, 5, 3, 2},      {FADEVERT, FRAME_DOUBLE, 3, 1, 1, 0},
     };
     for (const auto &c : cases) check_effect(c);
     tvx_headless_reset();
@@ -278,8 +279,7 @@ struct Film : Started {
     }
     // n cells from (x, y) of a frame, one step of (dx, dy) apart, each as 'w'
     // (the window's final cell), 'b' (background) or '?' (something else).
-    std::string trace(const std::vector<unsigned short> &frame, int x, int y, int n, int dx,
-                      int dy) const {
+    std::string trace(const std::vector<unsigned short> &frame, int x, int y, int n, int dx, int dy) const {
         std::string s;
         for (int i = 0; i < n; ++i, x += dx, y += dy) {
             const auto cell = cell_of(frame, x, y);

@@ -75,8 +75,8 @@ TEST_F(Viewing, PlacesAndCodes) {
         int vc, vr;
     };
     const Case cases[] = {
-        {POS_CENTER, POS_CENTER, 5, 5}, {POS_END, POS_END, 10, 10}, {POS_BEGIN, POS_END, 0, 10},
-        {3, 7, 3, 7},                   {10, POS_BEGIN, 10, 0},
+        {POS_CENTER, POS_CENTER, 5, 5}, {POS_END, POS_END, 10, 10}, {POS_BEGIN, POS_END, 0, 10}, {3, 7, 3, 7},
+        {10, POS_BEGIN, 10, 0},
     };
     for (const auto &c : cases) {
         ASSERT_EQ(Tvx_view(0, c.col, c.row), TVX_OK) << c.col << " " << c.row;
@@ -84,9 +84,15 @@ TEST_F(Viewing, PlacesAndCodes) {
         EXPECT_EQ(screen_cells(), viewing(c.vc, c.vr)) << c.col << " " << c.row;
     }
     const auto before = screen_cells();
-    const int16_t refused[][2] = {{POS_CENTER_VIEW, 0}, {0, POS_BEGIN_VIEW}, {POS_END_VIEW, 0},
-                                  {81, 0},              {0, 26},            {11, 0},
-                                  {0, 11},              {-1, 0},            {106, 0}};
+    const int16_t refused[][2] = {{POS_CENTER_VIEW, 0},
+                                  {0, POS_BEGIN_VIEW},
+                                  {POS_END_VIEW, 0},
+                                  {81, 0},
+                                  {0, 26},
+                                  {11, 0},
+                                  {0, 11},
+                                  {-1, 0},
+                                  {106, 0}};
     for (const auto &r : refused) {
         EXPECT_EQ(Tvx_view(0, r[0], r[1]), TVX_BAD_ARG) << r[0] << " " << r[1];
         expect_view(10, 0);

@@ -15,13 +15,13 @@ struct Geometry {
 
 // How each side code changes the geometry per cell of growth.
 constexpr Geometry per_cell[] = {
-    {0, 1, 0, -1, 0, -1},   // top
-    {0, 1, 0, 0, 0, 0},     // bottom
-    {1, 0, -1, 0, -1, 0},   // left
-    {1, 0, 0, 0, 0, 0},     // right
-    {2, 0, -1, 0, -1, 0},   // left and right
-    {0, 2, 0, -1, 0, -1},   // top and bottom
-    {2, 2, -1, -1, -1, -1}, // all four
+    {0, 1, 0, -1, 0, -1},    // top
+    {0, 1, 0, 0, 0, 0},      // bottom
+    {1, 0, -1, 0, -1, 0},    // left
+    {1, 0, 0, 0, 0, 0},      // right
+    {2, 0, -1, 0, -1, 0},    // left and right
+    {0, 2, 0, -1, 0, -1},    // top and bottom
+    {2, 2, -1, -1, -1, -1},  // all four
 };
 
 Geometry geometry_of(const WINDOW_DESC &w) {
@@ -30,8 +30,8 @@ Geometry geometry_of(const WINDOW_DESC &w) {
 
 Geometry grown(Geometry g, int side, int c) {
     const Geometry &d = per_cell[side];
-    return {g.width + c * d.width,       g.height + c * d.height,       g.col + c * d.col,
-            g.row + c * d.row,           g.view_col + c * d.view_col, g.view_row + c * d.view_row};
+    return {g.width + c * d.width, g.height + c * d.height,     g.col + c * d.col,
+            g.row + c * d.row,     g.view_col + c * d.view_col, g.view_row + c * d.view_row};
 }
 
 WINDOW_DESC with(WINDOW_DESC w, const Geometry &g) {
@@ -80,8 +80,8 @@ struct Sizing : Started {
         for (int y = 0; y < 25; ++y)
             for (int x = 0; x < 80; ++x) {
                 const auto got = cell_of(frame, x, y);
-                const bool title_row = framed && !moves_top_edge(side) && y == g.row && x > g.col &&
-                                       x <= g.col + g.width;
+                const bool title_row =
+                    framed && !moves_top_edge(side) && y == g.row && x > g.col && x <= g.col + g.width;
                 if (title_row && (got == cell_of(first, x, y) || got == horizontal)) continue;
                 ASSERT_EQ(got, cell_of(want, x, y)) << what << " at (" << x << ", " << y << ")";
             }
@@ -94,8 +94,8 @@ struct Sizing : Started {
         const auto first = screen_cells();
         PauseFilm film;
         film.start();
-        ASSERT_EQ(Tvx_size(0, static_cast<int16_t>(shrink), static_cast<int16_t>(side), static_cast<int16_t>(amount),
-                           static_cast<int16_t>(mode)),
+        ASSERT_EQ(Tvx_size(0, static_cast<int16_t>(shrink), static_cast<int16_t>(side),
+                           static_cast<int16_t>(amount), static_cast<int16_t>(mode)),
                   TVX_OK)
             << what;
         expect_geometry(tvx_wm.slots[0], grown(start, side, c), what);
@@ -119,7 +119,8 @@ TEST_F(Sizing, EverySideGrowingAndShrinkingAtOnceAndByStep) {
             for (int shrink : {SIZE_GROW, SIZE_SHRINK})
                 for (int mode : {MODE_INSTANT, MODE_GRADUAL}) {
                     const std::string what = std::string(side_names[side]) + (shrink ? " shrink" : " grow") +
-                                             (mode ? " gradual" : " instant") + " frame " + std::to_string(frame);
+                                             (mode ? " gradual" : " instant") + " frame " +
+                                             std::to_string(frame);
                     tvx_headless_reset();
                     ASSERT_EQ(Tvx_init(4, 3, 2000), TVX_OK);
                     // 20 x 8 of a 40 x 16 area, viewed from (10, 4): room to grow on every side.
@@ -151,7 +152,8 @@ TEST_F(Sizing, ShrinkingOnTheLeftKeepsTheTextWhereItStands) {
     ASSERT_EQ(Tvx_size(0, SIZE_SHRINK, SIDE_LEFT, 30, MODE_INSTANT), TVX_OK);
     expect_geometry(tvx_wm.slots[0], {38, 14, 35, 4, 30, 0}, "shrink left");
     for (int y = 5; y < 19; ++y)
-        for (int x = 36; x < 74; ++x) ASSERT_EQ(tvx_headless_cell(x, y), cell_of(opened, x, y)) << x << " " << y;
+        for (int x = 36; x < 74; ++x)
+            ASSERT_EQ(tvx_headless_cell(x, y), cell_of(opened, x, y)) << x << " " << y;
 }
 
 TEST_F(Sizing, AllSidesInAndOut) {
@@ -211,7 +213,8 @@ TEST_F(Sizing, ClosedWindowOnlyStoresItsGeometry) {
     define_filled(0, 20, 8, FRAME_SINGLE, 30, 10, "Chiusa");
     paint_background();
     background = screen_cells();
-    ASSERT_EQ(Tvx_size(0, SIZE_GROW, SIDE_RIGHT, 5, 9), TVX_OK) << "the mode of a closed window is not looked at";
+    ASSERT_EQ(Tvx_size(0, SIZE_GROW, SIDE_RIGHT, 5, 9), TVX_OK)
+        << "the mode of a closed window is not looked at";
     ASSERT_EQ(Tvx_size(0, SIZE_SHRINK, SIDE_BOTTOM, 3, MODE_GRADUAL), TVX_OK);
     EXPECT_EQ(screen_cells(), background);
     EXPECT_EQ(tvx_headless_pause_count(), 0u);

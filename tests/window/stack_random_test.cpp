@@ -5,8 +5,8 @@
 #include <cstring>
 #include <random>
 
-#include "headless_fixture.h"
 #include "compose.h"
+#include "headless_fixture.h"
 #include "window/window.h"
 
 namespace {
@@ -15,7 +15,7 @@ constexpr int slots = 6, pages = 5;
 
 struct Model {
     std::vector<unsigned short> background;
-    std::vector<int> open;               // bottom to top
+    std::vector<int> open;                                     // bottom to top
     std::vector<bool> stale_title = std::vector<bool>(slots);  // top edge left as it was
 };
 
@@ -46,8 +46,8 @@ Picture compose(const Model &m) {
     const auto s = screen_cells();
     for (int i = 0; i < 2000; ++i)
         if (p.known[i] && s[i] != p.cells[i])
-            return ::testing::AssertionFailure() << "cell (" << i % 80 << ", " << i / 80 << ") is " << s[i]
-                                                 << ", not " << p.cells[i];
+            return ::testing::AssertionFailure()
+                   << "cell (" << i % 80 << ", " << i / 80 << ") is " << s[i] << ", not " << p.cells[i];
     return ::testing::AssertionSuccess();
 }
 
@@ -85,9 +85,12 @@ protected:
         const auto screen_before = screen_cells();
         auto place = [&](int limit) {
             const int kind = pick(0, 9);
-            return static_cast<int16_t>(kind < 6 ? pick(0, limit) : kind < 9 ? pick(100, 105) : pick(-2, 110));
+            return static_cast<int16_t>(kind < 6   ? pick(0, limit)
+                                        : kind < 9 ? pick(100, 105)
+                                                   : pick(-2, 110));
         };
-        const int16_t gradual = pick(0, 9) ? static_cast<int16_t>(pick(0, 1)) : static_cast<int16_t>(pick(2, 5));
+        const int16_t gradual =
+            pick(0, 9) ? static_cast<int16_t>(pick(0, 1)) : static_cast<int16_t>(pick(2, 5));
         int16_t got = TVX_OK;
         bool redrawn_whole = false, left_title = false;
         int subject = n;
@@ -97,8 +100,9 @@ protected:
                 const int16_t mode = modes[pick(0, 9) ? pick(0, 2) : 3];
                 got = Tvx_move(place(80), place(25), mode);
                 subject = top;
-                redrawn_whole = mode == ISTANT || (top != TVX_NO_WINDOW && (tvx_wm.slots[top].col != top_before.col ||
-                                                                             tvx_wm.slots[top].row != top_before.row));
+                redrawn_whole =
+                    mode == ISTANT || (top != TVX_NO_WINDOW && (tvx_wm.slots[top].col != top_before.col ||
+                                                                tvx_wm.slots[top].row != top_before.row));
                 break;
             }
             case 1: {
@@ -112,13 +116,11 @@ protected:
                 got = Tvx_scroll(static_cast<int16_t>(n), static_cast<int16_t>(pick(0, 4)),
                                  static_cast<int16_t>(pick(0, 4)), gradual);
                 break;
-            case 3:
-                got = Tvx_view(static_cast<int16_t>(n), place(8), place(8));
-                break;
+            case 3: got = Tvx_view(static_cast<int16_t>(n), place(8), place(8)); break;
             default: {
                 const int16_t side = static_cast<int16_t>(pick(0, 7));
-                got = Tvx_size(static_cast<int16_t>(n), static_cast<int16_t>(pick(0, 9) ? pick(0, 1) : 2), side,
-                               static_cast<int16_t>(pick(0, 4)), gradual);
+                got = Tvx_size(static_cast<int16_t>(n), static_cast<int16_t>(pick(0, 9) ? pick(0, 1) : 2),
+                               side, static_cast<int16_t>(pick(0, 4)), gradual);
                 redrawn_whole = gradual == MODE_INSTANT || side == SIDE_TOP || side == SIDE_TOP_BOTTOM ||
                                 side == SIDE_ALL;
                 left_title = !redrawn_whole;
@@ -185,8 +187,9 @@ protected:
                 const WINDOW_DESC &w = tvx_wm.slots[n];
                 std::string text(static_cast<std::size_t>(pick(0, 40)), 'x');
                 for (char &ch : text) ch = static_cast<char>(pick(33, 126));
-                const int16_t col = pick(0, 4) == 0 ? static_cast<int16_t>(pick(100, 105))
-                                                   : static_cast<int16_t>(pick(0, std::min(80, w.vwidth - 1)));
+                const int16_t col = pick(0, 4) == 0
+                                        ? static_cast<int16_t>(pick(100, 105))
+                                        : static_cast<int16_t>(pick(0, std::min(80, w.vwidth - 1)));
                 const int16_t row = static_cast<int16_t>(pick(0, std::min(25, w.vheight - 1)));
                 if (pick(0, 1)) {
                     ASSERT_EQ(Tvx_write(static_cast<int16_t>(n), col, row, text.c_str(), pick(1, 255)),

@@ -55,10 +55,10 @@ struct InitCase {
 
 TEST_F(StartUp, ArgumentsAreTestedBeforeAnythingIsObtained) {
     const InitCase cases[] = {
-        {4, 5, 100, TVX_BAD_ARG},  {4, 3, 2001, TVX_BAD_ARG}, {0, 0, 10, TVX_BAD_ARG},
-        {4, 0, 10, TVX_BAD_ARG},   {4, 3, 0, TVX_BAD_ARG},    {256, 3, 10, TVX_BAD_ARG},
-        {65535, 1, 1, TVX_BAD_ARG}, {4, 3, 65535, TVX_BAD_ARG},
-        {4, 3, 2000, TVX_OK},      {1, 1, 1, TVX_OK},        {255, 255, 2000, TVX_OK},
+        {4, 5, 100, TVX_BAD_ARG},   {4, 3, 2001, TVX_BAD_ARG},  {0, 0, 10, TVX_BAD_ARG},
+        {4, 0, 10, TVX_BAD_ARG},    {4, 3, 0, TVX_BAD_ARG},     {256, 3, 10, TVX_BAD_ARG},
+        {65535, 1, 1, TVX_BAD_ARG}, {4, 3, 65535, TVX_BAD_ARG}, {4, 3, 2000, TVX_OK},
+        {1, 1, 1, TVX_OK},          {255, 255, 2000, TVX_OK},
     };
     for (const auto &c : cases) {
         tvx_headless_reset();
@@ -221,8 +221,8 @@ TEST_F(Current, PositionCodes) {
         int out = 12345;
         EXPECT_EQ(tvx_resolve_place(w, c.value, c.column, &out), c.result) << c.value;
         EXPECT_EQ(out, c.result == TVX_OK ? c.place : 12345)
-            << "code " << c.value << (c.column ? " column" : " row") << " for " << c.width << "x"
-            << c.height << " (virtual " << c.vwidth << "x" << c.vheight << ")";
+            << "code " << c.value << (c.column ? " column" : " row") << " for " << c.width << "x" << c.height
+            << " (virtual " << c.vwidth << "x" << c.vheight << ")";
     }
 }
 

@@ -64,14 +64,14 @@ TEST_F(Writing, PositionCodesInsideTheWindow) {
     tvx_wm.slots[0].view_col = 4;
     tvx_wm.slots[0].view_row = 3;
     const PlaceCase cases[] = {
-        {POS_CENTER, POS_CENTER, "abcd", 8, 4},        // (20 - 4) / 2, (10 - 1) / 2
-        {POS_CENTER_VIEW, POS_CENTER_VIEW, "ab", 6, 5}, // 4 + (6 - 2) / 2, 3 + (6 - 1) / 2
-        {POS_CENTER_VIEW, 0, "abcdefghij", 4, 0},       // longer than the view: at view_col
+        {POS_CENTER, POS_CENTER, "abcd", 8, 4},          // (20 - 4) / 2, (10 - 1) / 2
+        {POS_CENTER_VIEW, POS_CENTER_VIEW, "ab", 6, 5},  // 4 + (6 - 2) / 2, 3 + (6 - 1) / 2
+        {POS_CENTER_VIEW, 0, "abcdefghij", 4, 0},        // longer than the view: at view_col
         {POS_BEGIN, POS_BEGIN, "a", 0, 0},
         {POS_BEGIN_VIEW, POS_BEGIN_VIEW, "a", 4, 3},
         {POS_END, POS_END, "abc", 17, 9},
         {POS_END, 1, "kkkkkkkkkkkkkkkkkkkkkkkkk", 0, 1},  // longer than the virtual width
-        {POS_END_VIEW, POS_END_VIEW, "abc", 7, 8},      // 4 + 6 - 3, 3 + 6 - 1
+        {POS_END_VIEW, POS_END_VIEW, "abc", 7, 8},        // 4 + 6 - 3, 3 + 6 - 1
     };
     for (const auto &c : cases) {
         Tvx_clear(0, 0x07);
@@ -139,14 +139,14 @@ TEST_F(Writing, CoveredWindowsShowTheirNewTextWhenUncovered) {
     ASSERT_EQ(Tvx_open(2, ISTANT, 20, 4), TVX_OK);  // covers columns 20..25, rows 4..9
 
     // Under window 1 (directly above): hidden now.
-    ASSERT_EQ(Tvx_write(0, 3, 2, "AB", 0x1E), TVX_OK);    // screen (4, 3), (5, 3)
+    ASSERT_EQ(Tvx_write(0, 3, 2, "AB", 0x1E), TVX_OK);  // screen (4, 3), (5, 3)
     EXPECT_NE(ch_at(4, 3), 'A');
     // Under window 2 only (further up): hidden now, seen once 2 closes.
-    ASSERT_EQ(Tvx_write(0, 20, 4, "CD", 0x1E), TVX_OK);   // screen (21, 5), (22, 5)
+    ASSERT_EQ(Tvx_write(0, 20, 4, "CD", 0x1E), TVX_OK);  // screen (21, 5), (22, 5)
     EXPECT_NE(ch_at(21, 5), 'C');
     // Just right of and just below the frameless window 2: shown at once.
-    ASSERT_EQ(Tvx_write(0, 25, 4, "E", 0x1E), TVX_OK);    // screen (26, 5)
-    ASSERT_EQ(Tvx_write(0, 19, 9, "F", 0x1E), TVX_OK);    // screen (20, 10)
+    ASSERT_EQ(Tvx_write(0, 25, 4, "E", 0x1E), TVX_OK);  // screen (26, 5)
+    ASSERT_EQ(Tvx_write(0, 19, 9, "F", 0x1E), TVX_OK);  // screen (20, 10)
     EXPECT_EQ(ch_at(26, 5), 'E');
     EXPECT_EQ(ch_at(20, 10), 'F');
     // Under nothing: shown at once.

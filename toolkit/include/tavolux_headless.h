@@ -120,12 +120,13 @@ void tvx_headless_refuse_signal(int on) TVX_NOEXCEPT;
  *
  * The paths given are used as they are: the functions write where they are
  * told. The results: */
-#define TVX_SNAPSHOT_SAME 0       /* the screen is the stored one (or the file was rewritten) */
-#define TVX_SNAPSHOT_DIFFERENT 1  /* it is not: see the report; PATH.new holds the screen */
-#define TVX_SNAPSHOT_NEW 2        /* there was no file: it is written now, and reported */
-#define TVX_SNAPSHOT_BAD_ARG (-1) /* a null or empty path, an unknown format: nothing done */
-#define TVX_SNAPSHOT_IO_ERROR (-2) /* a file could not be read or written (see the report),
-                                      or memory ran out while the text was made */
+#define TVX_SNAPSHOT_SAME      0    /* the screen is the stored one (or the file was rewritten) */
+#define TVX_SNAPSHOT_DIFFERENT 1    /* it is not: see the report; PATH.new holds the screen */
+#define TVX_SNAPSHOT_NEW       2    /* there was no file: it is written now, and reported */
+#define TVX_SNAPSHOT_BAD_ARG   (-1) /* a null or empty path, an unknown format: nothing done */
+#define TVX_SNAPSHOT_IO_ERROR                                     \
+    (-2) /* a file could not be read or written (see the report), \
+            or memory ran out while the text was made */
 
 /* The environment variable that turns every comparison into an update: with
  * TVX_SNAPSHOT_UPDATE set to anything but "" or "0", tvx_headless_snapshot_check
@@ -160,7 +161,7 @@ const char *tvx_headless_snapshot_report(void) TVX_NOEXCEPT;
 
 /* The formats of tvx_headless_export. */
 #define TVX_PICTURE_ANSI 0 /* UTF-8 text with SGR colours: `cat` shows it */
-#define TVX_PICTURE_SVG 1  /* a standalone SVG image: PC palette, blink, cursor */
+#define TVX_PICTURE_SVG  1 /* a standalone SVG image: PC palette, blink, cursor */
 #define TVX_PICTURE_HTML 2 /* a standalone HTML page of the same */
 
 /* Writes the screen (and the cursor, but in ANSI text) to path in a format:

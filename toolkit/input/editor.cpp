@@ -16,7 +16,7 @@ struct input_settings {
     uint8_t show_attr = 7;            // the final value in the window
     uint16_t exit_keys = EXIT_ENTER;  // which keys end a field
     uint16_t mode = INPUT_EDIT;
-    uint16_t insert = 0;              // 1: insert mode; cleared at the start of every field
+    uint16_t insert = 0;  // 1: insert mode; cleared at the start of every field
 };
 input_settings input;
 
@@ -31,10 +31,10 @@ namespace {
 struct field {
     int16_t type;
     const tvx_type_rule *rule;
-    int len;         // cells of the field
-    int sx, sy;      // screen place of its first cell
-    tvx_value value; // shown form
-    int p;           // cursor, 0..len - 1 and never beyond value.n
+    int len;          // cells of the field
+    int sx, sy;       // screen place of its first cell
+    tvx_value value;  // shown form
+    int p;            // cursor, 0..len - 1 and never beyond value.n
 };
 
 bool is_in(const field &f, uint8_t groups) { return (f.rule->group & groups) != 0; }
@@ -51,8 +51,7 @@ int last_position(const field &f) { return f.len - 1; }
 void draw_cells(const field &f, int from, int to) {
     for (int i = from; i < to; ++i) {
         const uint8_t ch = i < f.value.n ? static_cast<uint8_t>(f.value.text[i]) : input.fill;
-        tvx_put_run(static_cast<uint16_t>(f.sx + i), static_cast<uint16_t>(f.sy), ch,
-                    input.edit_attr, 1);
+        tvx_put_run(static_cast<uint16_t>(f.sx + i), static_cast<uint16_t>(f.sy), ch, input.edit_attr, 1);
     }
 }
 
@@ -314,8 +313,7 @@ int16_t edit(field &f) {
 // ==== starting a field ==========================================================================
 
 bool lies_in_view(const WINDOW_DESC &w, int x, int y, int len) {
-    return w.view_col <= x && x + len <= w.view_col + w.width && w.view_row <= y &&
-           y < w.view_row + w.height;
+    return w.view_col <= x && x + len <= w.view_col + w.width && w.view_row <= y && y < w.view_row + w.height;
 }
 
 }  // namespace
@@ -394,8 +392,13 @@ int16_t Tvx_input(int16_t type, int16_t x, int16_t y, int16_t len, const char *i
 
     // The place where the window shows virtual cell (vx, vy).
     const int f = tvx_frame_of(w);
-    field fd{type, rule, n, w.col + f + vx - w.view_col, w.row + f + vy - w.view_row,
-             prepared->value, prepared->cursor};
+    field fd{type,
+             rule,
+             n,
+             w.col + f + vx - w.view_col,
+             w.row + f + vy - w.view_row,
+             prepared->value,
+             prepared->cursor};
     draw_cells(fd, 0, n);
     input.insert = 0;
     Tvx_cursor_on();

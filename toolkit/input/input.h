@@ -26,9 +26,7 @@ struct tvx_value {
     int n = 0;                              // characters in text
 };
 
-inline std::string_view tvx_chars(const tvx_value &v) {
-    return {v.text, static_cast<std::size_t>(v.n)};
-}
+inline std::string_view tvx_chars(const tvx_value &v) { return {v.text, static_cast<std::size_t>(v.n)}; }
 
 // Makes v hold s, cut to tvx_longest_field characters.
 void tvx_set_value(tvx_value &v, std::string_view s);
@@ -67,17 +65,17 @@ struct tvx_type_rule;
 using tvx_check_fn = bool (*)(tvx_value &v, const tvx_type_rule &rule, int len);
 
 struct tvx_type_rule {
-    int16_t code;             // IT_ code
-    uint8_t group;            // one TVX_GROUP_ bit
-    uint8_t takes;            // TVX_TAKES_ bits
-    bool upper;               // a taken lower-case letter turns upper-case
-    uint8_t length;           // the length the type imposes; 0: the caller's
-    uint8_t decimals;         // fixed point: decimals d, the field needs d + 2
-    std::string_view empty;   // empty form, written with "." (IT_CODE: none, zeros)
-    bool right;               // the final value is shown right-aligned
-    tvx_padding padding;      // blank filling of the stored value
-    bool decimal_form;        // shown and stored forms differ by the separators
-    tvx_check_fn check;       // null: always valid
+    int16_t code;            // IT_ code
+    uint8_t group;           // one TVX_GROUP_ bit
+    uint8_t takes;           // TVX_TAKES_ bits
+    bool upper;              // a taken lower-case letter turns upper-case
+    uint8_t length;          // the length the type imposes; 0: the caller's
+    uint8_t decimals;        // fixed point: decimals d, the field needs d + 2
+    std::string_view empty;  // empty form, written with "." (IT_CODE: none, zeros)
+    bool right;              // the final value is shown right-aligned
+    tvx_padding padding;     // blank filling of the stored value
+    bool decimal_form;       // shown and stored forms differ by the separators
+    tvx_check_fn check;      // null: always valid
 };
 
 // The rule of an IT_ code, or null for a code that is no type.
@@ -100,8 +98,7 @@ struct tvx_prepared {
 // caller's initial value (stored form), for editing or for showing only.
 // Empty for an unknown type, a null initial, a len outside
 // 1..tvx_longest_field, or an initial value that breaks its type's fixed form.
-std::optional<tvx_prepared> tvx_prepare_value(int16_t type, const char *initial, int len,
-                                              bool editing);
+std::optional<tvx_prepared> tvx_prepare_value(int16_t type, const char *initial, int len, bool editing);
 
 // The character a typed code 0..255 places in a field of type (converted),
 // or -1 when the type refuses it.

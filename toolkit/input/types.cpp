@@ -93,8 +93,7 @@ int days_in_month(int month, int year) {
 bool check_date(tvx_value &v, const tvx_type_rule &rule, int) {
     if (tvx_chars(v) == rule.empty) return true;
     tvx_value t = v;
-    const int d = complete_group(t.text), m = complete_group(t.text + 3),
-              y = complete_group(t.text + 6);
+    const int d = complete_group(t.text), m = complete_group(t.text + 3), y = complete_group(t.text + 6);
     if (d < 1 || m < 1 || m > 12 || y < 0 || d > days_in_month(m, y)) return false;
     v = t;
     return true;
@@ -176,8 +175,7 @@ constexpr tvx_type_rule type_rules[] = {
     {IT_ALFABUPP, TVX_GROUP_TEXT, letters_and_blank, true, 0, 0, "", false, after, false, nullptr},
     {IT_INTEGER, TVX_GROUP_NUMERIC, TVX_TAKES_DIGIT, false, 0, 0, "0", true, before, false, nullptr},
     {IT_DATE, TVX_GROUP_DATE, digits_and_blank, false, 8, 0, "  /  /  ", false, none, false, check_date},
-    {IT_LOGICAL, TVX_GROUP_LOGICAL, TVX_TAKES_PRINTABLE, true, 1, 0, " ", false, none, false,
-     check_logical},
+    {IT_LOGICAL, TVX_GROUP_LOGICAL, TVX_TAKES_PRINTABLE, true, 1, 0, " ", false, none, false, check_logical},
     {IT_ALFANUPP, TVX_GROUP_TEXT, TVX_TAKES_PRINTABLE, true, 0, 0, "", false, after, false, nullptr},
     {IT_REAL, TVX_GROUP_NUMERIC, fixed_chars | TVX_TAKES_SIGN, false, 0, 0, "0", true, before, true,
      check_real},
@@ -231,8 +229,7 @@ void fill_code(tvx_value &v, int len) {
 
 // A number that is only shown: empty (or zero fixed point) shows its empty form.
 void prepare_for_showing(const tvx_type_rule &rule, tvx_value &v) {
-    if (rule.group == TVX_GROUP_NUMERIC &&
-        (v.n == 0 || (rule.decimals > 0 && tvx_is_zero(tvx_chars(v)))))
+    if (rule.group == TVX_GROUP_NUMERIC && (v.n == 0 || (rule.decimals > 0 && tvx_is_zero(tvx_chars(v)))))
         tvx_set_value(v, rule.empty);
     show_separators(v, rule);
 }
@@ -278,8 +275,7 @@ int tvx_shortest_field(const tvx_type_rule &rule) { return rule.decimals ? rule.
 ** IT_CODE, then the forms for showing or for editing. Refuses before building
 ** anything: unknown type, null initial, len out of range, a broken fixed form.
 */
-std::optional<tvx_prepared> tvx_prepare_value(int16_t type, const char *initial, int len,
-                                              bool editing) {
+std::optional<tvx_prepared> tvx_prepare_value(int16_t type, const char *initial, int len, bool editing) {
     const tvx_type_rule *rule = tvx_find_type(type);
     if (!rule || !initial || len < 1 || len > tvx_longest_field) return std::nullopt;
     std::string_view s(initial, strnlen(initial, static_cast<std::size_t>(len)));

@@ -71,9 +71,7 @@ menu_rect bar_rect(const MENU_DESC &m) {
 }
 
 // The bar's rows keep their place in the bar save area: row r from cell tvx_screen_cols * r.
-void keep_bar(keep way, const MENU_DESC &m) {
-    keep_rect(way, bar_rect(m), menus.bar_save, tvx_screen_cols);
-}
+void keep_bar(keep way, const MENU_DESC &m) { keep_rect(way, bar_rect(m), menus.bar_save, tvx_screen_cols); }
 
 void put_glyph(int col, int row, tvx_glyph g, uint8_t attr) {
     put_run_cut(col, row, tvx_wm.glyphs[g], attr, 1);
@@ -213,8 +211,7 @@ void draw_frame() {
 int16_t Tvx_menu_show(int16_t menu) noexcept {
     TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (menus.slot_count == 0) return TVX_NOT_DEFINED;
-    if (static_cast<uint16_t>(menu) >= menus.slot_count || menus.active != menu_none)
-        return TVX_BAD_ARG;
+    if (static_cast<uint16_t>(menu) >= menus.slot_count || menus.active != menu_none) return TVX_BAD_ARG;
     MENU_DESC &m = menus.table[menu];
     if (!(m.options & MENU_DEFINED)) return TVX_NOT_DEFINED;
 

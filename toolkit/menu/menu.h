@@ -14,8 +14,8 @@
 #include "../screen/screen.h"
 #include "tavolux.h"
 
-inline constexpr uint8_t menu_none = 255;           // no menu, submenu or item
-inline constexpr char menu_no_letter = '|';         // a scan code without a letter
+inline constexpr uint8_t menu_none = 255;    // no menu, submenu or item
+inline constexpr char menu_no_letter = '|';  // a scan code without a letter
 inline constexpr int menu_bar_save_cells = 3 * tvx_screen_cols;
 inline constexpr int menu_sub_save_cells = 1760;
 
@@ -30,9 +30,7 @@ inline int menu_bar_rows(const MENU_DESC &m) { return m.style + 1; }
 
 // The title of submenu k (may be null) and its item i (may be null).
 inline const char *menu_title(const MENU_DESC &m, int k) { return m.table[k * (m.items + 1)]; }
-inline const char *menu_item(const MENU_DESC &m, int k, int i) {
-    return m.table[k * (m.items + 1) + 1 + i];
-}
+inline const char *menu_item(const MENU_DESC &m, int k, int i) { return m.table[k * (m.items + 1) + 1 + i]; }
 
 // Length of a table string; a null entry counts as empty.
 int menu_length(const char *entry);
@@ -42,12 +40,12 @@ int menu_title_left(const MENU_DESC &m, int k);
 
 // The layout of submenu k's window; high_row is -1 (nothing highlighted).
 struct menu_layout {
-    int item_count;   // items up to the first empty (or null) entry
-    int widest;       // length of the longest item
-    int left;         // screen column of the item rows' first cell
-    int top;          // screen row of the first item row
-    int visible;      // item rows shown: the smaller of rows and item_count
-    int16_t high_row; // highlighted row of the window, -1 for none
+    int item_count;    // items up to the first empty (or null) entry
+    int widest;        // length of the longest item
+    int left;          // screen column of the item rows' first cell
+    int top;           // screen row of the first item row
+    int visible;       // item rows shown: the smaller of rows and item_count
+    int16_t high_row;  // highlighted row of the window, -1 for none
 };
 menu_layout menu_layout_of(const MENU_DESC &m, int k);
 
@@ -66,7 +64,6 @@ char menu_hot_letter(const char *entry);
 char menu_scan_letter(int scan);
 
 // ==== the open submenu (the active menu's) =====================================================
-
 
 // Opens submenu k: saves what lies beneath, draws frame, title highlight and
 // items, and highlights item 0 with its description.
@@ -102,14 +99,14 @@ int menu_submenu_loop(int k);
 inline constexpr std::size_t menu_pad_size = 80;
 
 struct menu_state {
-    uint8_t slot_count = 0;          // 0: the module is not set up
-    uint8_t active = menu_none;      // the menu whose bar is shown, or menu_none
-    MENU_DESC *table = nullptr;      // slot_count records
-    uint16_t *bar_save = nullptr;    // what lies under the bar: row r from cell tvx_screen_cols * r
-    uint16_t *sub_save = nullptr;    // what lies under the open submenu, rows packed
+    uint8_t slot_count = 0;                 // 0: the module is not set up
+    uint8_t active = menu_none;             // the menu whose bar is shown, or menu_none
+    MENU_DESC *table = nullptr;             // slot_count records
+    uint16_t *bar_save = nullptr;           // what lies under the bar: row r from cell tvx_screen_cols * r
+    uint16_t *sub_save = nullptr;           // what lies under the open submenu, rows packed
     menu_layout geo = {0, 0, 0, 0, 0, -1};  // geometry of the open submenu
-    int16_t titled_count = 0;        // titles before the first null title
-    char pad[menu_pad_size] = {};    // Tvx_pad's answer
+    int16_t titled_count = 0;               // titles before the first null title
+    char pad[menu_pad_size] = {};           // Tvx_pad's answer
 };
 extern menu_state menus;
 

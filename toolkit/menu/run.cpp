@@ -14,7 +14,7 @@ struct function_key_rule {
     int first, last, first_result, least_mode;
 };
 constexpr function_key_rule function_keys[] = {
-    {TVX_KEY_F1, TVX_KEY_F10, -1, 1},            // -1..-10
+    {TVX_KEY_F1, TVX_KEY_F10, -1, 1},             // -1..-10
     {TVX_KEY_SHIFT_F1, TVX_KEY_ALT_F10, -11, 2},  // the Shift, Ctrl, Alt rows: -11..-40
 };
 constexpr int16_t highest_mode = 2;
@@ -169,8 +169,10 @@ int menu_submenu_loop(int k) {
         std::optional<int> result;
         if (tvx_is_key_prefix(c)) {
             const int scan = Tvx_getch();
-            if (scan == TVX_KEY_MOUSE) result = act_on_submenu_mouse(k);
-            else k = act_on_submenu_scan(k, scan);
+            if (scan == TVX_KEY_MOUSE)
+                result = act_on_submenu_mouse(k);
+            else
+                k = act_on_submenu_scan(k, scan);
         } else if (c == TVX_KEY_ESC) {
             result = 0;
         } else if (c == TVX_KEY_ENTER) {

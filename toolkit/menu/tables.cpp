@@ -12,7 +12,6 @@ void tvx_menu_reset() { menus = menu_state{}; }
 
 namespace {
 
-
 constexpr uint16_t most_slots = 255;
 
 // The first two refusals every slot operation shares: the module not set up,
@@ -28,17 +27,15 @@ bool defined(const MENU_DESC &m) { return m.options & MENU_DEFINED; }
 bool zero_or_one(uint16_t v) { return v <= 1; }
 
 // The sizes a definition takes, in the order they are tested.
-int16_t check_sizes(uint16_t width, uint16_t titles, uint16_t items, uint16_t rows,
-                    uint16_t style, uint16_t line_double, uint16_t frame_double,
-                    uint16_t corner_mark) {
+int16_t check_sizes(uint16_t width, uint16_t titles, uint16_t items, uint16_t rows, uint16_t style,
+                    uint16_t line_double, uint16_t frame_double, uint16_t corner_mark) {
     const uint16_t widest_bar = style == MENU_BOXED ? tvx_screen_cols - 2 : tvx_screen_cols;
     if (width < 5 || width > widest_bar) return TVX_BAD_ARG;
-    if (titles < 1 || titles > MENU_MAX_TITLES || items < 1 || items > MENU_MAX_ITEMS ||
-        rows < 1 || rows > MENU_MAX_ROWS)
+    if (titles < 1 || titles > MENU_MAX_TITLES || items < 1 || items > MENU_MAX_ITEMS || rows < 1 ||
+        rows > MENU_MAX_ROWS)
         return TVX_BAD_ARG;
     if (style > MENU_BOXED) return TVX_BAD_ARG;
-    if (!zero_or_one(line_double) || !zero_or_one(frame_double) ||
-        !zero_or_one(corner_mark & 0xFF))
+    if (!zero_or_one(line_double) || !zero_or_one(frame_double) || !zero_or_one(corner_mark & 0xFF))
         return TVX_BAD_ARG;
     if (rows > items) return TVX_BAD_ARG;
     return TVX_OK;
@@ -152,10 +149,9 @@ int16_t Tvx_menu_init(int16_t count) noexcept {
 ** apart and stored only when every test has passed; the disabled flags are
 ** carried over untouched (showing the bar clears them).
 */
-int16_t Tvx_menu_define(int16_t menu, int16_t width, int16_t titles, int16_t items,
-                        int16_t rows, int16_t bar_attr, int16_t bar_high_attr,
-                        int16_t item_attr, int16_t item_high_attr, int16_t line_attr,
-                        int16_t frame_attr, const char *const *table, int16_t style,
+int16_t Tvx_menu_define(int16_t menu, int16_t width, int16_t titles, int16_t items, int16_t rows,
+                        int16_t bar_attr, int16_t bar_high_attr, int16_t item_attr, int16_t item_high_attr,
+                        int16_t line_attr, int16_t frame_attr, const char *const *table, int16_t style,
                         int16_t line_double, int16_t frame_double, int16_t corner_mark) noexcept {
     TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (const int16_t slot = check_slot(menu); slot != TVX_OK) return slot;
@@ -213,8 +209,7 @@ int16_t Tvx_menu_enable(int16_t menu, int16_t submenu, int16_t item, int16_t ena
     MENU_DESC &m = menus.table[menu];
     if (!defined(m)) return TVX_NOT_DEFINED;
     const auto k = static_cast<uint16_t>(submenu), i = static_cast<uint16_t>(item);
-    if (k >= m.titles || i >= m.items || !zero_or_one(static_cast<uint16_t>(enabled)))
-        return TVX_BAD_ARG;
+    if (k >= m.titles || i >= m.items || !zero_or_one(static_cast<uint16_t>(enabled))) return TVX_BAD_ARG;
     m.disabled[k][i] = enabled ? 0 : 1;
     return TVX_OK;
 }

@@ -138,6 +138,8 @@ void tvx_note_window_on_message_row(bool on_it) { tvx_screen.window_on_message_r
 // message, moved or opened, changes them.
 bool tvx_message_shown() {
     if (!tvx_screen.window_on_message_row) return true;
-    const auto row = tvx_screen.shadow.begin() + static_cast<std::ptrdiff_t>(tvx_cell_index(0, tvx_message_row));
-    return tvx_screen.message_written && std::equal(tvx_screen.message.begin(), tvx_screen.message.end(), row);
+    const auto row =
+        tvx_screen.shadow.begin() + static_cast<std::ptrdiff_t>(tvx_cell_index(0, tvx_message_row));
+    return tvx_screen.message_written &&
+           std::equal(tvx_screen.message.begin(), tvx_screen.message.end(), row);
 }

@@ -24,9 +24,7 @@ inline constexpr int tvx_screen_cells = tvx_screen_cols * tvx_screen_rows;
 inline constexpr int tvx_message_row = tvx_screen_rows - 1;
 
 // A cell from a character and an attribute.
-constexpr uint16_t tvx_cell(uint8_t ch, uint8_t attr) {
-    return static_cast<uint16_t>(ch | (attr << 8));
-}
+constexpr uint16_t tvx_cell(uint8_t ch, uint8_t attr) { return static_cast<uint16_t>(ch | (attr << 8)); }
 constexpr uint8_t tvx_cell_char(uint16_t cell) { return cell & 0xFF; }
 constexpr uint8_t tvx_cell_attr(uint16_t cell) { return cell >> 8; }
 
@@ -69,20 +67,22 @@ struct tvx_alt_key {
     uint8_t scan;
 };
 inline constexpr tvx_alt_key tvx_alt_keys[] = {
-    {'q', TVX_KEY_ALT_Q}, {'w', TVX_KEY_ALT_W}, {'e', TVX_KEY_ALT_E}, {'r', TVX_KEY_ALT_R},
-    {'t', TVX_KEY_ALT_T}, {'y', TVX_KEY_ALT_Y}, {'u', TVX_KEY_ALT_U}, {'i', TVX_KEY_ALT_I},
-    {'o', TVX_KEY_ALT_O}, {'p', TVX_KEY_ALT_P}, {'a', TVX_KEY_ALT_A}, {'s', TVX_KEY_ALT_S},
-    {'d', TVX_KEY_ALT_D}, {'f', TVX_KEY_ALT_F}, {'g', TVX_KEY_ALT_G}, {'h', TVX_KEY_ALT_H},
-    {'j', TVX_KEY_ALT_J}, {'k', TVX_KEY_ALT_K}, {'l', TVX_KEY_ALT_L}, {'z', TVX_KEY_ALT_Z},
-    {'x', TVX_KEY_ALT_X}, {'c', TVX_KEY_ALT_C}, {'v', TVX_KEY_ALT_V}, {'b', TVX_KEY_ALT_B},
-    {'n', TVX_KEY_ALT_N}, {'m', TVX_KEY_ALT_M},
-    {'1', TVX_KEY_ALT_1}, {'2', TVX_KEY_ALT_2}, {'3', TVX_KEY_ALT_3}, {'4', TVX_KEY_ALT_4},
-    {'5', TVX_KEY_ALT_5}, {'6', TVX_KEY_ALT_6}, {'7', TVX_KEY_ALT_7}, {'8', TVX_KEY_ALT_8},
-    {'9', TVX_KEY_ALT_9}, {'0', TVX_KEY_ALT_0},
-    {'-', TVX_KEY_ALT_MINUS},     {'=', TVX_KEY_ALT_EQUALS},    {'[', TVX_KEY_ALT_LBRACKET},
-    {']', TVX_KEY_ALT_RBRACKET},  {'\\', TVX_KEY_ALT_BACKSLASH}, {';', TVX_KEY_ALT_SEMICOLON},
-    {'\'', TVX_KEY_ALT_QUOTE},    {'`', TVX_KEY_ALT_BACKQUOTE}, {',', TVX_KEY_ALT_COMMA},
-    {'.', TVX_KEY_ALT_PERIOD},    {'/', TVX_KEY_ALT_SLASH},
+    {'q', TVX_KEY_ALT_Q},        {'w', TVX_KEY_ALT_W},          {'e', TVX_KEY_ALT_E},
+    {'r', TVX_KEY_ALT_R},        {'t', TVX_KEY_ALT_T},          {'y', TVX_KEY_ALT_Y},
+    {'u', TVX_KEY_ALT_U},        {'i', TVX_KEY_ALT_I},          {'o', TVX_KEY_ALT_O},
+    {'p', TVX_KEY_ALT_P},        {'a', TVX_KEY_ALT_A},          {'s', TVX_KEY_ALT_S},
+    {'d', TVX_KEY_ALT_D},        {'f', TVX_KEY_ALT_F},          {'g', TVX_KEY_ALT_G},
+    {'h', TVX_KEY_ALT_H},        {'j', TVX_KEY_ALT_J},          {'k', TVX_KEY_ALT_K},
+    {'l', TVX_KEY_ALT_L},        {'z', TVX_KEY_ALT_Z},          {'x', TVX_KEY_ALT_X},
+    {'c', TVX_KEY_ALT_C},        {'v', TVX_KEY_ALT_V},          {'b', TVX_KEY_ALT_B},
+    {'n', TVX_KEY_ALT_N},        {'m', TVX_KEY_ALT_M},          {'1', TVX_KEY_ALT_1},
+    {'2', TVX_KEY_ALT_2},        {'3', TVX_KEY_ALT_3},          {'4', TVX_KEY_ALT_4},
+    {'5', TVX_KEY_ALT_5},        {'6', TVX_KEY_ALT_6},          {'7', TVX_KEY_ALT_7},
+    {'8', TVX_KEY_ALT_8},        {'9', TVX_KEY_ALT_9},          {'0', TVX_KEY_ALT_0},
+    {'-', TVX_KEY_ALT_MINUS},    {'=', TVX_KEY_ALT_EQUALS},     {'[', TVX_KEY_ALT_LBRACKET},
+    {']', TVX_KEY_ALT_RBRACKET}, {'\\', TVX_KEY_ALT_BACKSLASH}, {';', TVX_KEY_ALT_SEMICOLON},
+    {'\'', TVX_KEY_ALT_QUOTE},   {'`', TVX_KEY_ALT_BACKQUOTE},  {',', TVX_KEY_ALT_COMMA},
+    {'.', TVX_KEY_ALT_PERIOD},   {'/', TVX_KEY_ALT_SLASH},
 };
 
 // The Alt scan code of an unshifted character key (a letter in either case),
@@ -157,10 +157,10 @@ struct tvx_screen_state {
     std::array<uint16_t, tvx_screen_cols> message{};
     bool message_written = false;
     bool window_on_message_row = false;  // an open window lies on the message line
-    uint8_t screen_place = 0;      // 0: centred in a larger terminal; 1: its top-left corner
-    int program_calls = 0;         // above 0 while the program's own code runs (tvx_call_program)
-    uint8_t mouse_on = 0;          // MOUSE=YES: the device reports mouse events
-    bool mouse_read = false;       // the last key read was the mouse event below
+    uint8_t screen_place = 0;            // 0: centred in a larger terminal; 1: its top-left corner
+    int program_calls = 0;               // above 0 while the program's own code runs (tvx_call_program)
+    uint8_t mouse_on = 0;                // MOUSE=YES: the device reports mouse events
+    bool mouse_read = false;             // the last key read was the mouse event below
     tvx_mouse_event mouse;
 };
 extern tvx_screen_state tvx_screen;
@@ -177,8 +177,8 @@ void tvx_screen_reset();
 // result) and so changes nothing. Calls the toolkit makes to its own public
 // functions are never refused: they are not made from program code. Queries
 // answer as always.
-#define TVX_REFUSE_WHILE_BUSY(...)                          \
-    do {                                                    \
+#define TVX_REFUSE_WHILE_BUSY(...)                             \
+    do {                                                       \
         if (tvx_screen.program_calls != 0) return __VA_ARGS__; \
     } while (0)
 

@@ -17,8 +17,8 @@ namespace {
 constexpr uint16_t most_elements = 100;
 constexpr uint16_t rows_end = tvx_screen_rows - 2;   // a framed list ends on the last row at the latest
 constexpr uint16_t width_end = tvx_screen_cols - 2;  // and on the last column at the latest
-constexpr std::size_t longest_counted = 0x7FFF;  // Tvx_define refuses such a width
-constexpr int widest_window = tvx_screen_cols;    // the most a defined window can be
+constexpr std::size_t longest_counted = 0x7FFF;      // Tvx_define refuses such a width
+constexpr int widest_window = tvx_screen_cols;       // the most a defined window can be
 
 constexpr int first_high_char = 128;
 
@@ -31,7 +31,8 @@ struct element_source {
 
     // Element i; a null entry reads as an empty element.
     const char *at(int i) const {
-        const char *e = list ? list[i] : tvx_call_program([&] { return element(static_cast<int16_t>(i), context); });
+        const char *e =
+            list ? list[i] : tvx_call_program([&] { return element(static_cast<int16_t>(i), context); });
         return e ? e : "";
     }
 };
@@ -52,8 +53,7 @@ struct list_state {
 // The argument tests, in their order; numbers compare unsigned, so negative
 // values are refused too.
 int16_t check_arguments(uint16_t count, uint16_t rows, uint16_t frame, uint16_t initial) {
-    if (count > most_elements || rows > count || frame > FRAME_NONE || initial >= count)
-        return TVX_BAD_ARG;
+    if (count > most_elements || rows > count || frame > FRAME_NONE || initial >= count) return TVX_BAD_ARG;
     return TVX_OK;
 }
 
@@ -243,14 +243,21 @@ int run_keys(list_state &s, int initial) {
 ** with the same effect and releases the slot.
 */
 int16_t run_list(const element_source &src, int16_t count, int16_t col, int16_t row, int16_t rows,
-                 int16_t initial, int16_t frame, int16_t frame_attr, int16_t text_attr,
-                 int16_t hi_attr, int16_t effect) {
+                 int16_t initial, int16_t frame, int16_t frame_attr, int16_t text_attr, int16_t hi_attr,
+                 int16_t effect) {
     if (check_arguments(static_cast<uint16_t>(count), static_cast<uint16_t>(rows),
                         static_cast<uint16_t>(frame), static_cast<uint16_t>(initial)) != TVX_OK)
         return TVX_BAD_ARG;
 
-    list_state s{src, 0, count, rows, longest_element(src, count), initial, 0,
-                 static_cast<uint8_t>(text_attr), static_cast<uint8_t>(hi_attr),
+    list_state s{src,
+                 0,
+                 count,
+                 rows,
+                 longest_element(src, count),
+                 initial,
+                 0,
+                 static_cast<uint8_t>(text_attr),
+                 static_cast<uint8_t>(hi_attr),
                  frame == FRAME_NONE ? 0 : 1};
     fit_to_screen(s, col, row);
 
@@ -283,14 +290,12 @@ int16_t Tvx_select(int16_t col, int16_t row, int16_t rows, int16_t initial, int1
     TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (!list) return TVX_BAD_ARG;
     const element_source src{list, nullptr, nullptr};
-    return run_list(src, count, col, row, rows, initial, frame, frame_attr, text_attr, hi_attr,
-                    effect);
+    return run_list(src, count, col, row, rows, initial, frame, frame_attr, text_attr, hi_attr, effect);
 }
 
 int16_t Tvx_ext_sel(int16_t col, int16_t row, int16_t rows, int16_t initial,
-                    const char *(*element)(int16_t index, void *context), void *context,
-                    int16_t frame, int16_t frame_attr, int16_t text_attr, int16_t hi_attr,
-                    int16_t effect) noexcept {
+                    const char *(*element)(int16_t index, void *context), void *context, int16_t frame,
+                    int16_t frame_attr, int16_t text_attr, int16_t hi_attr, int16_t effect) noexcept {
     TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     if (!element) return TVX_BAD_ARG;
     const element_source src{nullptr, element, context};

@@ -10,15 +10,14 @@ constexpr uint16_t largest_virtual = 127;  // geometry fields are signed bytes
 
 // The size tests of a definition, in their order: visible size, frame type,
 // virtual size, then the framed window fitting on the screen.
-int16_t check_definition(uint16_t width, uint16_t height, uint16_t frame, uint16_t vwidth,
-                         uint16_t vheight) {
+int16_t check_definition(uint16_t width, uint16_t height, uint16_t frame, uint16_t vwidth, uint16_t vheight) {
     const uint32_t cells = tvx_wm.buffer_cells;
     if (width < 1 || width > tvx_screen_cols || height < 1 || height > tvx_screen_rows ||
         uint32_t{width} * height > cells)
         return TVX_BAD_ARG;
     if (frame > FRAME_NONE) return TVX_BAD_ARG;
-    if (vwidth < width || vheight < height || vwidth > largest_virtual ||
-        vheight > largest_virtual || uint32_t{vwidth} * vheight > cells)
+    if (vwidth < width || vheight < height || vwidth > largest_virtual || vheight > largest_virtual ||
+        uint32_t{vwidth} * vheight > cells)
         return TVX_BAD_ARG;
     const uint16_t f = frame == FRAME_NONE ? 0 : 1;
     if (width > tvx_screen_cols - 2 * f || height > tvx_screen_rows - 2 * f) return TVX_BAD_ARG;
@@ -65,8 +64,8 @@ int16_t Tvx_define(int16_t n, int16_t width, int16_t height, int16_t frame, int1
     const std::size_t len = title ? strnlen(title, longest_title) : 0;
     std::memcpy(w.title, title ? title : "", len);
     w.title[len] = '\0';
-    w.flags = static_cast<uint16_t>(FL_DEFINED | frame_flags(static_cast<uint16_t>(frame)) |
-                                    (len ? FL_TITLE : 0));
+    w.flags =
+        static_cast<uint16_t>(FL_DEFINED | frame_flags(static_cast<uint16_t>(frame)) | (len ? FL_TITLE : 0));
     tvx_fill_cells(w.buffer, tvx_cell(' ', static_cast<uint8_t>(text_attr)), tvx_wm.buffer_cells);
     return TVX_OK;
 }

@@ -15,8 +15,8 @@ bool framed() { return tvx_wm.current->flags & FL_FRAMED; }
 
 void put_horizontals(int col, int row, int count) {
     if (count > 0)
-        tvx_put_run(static_cast<uint16_t>(col), static_cast<uint16_t>(row),
-                    tvx_wm.glyphs[TVX_HORIZONTAL], tvx_wm.current->frame_attr, static_cast<uint16_t>(count));
+        tvx_put_run(static_cast<uint16_t>(col), static_cast<uint16_t>(row), tvx_wm.glyphs[TVX_HORIZONTAL],
+                    tvx_wm.current->frame_attr, static_cast<uint16_t>(count));
 }
 
 uint8_t delimiter(uint8_t option) { return option ? option : tvx_wm.glyphs[TVX_HORIZONTAL]; }
@@ -76,13 +76,9 @@ void side(int col, int row, int height, tvx_glyph top, tvx_glyph bottom) {
 }
 }  // namespace
 
-void tvx_left_side(int col, int row, int height) {
-    side(col, row, height, TVX_TOP_LEFT, TVX_BOTTOM_LEFT);
-}
+void tvx_left_side(int col, int row, int height) { side(col, row, height, TVX_TOP_LEFT, TVX_BOTTOM_LEFT); }
 
-void tvx_right_side(int col, int row, int height) {
-    side(col, row, height, TVX_TOP_RIGHT, TVX_BOTTOM_RIGHT);
-}
+void tvx_right_side(int col, int row, int height) { side(col, row, height, TVX_TOP_RIGHT, TVX_BOTTOM_RIGHT); }
 
 /*
 ** The title block centred in the width interior columns col + 1 .. col + width.
@@ -147,8 +143,8 @@ namespace {
 void put_view_col(int j, int col, int top_row) {
     const WINDOW_DESC &w = *tvx_wm.current;
     for (int i = 0; i < w.height; ++i)
-        tvx_put_cells(static_cast<uint16_t>(col), static_cast<uint16_t>(top_row + i),
-                      tvx_view_row(w, i) + j, 1);
+        tvx_put_cells(static_cast<uint16_t>(col), static_cast<uint16_t>(top_row + i), tvx_view_row(w, i) + j,
+                      1);
 }
 
 }  // namespace

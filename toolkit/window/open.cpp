@@ -6,19 +6,17 @@ namespace {
 
 // Indexed by effect code; 1 is not an effect.
 constexpr tvx_effect_rule effect_rules[] = {
-    {true, tvx_effect_shape::instant},       // ISTANT
-    {true, tvx_effect_shape::instant},       // 1: refused by tvx_effect
-    {true, tvx_effect_shape::toward_start},  // FADEUP
-    {true, tvx_effect_shape::toward_end},    // FADEDOWN
-    {false, tvx_effect_shape::toward_start}, // FADELEFT
-    {false, tvx_effect_shape::toward_end},   // FADERIGHT
-    {false, tvx_effect_shape::from_middle},  // FADEHORIZ
-    {true, tvx_effect_shape::from_middle},   // FADEVERT
+    {true, tvx_effect_shape::instant},        // ISTANT
+    {true, tvx_effect_shape::instant},        // 1: refused by tvx_effect
+    {true, tvx_effect_shape::toward_start},   // FADEUP
+    {true, tvx_effect_shape::toward_end},     // FADEDOWN
+    {false, tvx_effect_shape::toward_start},  // FADELEFT
+    {false, tvx_effect_shape::toward_end},    // FADERIGHT
+    {false, tvx_effect_shape::from_middle},   // FADEHORIZ
+    {true, tvx_effect_shape::from_middle},    // FADEVERT
 };
 
-void body(bool rows, const tvx_line_span &s, int index) {
-    tvx_body_line(rows, s.start + s.f + index, index);
-}
+void body(bool rows, const tvx_line_span &s, int index) { tvx_body_line(rows, s.start + s.f + index, index); }
 
 /*
 ** The window unrolls from its far edge toward its start (FADEUP, FADELEFT):

@@ -19,12 +19,12 @@ constexpr uint16_t most_windows = 255;
 constexpr uint16_t most_cells = tvx_screen_cells;  // a text buffer holds at most a screen
 
 // Processor codes by the low four bits of the processor test.
-constexpr int16_t cpu_codes[16] = {0x88, 0x86, 0x20, 0x30, 0x188, 0x186, 0, 0x286,
-                                   0x386, 0x386, 0, 0, 0, 0, 0, 0};
+constexpr int16_t cpu_codes[16] = {0x88,  0x86,  0x20, 0x30, 0x188, 0x186, 0, 0x286,
+                                   0x386, 0x386, 0,    0,    0,     0,     0, 0};
 
 bool start_args_bad(uint16_t windows, uint16_t max_open, uint16_t cells) {
-    return windows == 0 || max_open == 0 || cells == 0 || windows < max_open ||
-           cells > most_cells || windows > most_windows;
+    return windows == 0 || max_open == 0 || cells == 0 || windows < max_open || cells > most_cells ||
+           windows > most_windows;
 }
 
 // The four blocks of start-up.
@@ -43,14 +43,13 @@ struct start_blocks {
 bool obtain_blocks(uint16_t windows, uint16_t max_open, uint16_t cells, start_blocks &b) {
     b.pages = static_cast<uint16_t *>(
         tvx_obtain_block(std::size_t{max_open} * tvx_screen_cells * sizeof(uint16_t)));
-    b.table = b.pages ? static_cast<WINDOW_DESC *>(
-                            tvx_obtain_block(std::size_t{windows} * sizeof(WINDOW_DESC)))
-                      : nullptr;
-    b.pool = b.table ? static_cast<uint16_t *>(tvx_obtain_block(
-                           std::size_t{windows} * cells * sizeof(uint16_t)))
-                     : nullptr;
-    b.stack = b.pool ? static_cast<uint8_t *>(tvx_obtain_block(std::size_t{max_open} + 1u))
-                     : nullptr;
+    b.table = b.pages
+                  ? static_cast<WINDOW_DESC *>(tvx_obtain_block(std::size_t{windows} * sizeof(WINDOW_DESC)))
+                  : nullptr;
+    b.pool = b.table
+                 ? static_cast<uint16_t *>(tvx_obtain_block(std::size_t{windows} * cells * sizeof(uint16_t)))
+                 : nullptr;
+    b.stack = b.pool ? static_cast<uint8_t *>(tvx_obtain_block(std::size_t{max_open} + 1u)) : nullptr;
     if (b.stack) return true;
     tvx_release_blocks();
     tvx_note_start_failure("cannot obtain memory for the windows", ENOMEM);

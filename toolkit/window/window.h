@@ -16,23 +16,29 @@
 // All of it has its value from before start-up until Tvx_init succeeds;
 // state.cpp owns it, a headless reset assigns a fresh record.
 
-enum tvx_glyph { TVX_TOP_LEFT, TVX_TOP_RIGHT, TVX_BOTTOM_LEFT, TVX_BOTTOM_RIGHT,
-                 TVX_HORIZONTAL, TVX_VERTICAL };
+enum tvx_glyph {
+    TVX_TOP_LEFT,
+    TVX_TOP_RIGHT,
+    TVX_BOTTOM_LEFT,
+    TVX_BOTTOM_RIGHT,
+    TVX_HORIZONTAL,
+    TVX_VERTICAL
+};
 
 struct tvx_window_state {
-    uint8_t count = 0;              // slots; 0: the toolkit is not started
-    uint8_t max_open = 0;           // save pages: the most windows open at once
-    uint16_t buffer_cells = 0;      // cells of every slot's text buffer
-    WINDOW_DESC *slots = nullptr;   // the window table
-    uint16_t *text_pool = nullptr;  // count * buffer_cells cells
-    uint16_t *save_pages = nullptr; // max_open screens of tvx_screen_cells cells
-    uint8_t *open_stack = nullptr;  // max_open + 1 window numbers
-    uint8_t open_count = 0;         // windows open now
-    uint8_t top = TVX_NO_WINDOW;    // topmost open window, or TVX_NO_WINDOW
-    WINDOW_DESC *current = nullptr; // the slot most recently taken hold of
-    int16_t cpu_code = 0;           // processor model written in hex digits
-    int16_t glyph_style = 1;        // the frame glyph set loaded: 0 single, 1 double
-    uint8_t glyphs[6] = {};         // indexed by tvx_glyph (frame.cpp loads them)
+    uint8_t count = 0;               // slots; 0: the toolkit is not started
+    uint8_t max_open = 0;            // save pages: the most windows open at once
+    uint16_t buffer_cells = 0;       // cells of every slot's text buffer
+    WINDOW_DESC *slots = nullptr;    // the window table
+    uint16_t *text_pool = nullptr;   // count * buffer_cells cells
+    uint16_t *save_pages = nullptr;  // max_open screens of tvx_screen_cells cells
+    uint8_t *open_stack = nullptr;   // max_open + 1 window numbers
+    uint8_t open_count = 0;          // windows open now
+    uint8_t top = TVX_NO_WINDOW;     // topmost open window, or TVX_NO_WINDOW
+    WINDOW_DESC *current = nullptr;  // the slot most recently taken hold of
+    int16_t cpu_code = 0;            // processor model written in hex digits
+    int16_t glyph_style = 1;         // the frame glyph set loaded: 0 single, 1 double
+    uint8_t glyphs[6] = {};          // indexed by tvx_glyph (frame.cpp loads them)
 };
 extern tvx_window_state tvx_wm;
 
@@ -63,9 +69,7 @@ inline int tvx_outer_width(const WINDOW_DESC &w) { return w.width + 2 * tvx_fram
 inline int tvx_outer_height(const WINDOW_DESC &w) { return w.height + 2 * tvx_frame_of(w); }
 
 // The buffer cell of virtual (x, y).
-inline uint16_t *tvx_virtual_cell(const WINDOW_DESC &w, int x, int y) {
-    return w.buffer + y * w.vwidth + x;
-}
+inline uint16_t *tvx_virtual_cell(const WINDOW_DESC &w, int x, int y) { return w.buffer + y * w.vwidth + x; }
 
 // The first cell of view row i (virtual row view_row + i, from view_col).
 inline uint16_t *tvx_view_row(const WINDOW_DESC &w, int i) {
@@ -128,8 +132,7 @@ int16_t tvx_resolve_place(const WINDOW_DESC &w, int16_t value, bool column, int 
 // row: 0..80 / 0..25 as they are; a position code centres, begins or ends a run
 // of n cells in the virtual area (even codes) or in the view (odd codes); a row
 // is a run of 1. TVX_OK with *out set, or TVX_BAD_ARG (out untouched).
-int16_t tvx_resolve_text_place(const WINDOW_DESC &w, int16_t value, bool column, uint32_t n,
-                               int *out);
+int16_t tvx_resolve_text_place(const WINDOW_DESC &w, int16_t value, bool column, uint32_t n, int *out);
 
 // True when window w with its corner at (col, row) lies wholly on the screen.
 bool tvx_fits_screen(const WINDOW_DESC &w, int col, int row);
@@ -171,12 +174,12 @@ void tvx_set_glyphs(int style);
 // One frame glyph of the current window at (col, row).
 void tvx_put_glyph(int col, int row, tvx_glyph g);
 
-void tvx_top_edge(int col, int row, int width);     // corners, horizontals, title
+void tvx_top_edge(int col, int row, int width);  // corners, horizontals, title
 void tvx_bottom_edge(int col, int row, int width);
-void tvx_left_side(int col, int row, int height);   // corner, verticals, corner
+void tvx_left_side(int col, int row, int height);  // corner, verticals, corner
 void tvx_right_side(int col, int row, int height);
 void tvx_draw_title(int col, int row, int width);
-void tvx_redraw();                                  // the whole window in place
+void tvx_redraw();  // the whole window in place
 
 // Text row i of the view (width cells) to the screen at (col, row).
 void tvx_put_view_row(int i, int col, int row);

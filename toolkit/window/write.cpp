@@ -21,8 +21,7 @@ const WINDOW_DESC &window_at_level(int k) {
 }
 
 bool covers(const WINDOW_DESC &w, int x, int y) {
-    return x >= w.col && x < w.col + tvx_outer_width(w) && y >= w.row &&
-           y < w.row + tvx_outer_height(w);
+    return x >= w.col && x < w.col + tvx_outer_width(w) && y >= w.row && y < w.row + tvx_outer_height(w);
 }
 
 /*
@@ -47,7 +46,8 @@ void take_in(tvx_screen_area &area, int x, int y) {
         area = {x, y, 1, 1};
         return;
     }
-    const int right = std::max(area.col + area.width, x + 1), bottom = std::max(area.row + area.height, y + 1);
+    const int right = std::max(area.col + area.width, x + 1),
+              bottom = std::max(area.row + area.height, y + 1);
     area.col = std::min(area.col, x);
     area.row = std::min(area.row, y);
     area.width = right - area.col;
@@ -58,8 +58,7 @@ void take_in(tvx_screen_area &area, int x, int y) {
 bool screen_place(const WINDOW_DESC &w, uint32_t idx, int *x, int *y) {
     const int vx = static_cast<int>(idx % static_cast<uint32_t>(w.vwidth));
     const int vy = static_cast<int>(idx / static_cast<uint32_t>(w.vwidth));
-    if (vx < w.view_col || vx >= w.view_col + w.width || vy < w.view_row ||
-        vy >= w.view_row + w.height)
+    if (vx < w.view_col || vx >= w.view_col + w.width || vy < w.view_row || vy >= w.view_row + w.height)
         return false;
     const int f = tvx_frame_of(w);
     *x = w.col + f + vx - w.view_col;
@@ -98,8 +97,8 @@ int16_t write_run(int16_t n, int16_t col, int16_t row, const run_source &src, ui
     const bool open = w->flags & FL_OPEN;
     const bool top = w->flags & FL_TOP;
     const int level = open && !top ? level_of(*w) : 0;
-    const uint32_t first = static_cast<uint32_t>(r) * static_cast<uint32_t>(w->vwidth) +
-                           static_cast<uint32_t>(c);
+    const uint32_t first =
+        static_cast<uint32_t>(r) * static_cast<uint32_t>(w->vwidth) + static_cast<uint32_t>(c);
     tvx_screen_area shown;
     for (uint32_t i = 0; i < src.count && first + i < tvx_wm.buffer_cells; ++i) {
         const uint8_t ch = src.text ? static_cast<uint8_t>(src.text[i]) : src.ch;

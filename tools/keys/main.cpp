@@ -34,18 +34,23 @@ struct log_lines {
 // outside ASCII in hex, the rest as themselves.
 std::string bytes_text(const tvx_key_bytes &raw) {
     static constexpr const char *control_names[32] = {
-        "NUL", "^A", "^B", "^C", "^D", "^E", "^F", "^G", "BS", "TAB", "LF", "^K", "^L", "CR", "^N", "^O",
-        "^P", "^Q", "^R", "^S", "^T", "^U", "^V", "^W", "^X", "^Y", "^Z", "ESC", "^\\", "^]", "^^", "^_"};
+        "NUL", "^A", "^B", "^C", "^D", "^E", "^F", "^G", "BS", "TAB", "LF", "^K",  "^L",  "CR", "^N", "^O",
+        "^P",  "^Q", "^R", "^S", "^T", "^U", "^V", "^W", "^X", "^Y",  "^Z", "ESC", "^\\", "^]", "^^", "^_"};
     std::string s;
     for (int i = 0; i < raw.length; ++i) {
         const unsigned char b = raw.bytes[i];
         if (!s.empty()) s += ' ';
         char hex[8];
-        if (b < 32) s += control_names[b];
-        else if (b == 127) s += "DEL";
-        else if (b == ' ') s += "SP";
-        else if (b < 127) s += static_cast<char>(b);
-        else s += (std::snprintf(hex, sizeof hex, "x%02X", b), hex);
+        if (b < 32)
+            s += control_names[b];
+        else if (b == 127)
+            s += "DEL";
+        else if (b == ' ')
+            s += "SP";
+        else if (b < 127)
+            s += static_cast<char>(b);
+        else
+            s += (std::snprintf(hex, sizeof hex, "x%02X", b), hex);
     }
     if (raw.cut) s += " ...";
     return s;
@@ -53,8 +58,10 @@ std::string bytes_text(const tvx_key_bytes &raw) {
 
 std::string key_line(unsigned long number, const tvx_pc_key &key, const tvx_key_bytes &raw) {
     char codes[12], name[24];
-    if (key.count == 2) std::snprintf(codes, sizeof codes, "%d %d", key.codes[0], key.codes[1]);
-    else std::snprintf(codes, sizeof codes, "%d", key.codes[0]);
+    if (key.count == 2)
+        std::snprintf(codes, sizeof codes, "%d %d", key.codes[0], key.codes[1]);
+    else
+        std::snprintf(codes, sizeof codes, "%d", key.codes[0]);
     if (!tvx_key_name(key, name)) std::snprintf(name, sizeof name, "'%c'", key.codes[0]);
     char line[128];
     std::snprintf(line, sizeof line, "%6lu  %-7s  %-16s %s", number, codes, name, bytes_text(raw).c_str());
@@ -63,7 +70,8 @@ std::string key_line(unsigned long number, const tvx_pc_key &key, const tvx_key_
 
 std::string dropped_line(unsigned long number, const tvx_key_bytes &raw) {
     char line[128];
-    std::snprintf(line, sizeof line, "%6lu  %-7s  %-16s %s", number, "-", "(dropped)", bytes_text(raw).c_str());
+    std::snprintf(line, sizeof line, "%6lu  %-7s  %-16s %s", number, "-", "(dropped)",
+                  bytes_text(raw).c_str());
     return line;
 }
 

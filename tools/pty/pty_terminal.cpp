@@ -312,10 +312,16 @@ pty_cell pty_terminal::cell(int col, int row) const {
     vterm_screen_get_cell(screen_, VTermPos{row, col}, &c);
     // The cell right of a double-width glyph holds no character of its own.
     VTermScreenCell left{};
-    const bool tail = !c.chars[0] && col > 0 && vterm_screen_get_cell(screen_, VTermPos{row, col - 1}, &left) &&
-                      left.width == 2;
-    return {c.chars[0] ? static_cast<char32_t>(c.chars[0]) : tail ? U'\0' : U' ', c.fg, c.bg,
-            c.attrs.blink != 0, c.attrs.bold != 0, c.attrs.reverse != 0};
+    const bool tail = !c.chars[0] && col > 0 &&
+                      vterm_screen_get_cell(screen_, VTermPos{row, col - 1}, &left) && left.width == 2;
+    return {c.chars[0] ? static_cast<char32_t>(c.chars[0])
+            : tail     ? U'\0'
+                       : U' ',
+            c.fg,
+            c.bg,
+            c.attrs.blink != 0,
+            c.attrs.bold != 0,
+            c.attrs.reverse != 0};
 }
 
 VTermColor pty_terminal::rgb_of(VTermColor colour) const {
@@ -461,4 +467,3 @@ void pty_terminal::hang_up() {
     close(master_);
     master_ = -1;
 }
-

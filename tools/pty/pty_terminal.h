@@ -36,7 +36,8 @@ public:
     // Runs path with args in the terminal, in the foreground as a shell runs
     // a job. env entries ("NAME=value", or "NAME" to
     // unset) change the test's environment, in which TERM is xterm-256color,
-    // LC_ALL is C.UTF-8 and COLORTERM, NO_COLOR, LANG and the other LC_ are unset. False when it cannot start.
+    // LC_ALL is C.UTF-8 and COLORTERM, NO_COLOR, LANG and the other LC_ are unset. False when it cannot
+    // start.
     bool start(const std::string &path, const std::vector<std::string> &args = {},
                const std::vector<std::string> &env = {});
 

@@ -67,8 +67,9 @@ bool shot_cast::open(const std::string &path, int cols, int rows) {
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) return false;
     start_ = std::chrono::steady_clock::now();
-    std::fprintf(file_, "{\"version\": 2, \"width\": %d, \"height\": %d, \"timestamp\": %lld, "
-                        "\"env\": {\"TERM\": \"xterm-256color\"}}\n",
+    std::fprintf(file_,
+                 "{\"version\": 2, \"width\": %d, \"height\": %d, \"timestamp\": %lld, "
+                 "\"env\": {\"TERM\": \"xterm-256color\"}}\n",
                  cols, rows, static_cast<long long>(std::time(nullptr)));
     return true;
 }
@@ -83,8 +84,7 @@ void shot_cast::record(std::string_view bytes) {
 }
 
 void shot_cast::write_event(std::string_view text) {
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     char time[48];
     std::snprintf(time, sizeof time, "[%.6f, \"o\", ", seconds);
     std::string line = time;

@@ -187,7 +187,7 @@ void write_picture(const pty_terminal &t, const std::string &path, const std::st
 // The program's path: as given when it names a folder, else found in PATH.
 std::optional<std::string> program_path(const std::string &name) {
     const auto runnable = [](const std::string &p) {
-        struct stat st{};
+        struct stat st {};
         return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(p.c_str(), X_OK) == 0;
     };
     if (name.find('/') != std::string::npos) return runnable(name) ? std::optional(name) : std::nullopt;
@@ -300,7 +300,8 @@ private:
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < until) {
             if (check_ended()) ended_early("the end of a wait");
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                until - std::chrono::steady_clock::now());
             term_.pump(static_cast<int>(std::min<long long>(left.count(), 20)));
         }
     }
@@ -308,7 +309,8 @@ private:
     void hold_after(int n) {
         const int target = term_.frames() + n;
         term_.hold_at_frame(target);
-        if (!term_.wait_until([&] { return term_.held() || check_ended(); }, o_.timeout_ms) || !term_.held()) {
+        if (!term_.wait_until([&] { return term_.held() || check_ended(); }, o_.timeout_ms) ||
+            !term_.held()) {
             if (ended_) ended_early("drawing " + std::to_string(n) + " more frames");
             fail(1, "the program drew " + std::to_string(n - (target - term_.frames())) + " of " +
                         std::to_string(n) + " frames within " + std::to_string(o_.timeout_ms) + " ms");
@@ -332,7 +334,8 @@ int main(int argc, char **argv) {
     if (!steps) fail(2, error);
     if (!o.out.empty() && !format_for(o.out, o.format)) fail(2, "no picture format for " + o.out);
     for (const shot_step &s : *steps)
-        if (s.kind == shot_step::shot && !format_for(s.path, o.format)) fail(2, "no picture format for " + s.path);
+        if (s.kind == shot_step::shot && !format_for(s.path, o.format))
+            fail(2, "no picture format for " + s.path);
     run r(o);
     r.start();
     for (std::size_t i = 0; i < steps->size(); ++i) r.step((*steps)[i], i + 1 == steps->size());

@@ -16,11 +16,21 @@ struct named_key {
 };
 
 constexpr named_key named_keys[] = {
-    {"enter", VTERM_KEY_ENTER, 0},  {"tab", VTERM_KEY_TAB, 0},        {"esc", VTERM_KEY_ESCAPE, 0},
-    {"escape", VTERM_KEY_ESCAPE, 0}, {"backspace", VTERM_KEY_BACKSPACE, 0}, {"space", VTERM_KEY_NONE, U' '},
-    {"up", VTERM_KEY_UP, 0},        {"down", VTERM_KEY_DOWN, 0},      {"left", VTERM_KEY_LEFT, 0},
-    {"right", VTERM_KEY_RIGHT, 0},  {"home", VTERM_KEY_HOME, 0},      {"end", VTERM_KEY_END, 0},
-    {"pgup", VTERM_KEY_PAGEUP, 0},  {"pgdn", VTERM_KEY_PAGEDOWN, 0},  {"ins", VTERM_KEY_INS, 0},
+    {"enter", VTERM_KEY_ENTER, 0},
+    {"tab", VTERM_KEY_TAB, 0},
+    {"esc", VTERM_KEY_ESCAPE, 0},
+    {"escape", VTERM_KEY_ESCAPE, 0},
+    {"backspace", VTERM_KEY_BACKSPACE, 0},
+    {"space", VTERM_KEY_NONE, U' '},
+    {"up", VTERM_KEY_UP, 0},
+    {"down", VTERM_KEY_DOWN, 0},
+    {"left", VTERM_KEY_LEFT, 0},
+    {"right", VTERM_KEY_RIGHT, 0},
+    {"home", VTERM_KEY_HOME, 0},
+    {"end", VTERM_KEY_END, 0},
+    {"pgup", VTERM_KEY_PAGEUP, 0},
+    {"pgdn", VTERM_KEY_PAGEDOWN, 0},
+    {"ins", VTERM_KEY_INS, 0},
     {"del", VTERM_KEY_DEL, 0},
 };
 
@@ -28,7 +38,8 @@ struct modifier {
     std::string_view prefix;
     VTermModifier mod;
 };
-constexpr modifier modifiers[] = {{"alt+", VTERM_MOD_ALT}, {"ctrl+", VTERM_MOD_CTRL}, {"shift+", VTERM_MOD_SHIFT}};
+constexpr modifier modifiers[] = {
+    {"alt+", VTERM_MOD_ALT}, {"ctrl+", VTERM_MOD_CTRL}, {"shift+", VTERM_MOD_SHIFT}};
 
 std::string lower(std::string_view s) {
     std::string out(s);

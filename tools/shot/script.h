@@ -31,8 +31,8 @@ struct shot_step {
     std::u32string chars;  // type: the characters; key: one character, or none for a named key
     VTermKey named = VTERM_KEY_NONE;
     VTermModifier mod = VTERM_MOD_NONE;
-    int amount = 0;        // wait: milliseconds; frames: how many
-    std::string path;      // shot
+    int amount = 0;    // wait: milliseconds; frames: how many
+    std::string path;  // shot
 };
 
 // The steps of a script, or nullopt with error saying which word is wrong.

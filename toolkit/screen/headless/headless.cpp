@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <deque>
 
-#include "tavolux_headless.h"
 #include "../device.h"
 #include "../screen.h"
+#include "tavolux_headless.h"
 
 namespace {
 
@@ -72,8 +72,10 @@ int read_key() {
     if (rec.keys.empty()) starve();
     const queued_code q = rec.keys.front();
     rec.keys.pop_front();
-    if (q.mouse) tvx_note_mouse(&q.event);
-    else if (!rec.after_mouse_prefix) tvx_note_mouse(nullptr);
+    if (q.mouse)
+        tvx_note_mouse(&q.event);
+    else if (!rec.after_mouse_prefix)
+        tvx_note_mouse(nullptr);
     rec.after_mouse_prefix = q.mouse;
     return q.code;
 }
@@ -108,16 +110,24 @@ void mouse_reporting_headless(bool) {}
 // wheel direction.
 int16_t kept_buttons(int buttons) {
     constexpr int known = TVX_MOUSE_LEFT | TVX_MOUSE_MIDDLE | TVX_MOUSE_RIGHT | TVX_MOUSE_WHEEL_UP |
-                          TVX_MOUSE_WHEEL_DOWN | TVX_MOUSE_RELEASE | TVX_MOUSE_MOTION |
-                          TVX_MOUSE_SHIFT | TVX_MOUSE_ALT | TVX_MOUSE_CTRL;
+                          TVX_MOUSE_WHEEL_DOWN | TVX_MOUSE_RELEASE | TVX_MOUSE_MOTION | TVX_MOUSE_SHIFT |
+                          TVX_MOUSE_ALT | TVX_MOUSE_CTRL;
     return static_cast<int16_t>(buttons & known);
 }
 
 }  // namespace
 
 const tvx_device tvx_headless_device = {
-    open_headless, close_headless, present_headless, read_key,     key_waiting,
-    pause_headless, tone_headless, adapter_type,     ignore_interrupt, refuse_block,
+    open_headless,
+    close_headless,
+    present_headless,
+    read_key,
+    key_waiting,
+    pause_headless,
+    tone_headless,
+    adapter_type,
+    ignore_interrupt,
+    refuse_block,
     mouse_reporting_headless,
 };
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "tavolux_headless.h"
 #include "../cp437.h"
 #include "../picture/picture.h"
 #include "../screen.h"
+#include "tavolux_headless.h"
 
 namespace {
 
@@ -61,8 +61,8 @@ const std::array<glyph_code, 256> &glyph_codes() {
 
 std::optional<uint8_t> code_of_glyph(char32_t glyph) {
     const auto &t = glyph_codes();
-    const auto it = std::lower_bound(t.begin(), t.end(), glyph,
-                                     [](glyph_code e, char32_t g) { return e.glyph < g; });
+    const auto it =
+        std::lower_bound(t.begin(), t.end(), glyph, [](glyph_code e, char32_t g) { return e.glyph < g; });
     if (it == t.end() || it->glyph != glyph) return std::nullopt;
     return it->code;
 }
@@ -75,7 +75,7 @@ void put_glyph(std::string &out, uint8_t code) {
 // ==== the text form ===================================================================
 
 constexpr const char *colour_names[16] = {
-    "black", "blue", "green", "cyan", "red", "magenta", "brown", "grey",
+    "black",     "blue",       "green",       "cyan",       "red",       "magenta",       "brown",  "grey",
     "dark-grey", "light-blue", "light-green", "light-cyan", "light-red", "light-magenta", "yellow", "white",
 };
 
@@ -102,7 +102,8 @@ std::string text_of(const snapshot &s) {
     for (int row = 0; row < tvx_screen_rows; ++row) {
         std::snprintf(label, sizeof label, "%02d|", row);
         out += label;
-        for (int col = 0; col < tvx_screen_cols; ++col) put_glyph(out, tvx_cell_char(cell_at(s.cells, col, row)));
+        for (int col = 0; col < tvx_screen_cols; ++col)
+            put_glyph(out, tvx_cell_char(cell_at(s.cells, col, row)));
         out += "|\n";
     }
     out += attributes_heading;
@@ -154,7 +155,8 @@ bool read_glyph_row(std::string_view line, int row, screen_cells &cells) {
 }
 
 // An attribute run "RR CC-CC HH ..." (the words after the hex are for people).
-bool read_attribute_run(std::string_view line, screen_cells &cells, std::array<bool, tvx_screen_cells> &seen) {
+bool read_attribute_run(std::string_view line, screen_cells &cells,
+                        std::array<bool, tvx_screen_cells> &seen) {
     int row, from, to;
     unsigned attr;
     const std::string copy(line);
@@ -220,7 +222,8 @@ std::string glyph_words(uint8_t code) {
 std::string cell_difference(uint16_t expected, uint16_t seen) {
     std::string why;
     if (tvx_cell_char(expected) != tvx_cell_char(seen))
-        why = "glyph expected " + glyph_words(tvx_cell_char(expected)) + ", seen " + glyph_words(tvx_cell_char(seen));
+        why = "glyph expected " + glyph_words(tvx_cell_char(expected)) + ", seen " +
+              glyph_words(tvx_cell_char(seen));
     if (tvx_cell_attr(expected) != tvx_cell_attr(seen)) {
         if (!why.empty()) why += "; ";
         why += "attribute expected " + attribute_words(tvx_cell_attr(expected)) + ", seen " +
@@ -240,10 +243,12 @@ std::string differences(const snapshot &expected, const snapshot &seen) {
     int count = 0;
     for (int row = 0; row < tvx_screen_rows; ++row)
         for (int col = 0; col < tvx_screen_cols; ++col) {
-            const std::string why = cell_difference(cell_at(expected.cells, col, row), cell_at(seen.cells, col, row));
+            const std::string why =
+                cell_difference(cell_at(expected.cells, col, row), cell_at(seen.cells, col, row));
             if (why.empty()) continue;
             if (++count <= most_cells_reported)
-                cells_report += "  cell (" + std::to_string(col) + ", " + std::to_string(row) + "): " + why + '\n';
+                cells_report +=
+                    "  cell (" + std::to_string(col) + ", " + std::to_string(row) + "): " + why + '\n';
         }
     std::string report;
     if (count > 0) {
@@ -253,7 +258,8 @@ std::string differences(const snapshot &expected, const snapshot &seen) {
             report += "  ... and " + std::to_string(count - most_cells_reported) + " more\n";
     }
     if (!same_cursor(expected.cursor, seen.cursor))
-        report += "  cursor: expected " + cursor_words(expected.cursor) + ", seen " + cursor_words(seen.cursor) + '\n';
+        report += "  cursor: expected " + cursor_words(expected.cursor) + ", seen " +
+                  cursor_words(seen.cursor) + '\n';
     return report;
 }
 
@@ -399,8 +405,8 @@ int tvx_headless_export(const char *path, int format) noexcept {
         return TVX_SNAPSHOT_BAD_ARG;
     return without_exceptions([&] {
         const snapshot now = screen_now();
-        return write_reported(path, tvx_picture_write(tvx_picture_of_cells(now.cells, now.cursor),
-                                                      picture_formats[format]));
+        return write_reported(
+            path, tvx_picture_write(tvx_picture_of_cells(now.cells, now.cursor), picture_formats[format]));
     });
 }
 

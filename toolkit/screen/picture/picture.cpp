@@ -125,8 +125,9 @@ std::string write_svg(const tvx_picture &p) {
     const std::string w = std::to_string(p.cols * cell_w), h = std::to_string(p.rows * cell_h);
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
            "\" viewBox=\"0 0 " + w + " " + h + "\">\n";
-    out += "<style>text{font-family:'DejaVu Sans Mono','Liberation Mono',Consolas,monospace;"
-           "font-size:16px;white-space:pre}";
+    out +=
+        "<style>text{font-family:'DejaVu Sans Mono','Liberation Mono',Consolas,monospace;"
+        "font-size:16px;white-space:pre}";
     out += blink_style;
     out += "</style>\n";
     // Backgrounds: one rectangle per run of a colour in a row.
@@ -147,9 +148,8 @@ std::string write_svg(const tvx_picture &p) {
     // Glyphs: one text per run of a colour and blink, every glyph placed at
     // its cell's column so that no font's widths move it.
     for (int row = 0; row < p.rows; ++row)
-        for (const run r : runs_of(p, row, [](auto &a, auto &b) {
-                 return a.fg == b.fg && a.blink == b.blink;
-             })) {
+        for (const run r :
+             runs_of(p, row, [](auto &a, auto &b) { return a.fg == b.fg && a.blink == b.blink; })) {
             std::string xs, glyphs;
             for (int col = r.from; col < r.to; ++col) {
                 if (!p.at(col, row).ch) continue;
@@ -191,7 +191,9 @@ std::string write_html(const tvx_picture &p) {
                 if (col > 0) out += "</span>";
                 out += "<span style=\"color:" + hex_colour(c.fg) + ";background:" + hex_colour(c.bg) + "\"";
                 std::string classes = c.blink ? "blink" : "";
-                if (cursor) classes += std::string(classes.empty() ? "" : " ") + (p.cursor_block ? "cursor block" : "cursor");
+                if (cursor)
+                    classes += std::string(classes.empty() ? "" : " ") +
+                               (p.cursor_block ? "cursor block" : "cursor");
                 if (!classes.empty()) out += " class=\"" + classes + "\"";
                 out += '>';
             }
@@ -205,9 +207,7 @@ std::string write_html(const tvx_picture &p) {
 
 }  // namespace
 
-tvx_colour tvx_pc_colour(int pc) {
-    return {tvx_vga_palette[pc & 15], static_cast<int8_t>(pc & 15)};
-}
+tvx_colour tvx_pc_colour(int pc) { return {tvx_vga_palette[pc & 15], static_cast<int8_t>(pc & 15)}; }
 
 tvx_picture tvx_picture_of_cells(std::span<const uint16_t, tvx_screen_cells> cells,
                                  const tvx_cursor_state &cursor) {

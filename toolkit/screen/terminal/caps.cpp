@@ -68,8 +68,10 @@ tvx_term_caps tvx_caps_of(const tvx_term_facts &f, tvx_term_kind kind, const tvx
     c.cursor_shape = f.cursor_shape || kind == tvx_term_kind::linux_console;
     // The Linux console's mouse reports come only in the old form.
     c.mouse = f.mouse && kind != tvx_term_kind::linux_console;
-    if (f.acsc && *f.acsc) c.line_map = tvx_line_map_of(f.acsc);
-    else if (!f.smacs) c.line_map = tvx_dec_line_map();
+    if (f.acsc && *f.acsc)
+        c.line_map = tvx_line_map_of(f.acsc);
+    else if (!f.smacs)
+        c.line_map = tvx_dec_line_map();
     if (f.smacs && f.rmacs) {
         copy_without_padding(f.smacs, c.line_on);
         copy_without_padding(f.rmacs, c.line_off);
@@ -132,8 +134,7 @@ tvx_mode_bytes tvx_mode_bytes_for(const tvx_term_caps &caps, bool line_set) {
     m.enter += "\x1b[?1036s\x1b[?1036h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
     m.restore = "\x18\x1b[?2026l\x1b[r\x1b[0m";  // the scrolling region as well
     if (line_set) m.restore += caps.line_off;
-    if (caps.cursor_shape)
-        m.restore += caps.kind == tvx_term_kind::linux_console ? "\x1b[?0c" : "\x1b[0 q";
+    if (caps.cursor_shape) m.restore += caps.kind == tvx_term_kind::linux_console ? "\x1b[?0c" : "\x1b[0 q";
     m.restore += "\x1b[?25h\x1b[?7h\x1b[?1036l\x1b[?1036r";
     m.restore += caps.alt_screen ? "\x1b[?1049l" : "\x1b[2J\x1b[H";
     if (caps.mouse) {

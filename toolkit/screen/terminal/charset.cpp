@@ -44,14 +44,13 @@ struct line_glyph {
     char name;
 };
 constexpr line_glyph line_glyphs[] = {
-    {U'─', 'q'}, {U'═', 'q'}, {U'│', 'x'}, {U'║', 'x'}, {U'┌', 'l'}, {U'╔', 'l'}, {U'╒', 'l'},
-    {U'╓', 'l'}, {U'┐', 'k'}, {U'╗', 'k'}, {U'╕', 'k'}, {U'╖', 'k'}, {U'└', 'm'}, {U'╚', 'm'},
-    {U'╘', 'm'}, {U'╙', 'm'}, {U'┘', 'j'}, {U'╝', 'j'}, {U'╛', 'j'}, {U'╜', 'j'}, {U'├', 't'},
-    {U'╠', 't'}, {U'╞', 't'}, {U'╟', 't'}, {U'┤', 'u'}, {U'╣', 'u'}, {U'╡', 'u'}, {U'╢', 'u'},
-    {U'┬', 'w'}, {U'╦', 'w'}, {U'╤', 'w'}, {U'╥', 'w'}, {U'┴', 'v'}, {U'╩', 'v'}, {U'╧', 'v'},
-    {U'╨', 'v'}, {U'┼', 'n'}, {U'╬', 'n'}, {U'╪', 'n'}, {U'╫', 'n'}, {U'▒', 'a'}, {U'░', 'a'},
-    {U'▓', 'a'}, {U'█', '0'}, {U'°', 'f'}, {U'±', 'g'}, {U'≤', 'y'}, {U'≥', 'z'}, {U'π', '{'},
-    {U'£', '}'}, {U'·', '~'}, {U'∙', '~'}, {U'♦', '`'}, {U'↑', '-'}, {U'↓', '.'}, {U'←', ','},
+    {U'─', 'q'}, {U'═', 'q'}, {U'│', 'x'}, {U'║', 'x'}, {U'┌', 'l'}, {U'╔', 'l'}, {U'╒', 'l'}, {U'╓', 'l'},
+    {U'┐', 'k'}, {U'╗', 'k'}, {U'╕', 'k'}, {U'╖', 'k'}, {U'└', 'm'}, {U'╚', 'm'}, {U'╘', 'm'}, {U'╙', 'm'},
+    {U'┘', 'j'}, {U'╝', 'j'}, {U'╛', 'j'}, {U'╜', 'j'}, {U'├', 't'}, {U'╠', 't'}, {U'╞', 't'}, {U'╟', 't'},
+    {U'┤', 'u'}, {U'╣', 'u'}, {U'╡', 'u'}, {U'╢', 'u'}, {U'┬', 'w'}, {U'╦', 'w'}, {U'╤', 'w'}, {U'╥', 'w'},
+    {U'┴', 'v'}, {U'╩', 'v'}, {U'╧', 'v'}, {U'╨', 'v'}, {U'┼', 'n'}, {U'╬', 'n'}, {U'╪', 'n'}, {U'╫', 'n'},
+    {U'▒', 'a'}, {U'░', 'a'}, {U'▓', 'a'}, {U'█', '0'}, {U'°', 'f'}, {U'±', 'g'}, {U'≤', 'y'}, {U'≥', 'z'},
+    {U'π', '{'}, {U'£', '}'}, {U'·', '~'}, {U'∙', '~'}, {U'♦', '`'}, {U'↑', '-'}, {U'↓', '.'}, {U'←', ','},
     {U'→', '+'},
 };
 
@@ -120,7 +119,8 @@ tvx_parse_result parse_utf8_start(std::span<const uint8_t> bytes, bool timed_out
     const std::size_t need = utf8_length(bytes[0]);
     if (need == 0) return meta_key(bytes[0], kind);
     for (std::size_t i = 1; i < need; ++i) {
-        if (i >= bytes.size()) return timed_out ? meta_key(bytes[0], kind) : tvx_parse_result{tvx_parse_status::more, 0, {}};
+        if (i >= bytes.size())
+            return timed_out ? meta_key(bytes[0], kind) : tvx_parse_result{tvx_parse_status::more, 0, {}};
         if ((bytes[i] & 0xC0) != 0x80) return meta_key(bytes[0], kind);
     }
     return tvx_parse_key(bytes, timed_out, kind);
@@ -145,7 +145,8 @@ tvx_charset tvx_charset_of_codeset(const char *codeset) {
 */
 tvx_charset tvx_locale_charset() {
     const char *current = setlocale(LC_CTYPE, nullptr);
-    const bool program_chose = current && std::strcmp(current, "C") != 0 && std::strcmp(current, "POSIX") != 0;
+    const bool program_chose =
+        current && std::strcmp(current, "C") != 0 && std::strcmp(current, "POSIX") != 0;
     if (program_chose) return tvx_charset_of_codeset(nl_langinfo(CODESET));
     const locale_t env = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
     if (env != static_cast<locale_t>(0)) {

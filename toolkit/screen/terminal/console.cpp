@@ -61,9 +61,7 @@ void tvx_console_write(std::span<const uint8_t> bytes) {
         switch (b) {
             case '\n': new_line(at); break;
             case '\r': at.col = 0; break;
-            case '\t':
-                at.col = std::min((at.col / 8 + 1) * 8, tvx_screen_cols - 1);
-                break;
+            case '\t': at.col = std::min((at.col / 8 + 1) * 8, tvx_screen_cols - 1); break;
             case '\b':
                 if (at.col > 0) at.col = std::min(at.col - 1, tvx_screen_cols - 2);
                 break;

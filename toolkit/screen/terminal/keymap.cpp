@@ -13,16 +13,39 @@ namespace {
 // ==== the PC side ====================================================================
 
 enum class named : uint8_t {
-    up, down, left, right, home, end, pgup, pgdn, ins, del,
-    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
-    tab, enter, backspace, esc,
+    up,
+    down,
+    left,
+    right,
+    home,
+    end,
+    pgup,
+    pgdn,
+    ins,
+    del,
+    f1,
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    f11,
+    f12,
+    tab,
+    enter,
+    backspace,
+    esc,
 };
 
 // Modifier bits as the terminals number them: the parameter minus one.
 constexpr uint8_t mod_shift = 1, mod_alt = 2, mod_ctrl = 4, mod_meta = 8;
 
 constexpr tvx_pc_key grey(uint8_t code) { return {2, {TVX_KEY_PREFIX_GREY, code}}; }  // cursor pad
-constexpr tvx_pc_key ext(uint8_t code) { return {2, {TVX_KEY_PREFIX, code}}; }  // function, Alt
+constexpr tvx_pc_key ext(uint8_t code) { return {2, {TVX_KEY_PREFIX, code}}; }        // function, Alt
 constexpr tvx_pc_key one(uint8_t code) { return {1, {code, 0}}; }
 constexpr tvx_pc_key no_key{};
 
@@ -34,8 +57,7 @@ struct pc_row {
 
 // A function key's codes: alone and with Shift, Ctrl and Alt, all after
 // the prefix 0.
-constexpr pc_row fkey(named key, const char *name, uint8_t plain, uint8_t shift, uint8_t ctrl,
-                      uint8_t alt) {
+constexpr pc_row fkey(named key, const char *name, uint8_t plain, uint8_t shift, uint8_t ctrl, uint8_t alt) {
     return {key, name, ext(plain), ext(shift), ext(ctrl), ext(alt)};
 }
 
@@ -90,15 +112,14 @@ struct ctrl_row {
     tvx_pc_key ctrl;
 };
 constexpr ctrl_row ctrl_rows[] = {
-    {'2', ext(TVX_KEY_CTRL_2)},        {'6', one(control_code('^'))},
-    {'-', one(control_code('_'))},     {'[', one(control_code('['))},
-    {']', one(control_code(']'))},     {'\\', one(control_code('\\'))},
+    {'2', ext(TVX_KEY_CTRL_2)},    {'6', one(control_code('^'))}, {'-', one(control_code('_'))},
+    {'[', one(control_code('['))}, {']', one(control_code(']'))}, {'\\', one(control_code('\\'))},
 };
 
 // The shifted characters of the US layout, for Alt with Shift.
 constexpr char shifted_pairs[][2] = {
-    {'!', '1'}, {'@', '2'}, {'#', '3'}, {'$', '4'}, {'%', '5'}, {'^', '6'}, {'&', '7'},
-    {'*', '8'}, {'(', '9'}, {')', '0'}, {'_', '-'}, {'+', '='}, {'{', '['}, {'}', ']'},
+    {'!', '1'},  {'@', '2'}, {'#', '3'},  {'$', '4'}, {'%', '5'}, {'^', '6'}, {'&', '7'},
+    {'*', '8'},  {'(', '9'}, {')', '0'},  {'_', '-'}, {'+', '='}, {'{', '['}, {'}', ']'},
     {'|', '\\'}, {':', ';'}, {'"', '\''}, {'~', '`'}, {'<', ','}, {'>', '.'}, {'?', '/'},
 };
 
@@ -142,8 +163,7 @@ constexpr ident char_key(char32_t c, uint8_t mods = 0) { return {false, named::e
 ** and Ctrl over Shift; a combination the PC has no code for gives none.
 */
 tvx_pc_key resolve(const ident &id) {
-    const bool alt = id.mods & (mod_alt | mod_meta), ctrl = id.mods & mod_ctrl,
-               shift = id.mods & mod_shift;
+    const bool alt = id.mods & (mod_alt | mod_meta), ctrl = id.mods & mod_ctrl, shift = id.mods & mod_shift;
     if (id.is_named) {
         const pc_row &r = row_of(id.key);
         return alt ? r.alt : ctrl ? r.ctrl : shift ? r.shift : r.plain;
@@ -173,46 +193,75 @@ struct seq_row {
 
 constexpr seq_row seq_rows[] = {
     // cursor keys, Home and End: CSI and SS3 (application cursor mode)
-    {intro::csi, 0, 'A', named::up},    {intro::csi, 0, 'B', named::down},
-    {intro::csi, 0, 'C', named::right}, {intro::csi, 0, 'D', named::left},
-    {intro::csi, 0, 'H', named::home},  {intro::csi, 0, 'F', named::end},
-    {intro::ss3, 0, 'A', named::up},    {intro::ss3, 0, 'B', named::down},
-    {intro::ss3, 0, 'C', named::right}, {intro::ss3, 0, 'D', named::left},
-    {intro::ss3, 0, 'H', named::home},  {intro::ss3, 0, 'F', named::end},
+    {intro::csi, 0, 'A', named::up},
+    {intro::csi, 0, 'B', named::down},
+    {intro::csi, 0, 'C', named::right},
+    {intro::csi, 0, 'D', named::left},
+    {intro::csi, 0, 'H', named::home},
+    {intro::csi, 0, 'F', named::end},
+    {intro::ss3, 0, 'A', named::up},
+    {intro::ss3, 0, 'B', named::down},
+    {intro::ss3, 0, 'C', named::right},
+    {intro::ss3, 0, 'D', named::left},
+    {intro::ss3, 0, 'H', named::home},
+    {intro::ss3, 0, 'F', named::end},
     // rxvt: Shift+cursor as CSI a-d, Ctrl+cursor as SS3 a-d
-    {intro::csi, 0, 'a', named::up, mod_shift},    {intro::csi, 0, 'b', named::down, mod_shift},
-    {intro::csi, 0, 'c', named::right, mod_shift}, {intro::csi, 0, 'd', named::left, mod_shift},
-    {intro::ss3, 0, 'a', named::up, mod_ctrl},     {intro::ss3, 0, 'b', named::down, mod_ctrl},
-    {intro::ss3, 0, 'c', named::right, mod_ctrl},  {intro::ss3, 0, 'd', named::left, mod_ctrl},
+    {intro::csi, 0, 'a', named::up, mod_shift},
+    {intro::csi, 0, 'b', named::down, mod_shift},
+    {intro::csi, 0, 'c', named::right, mod_shift},
+    {intro::csi, 0, 'd', named::left, mod_shift},
+    {intro::ss3, 0, 'a', named::up, mod_ctrl},
+    {intro::ss3, 0, 'b', named::down, mod_ctrl},
+    {intro::ss3, 0, 'c', named::right, mod_ctrl},
+    {intro::ss3, 0, 'd', named::left, mod_ctrl},
     // F1-F4 and Shift+Tab
-    {intro::ss3, 0, 'P', named::f1}, {intro::ss3, 0, 'Q', named::f2},
-    {intro::ss3, 0, 'R', named::f3}, {intro::ss3, 0, 'S', named::f4},
-    {intro::csi, 0, 'P', named::f1}, {intro::csi, 0, 'Q', named::f2},
-    {intro::csi, 0, 'R', named::f3}, {intro::csi, 0, 'S', named::f4},
+    {intro::ss3, 0, 'P', named::f1},
+    {intro::ss3, 0, 'Q', named::f2},
+    {intro::ss3, 0, 'R', named::f3},
+    {intro::ss3, 0, 'S', named::f4},
+    {intro::csi, 0, 'P', named::f1},
+    {intro::csi, 0, 'Q', named::f2},
+    {intro::csi, 0, 'R', named::f3},
+    {intro::csi, 0, 'S', named::f4},
     {intro::csi, 0, 'Z', named::tab, mod_shift},
     // the Linux console's F1-F5
-    {intro::linux_fkey, 0, 'A', named::f1}, {intro::linux_fkey, 0, 'B', named::f2},
-    {intro::linux_fkey, 0, 'C', named::f3}, {intro::linux_fkey, 0, 'D', named::f4},
+    {intro::linux_fkey, 0, 'A', named::f1},
+    {intro::linux_fkey, 0, 'B', named::f2},
+    {intro::linux_fkey, 0, 'C', named::f3},
+    {intro::linux_fkey, 0, 'D', named::f4},
     {intro::linux_fkey, 0, 'E', named::f5},
     // the editing pad and the function keys: CSI number ~
-    {intro::csi, 1, '~', named::home}, {intro::csi, 2, '~', named::ins},
-    {intro::csi, 3, '~', named::del},  {intro::csi, 4, '~', named::end},
-    {intro::csi, 5, '~', named::pgup}, {intro::csi, 6, '~', named::pgdn},
-    {intro::csi, 7, '~', named::home}, {intro::csi, 8, '~', named::end},
-    {intro::csi, 11, '~', named::f1},  {intro::csi, 12, '~', named::f2},
-    {intro::csi, 13, '~', named::f3},  {intro::csi, 14, '~', named::f4},
-    {intro::csi, 15, '~', named::f5},  {intro::csi, 17, '~', named::f6},
-    {intro::csi, 18, '~', named::f7},  {intro::csi, 19, '~', named::f8},
-    {intro::csi, 20, '~', named::f9},  {intro::csi, 21, '~', named::f10},
+    {intro::csi, 1, '~', named::home},
+    {intro::csi, 2, '~', named::ins},
+    {intro::csi, 3, '~', named::del},
+    {intro::csi, 4, '~', named::end},
+    {intro::csi, 5, '~', named::pgup},
+    {intro::csi, 6, '~', named::pgdn},
+    {intro::csi, 7, '~', named::home},
+    {intro::csi, 8, '~', named::end},
+    {intro::csi, 11, '~', named::f1},
+    {intro::csi, 12, '~', named::f2},
+    {intro::csi, 13, '~', named::f3},
+    {intro::csi, 14, '~', named::f4},
+    {intro::csi, 15, '~', named::f5},
+    {intro::csi, 17, '~', named::f6},
+    {intro::csi, 18, '~', named::f7},
+    {intro::csi, 19, '~', named::f8},
+    {intro::csi, 20, '~', named::f9},
+    {intro::csi, 21, '~', named::f10},
     {intro::csi, 23, '~', named::f11, 0, only::not_linux},
     {intro::csi, 24, '~', named::f12, 0, only::not_linux},
     // Shift+F1-F10 as the Linux console (and the vt220 F13-F20) send them
     {intro::csi, 23, '~', named::f1, mod_shift, only::linux_console},
     {intro::csi, 24, '~', named::f2, mod_shift, only::linux_console},
-    {intro::csi, 25, '~', named::f3, mod_shift}, {intro::csi, 26, '~', named::f4, mod_shift},
-    {intro::csi, 28, '~', named::f5, mod_shift}, {intro::csi, 29, '~', named::f6, mod_shift},
-    {intro::csi, 31, '~', named::f7, mod_shift}, {intro::csi, 32, '~', named::f8, mod_shift},
-    {intro::csi, 33, '~', named::f9, mod_shift}, {intro::csi, 34, '~', named::f10, mod_shift},
+    {intro::csi, 25, '~', named::f3, mod_shift},
+    {intro::csi, 26, '~', named::f4, mod_shift},
+    {intro::csi, 28, '~', named::f5, mod_shift},
+    {intro::csi, 29, '~', named::f6, mod_shift},
+    {intro::csi, 31, '~', named::f7, mod_shift},
+    {intro::csi, 32, '~', named::f8, mod_shift},
+    {intro::csi, 33, '~', named::f9, mod_shift},
+    {intro::csi, 34, '~', named::f10, mod_shift},
 };
 
 // rxvt ends a ~ sequence with $ for Shift, ^ for Ctrl and @ for both.
@@ -243,7 +292,8 @@ const seq_row *find_seq(intro in, uint16_t number, char final, tvx_term_kind kin
 // Control codes with a key of their own; the rest of 1..31 are Ctrl+letter.
 ident control_ident(uint8_t b) {
     switch (b) {
-        case 0x08: case 0x7F: return named_key(named::backspace);
+        case 0x08:
+        case 0x7F: return named_key(named::backspace);
         case 0x09: return named_key(named::tab);
         case 0x0D: return named_key(named::enter);
         case 0x1B: return named_key(named::esc);
@@ -307,8 +357,10 @@ csi_body split_params(std::span<const uint8_t> body, char final) {
             unsigned &p = b.params[b.count - 1];
             p = std::min(p * 10 + (c - '0'), 100000u);
         } else if (c == ';') {
-            if (b.count == 4) b.bad_param = true;
-            else ++b.count;
+            if (b.count == 4)
+                b.bad_param = true;
+            else
+                ++b.count;
         } else if (c >= '<' && c <= '?') {
             b.private_marker = true;
         } else if (c >= 0x20 && c <= 0x2F) {
@@ -332,8 +384,7 @@ bool interpret(intro in, const csi_body &b, tvx_term_kind kind, ident &out) {
         return true;
     }
     if (const suffix_row *s = in == intro::csi ? suffix_of(b.final) : nullptr) {
-        const seq_row *r = b.count >= 1 ? find_seq(in, static_cast<uint16_t>(p1), '~', kind)
-                                        : nullptr;
+        const seq_row *r = b.count >= 1 ? find_seq(in, static_cast<uint16_t>(p1), '~', kind) : nullptr;
         if (!r || b.count > 2 || (s->mods && b.count > 1)) return false;
         out = named_key(r->key, static_cast<uint8_t>(r->mods | s->mods | mods_of(p2)));
         return true;
@@ -437,8 +488,8 @@ parsed drop_x10_mouse(std::span<const uint8_t> bytes, bool timed_out) {
 ** it as malformed; a sequence that goes on too long is dropped and the rest
 ** of it skipped.
 */
-parsed parse_control(std::span<const uint8_t> bytes, std::size_t start, intro in,
-                     bool timed_out, tvx_term_kind kind) {
+parsed parse_control(std::span<const uint8_t> bytes, std::size_t start, intro in, bool timed_out,
+                     tvx_term_kind kind) {
     for (std::size_t i = start; i < bytes.size(); ++i) {
         const uint8_t c = bytes[i];
         const bool final = (c >= 0x40 && c <= 0x7E) || (c == '$' && in == intro::csi);
@@ -476,10 +527,17 @@ parsed parse_utf8(std::span<const uint8_t> bytes, std::size_t start, bool timed_
     const uint8_t lead = bytes[start];
     std::size_t need;
     char32_t value;
-    if (lead >= 0xC2 && lead <= 0xDF) { need = 2; value = lead & 0x1F; }
-    else if (lead >= 0xE0 && lead <= 0xEF) { need = 3; value = lead & 0x0F; }
-    else if (lead >= 0xF0 && lead <= 0xF4) { need = 4; value = lead & 0x07; }
-    else return drop(start + 1);
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        need = 2;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        need = 3;
+        value = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        need = 4;
+        value = lead & 0x07;
+    } else
+        return drop(start + 1);
     for (std::size_t i = 1; i < need; ++i) {
         if (start + i >= bytes.size()) return timed_out ? drop(bytes.size()) : more();
         const uint8_t c = bytes[start + i];
@@ -487,8 +545,7 @@ parsed parse_utf8(std::span<const uint8_t> bytes, std::size_t start, bool timed_
         value = (value << 6) | (c & 0x3F);
     }
     const char32_t least = need == 2 ? 0x80 : need == 3 ? 0x800 : 0x10000;
-    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return drop(start + need);
+    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return drop(start + need);
     return key_of(start + need, char_key(value));
 }
 
@@ -581,8 +638,8 @@ bool tvx_key_name(const tvx_pc_key &key, char (&out)[24]) {
     if (key.count == 1) {
         const uint8_t c = key.codes[0];
         if (c == ' ') return std::snprintf(out, sizeof out, "Space") > 0;
-        if (c >= control_code('a') && c <= control_code('z') && c != TVX_KEY_BACKSPACE &&
-            c != TVX_KEY_TAB && c != TVX_KEY_ENTER)
+        if (c >= control_code('a') && c <= control_code('z') && c != TVX_KEY_BACKSPACE && c != TVX_KEY_TAB &&
+            c != TVX_KEY_ENTER)
             return std::snprintf(out, sizeof out, "Ctrl+%c", 'A' + c - 1) > 0;
     }
     for (int column = 0; column < 4; ++column)

@@ -54,7 +54,8 @@ constexpr tvx_pen pen_of(uint8_t attr, tvx_colour_mode mode) {
     const bool blink = attr & 0x80;
     switch (mode) {
         case tvx_colour_mode::ansi8: return {static_cast<uint8_t>(fg & 7), bg, fg >= 8, blink};
-        case tvx_colour_mode::mono: return {0, static_cast<uint8_t>(luminance(bg) > luminance(fg)), fg >= 8, blink};
+        case tvx_colour_mode::mono:
+            return {0, static_cast<uint8_t>(luminance(bg) > luminance(fg)), fg >= 8, blink};
         default: return {fg, bg, false, blink};
     }
 }
@@ -88,7 +89,8 @@ constexpr mode_table table_for(tvx_colour_mode mode) {
     return t;
 }
 
-static_assert(static_cast<int>(tvx_colour_mode::ansi) == 0 && static_cast<int>(tvx_colour_mode::truecolor) == 1 &&
+static_assert(static_cast<int>(tvx_colour_mode::ansi) == 0 &&
+              static_cast<int>(tvx_colour_mode::truecolor) == 1 &&
               static_cast<int>(tvx_colour_mode::mono) == 2 && static_cast<int>(tvx_colour_mode::ansi8) == 3);
 constexpr mode_table mode_tables[] = {table_for(tvx_colour_mode::ansi), table_for(tvx_colour_mode::truecolor),
                                       table_for(tvx_colour_mode::mono), table_for(tvx_colour_mode::ansi8)};
@@ -285,7 +287,8 @@ uint16_t erased_with(const tvx_pen &pen, const frame &f) {
     // blink; with neither on, they all give the same cell.
     if (pen.bold || pen.blink) return unknown_cell;
     if (f.setup.mode == tvx_colour_mode::mono) return pen.bg ? unknown_cell : tvx_cell(' ', 0x07);
-    return f.setup.back_colour_erase ? tvx_cell(' ', static_cast<uint8_t>(pen.fg | pen.bg << 4)) : unknown_cell;
+    return f.setup.back_colour_erase ? tvx_cell(' ', static_cast<uint8_t>(pen.fg | pen.bg << 4))
+                                     : unknown_cell;
 }
 
 uint16_t erased_cell(const tvx_front &front, const frame &f) {
@@ -324,10 +327,14 @@ int row_moves(const tvx_front &front, int row, int term_row, piece (&moves)[2]) 
     if (front.at_row >= 0) {
         const int down = row - front.at_row;
         piece p;
-        if (down > 0 && down <= 4) p.add(std::string_view("\n\n\n\n", static_cast<std::size_t>(down)));
-        else if (down > 0) p.add_csi(static_cast<unsigned>(down), 'B');
-        else if (down == -1) p.add("\x1bM");
-        else if (down < 0) p.add_csi(static_cast<unsigned>(-down), 'A');
+        if (down > 0 && down <= 4)
+            p.add(std::string_view("\n\n\n\n", static_cast<std::size_t>(down)));
+        else if (down > 0)
+            p.add_csi(static_cast<unsigned>(down), 'B');
+        else if (down == -1)
+            p.add("\x1bM");
+        else if (down < 0)
+            p.add_csi(static_cast<unsigned>(-down), 'A');
         moves[n++] = p;
     }
     if (n == 0 || moves[0].len > 3) moves[n++] = csi(static_cast<unsigned>(term_row + 1), 'd');
@@ -359,7 +366,8 @@ void go_to(tvx_out &out, tvx_front &front, const frame &f, int col, int row) {
     if (term_col > 0) cr_cuf.add_csi(static_cast<unsigned>(term_col), 'C');
     const int from = front.at_col, back = from - col;
     if (from >= 0 && col > from) rel.add_csi(static_cast<unsigned>(col - from), 'C');
-    if (from >= 0 && back > 0 && back <= 3) rel.add(std::string_view("\b\b\b", static_cast<std::size_t>(back)));
+    if (from >= 0 && back > 0 && back <= 3)
+        rel.add(std::string_view("\b\b\b", static_cast<std::size_t>(back)));
     if (from >= 0 && back > 3) rel.add_csi(static_cast<unsigned>(back), 'D');
     for (int i = 0; i < n_rows; ++i) {
         if (from == col) consider(rows[i], stay);
@@ -425,7 +433,8 @@ int erase_run(tvx_out &out, tvx_front &front, const frame &f, int col, int row) 
 
 bool row_differs(const tvx_front &front, const frame &f, int row) {
     const int at = f.index(0, row);
-    return std::memcmp(front.cells + at, f.want + at, static_cast<std::size_t>(f.pic.cols) * sizeof(uint16_t)) != 0;
+    return std::memcmp(front.cells + at, f.want + at,
+                       static_cast<std::size_t>(f.pic.cols) * sizeof(uint16_t)) != 0;
 }
 
 void draw_row(tvx_out &out, tvx_front &front, const frame &f, int row) {
@@ -469,8 +478,8 @@ struct row_slide {
     int left_open() const { return by > 0 ? last + 1 : first + by; }  // the cells ICH inserts
 };
 
-constexpr int slide_bytes = 16;        // about: two moves, DCH and ICH
-constexpr int most_slide = 4;          // columns a slide moves at most
+constexpr int slide_bytes = 16;               // about: two moves, DCH and ICH
+constexpr int most_slide = 4;                 // columns a slide moves at most
 constexpr int slide_worth = slide_bytes + 4;  // changed cells a row needs before slides are looked for
 
 row_slide best_slide(const tvx_front &front, const frame &f, int row) {
@@ -512,8 +521,10 @@ void slide_cells(tvx_out &out, tvx_front &front, const frame &f, int row, const 
     go_to(out, front, f, s.left_open(), row);
     out.put(csi(static_cast<unsigned>(k), '@').view());
     uint16_t *line = front.cells + f.index(0, row);
-    if (s.by > 0) std::memmove(line + s.first, line + s.first + k, static_cast<std::size_t>(s.last - s.first + 1) * 2);
-    else std::memmove(line + s.first, line + s.first - k, static_cast<std::size_t>(s.last - s.first + 1) * 2);
+    if (s.by > 0)
+        std::memmove(line + s.first, line + s.first + k, static_cast<std::size_t>(s.last - s.first + 1) * 2);
+    else
+        std::memmove(line + s.first, line + s.first - k, static_cast<std::size_t>(s.last - s.first + 1) * 2);
     std::fill(line + s.left_open(), line + s.left_open() + k, erased_cell(front, f));
 }
 
@@ -564,7 +575,8 @@ blank_choice new_lines_blank(const frame &f, int r0, int r1) {
         if (is_blank(f.want[i])) ++counts[tvx_cell_attr(f.want[i])];
     // Erased cells neither blink nor take bold.
     const auto erasable = [&](int attr) {
-        return mono ? attr == 0x07 : !(attr & 0x80) && (f.setup.mode != tvx_colour_mode::ansi8 || !(attr & 0x08));
+        return mono ? attr == 0x07
+                    : !(attr & 0x80) && (f.setup.mode != tvx_colour_mode::ansi8 || !(attr & 0x08));
     };
     int best = -1;
     for (int a = 0; a < 256; ++a)
@@ -599,12 +611,15 @@ band_shift best_shift(const tvx_front &front, const frame &f) {
     for (int r = 0; r < rows; ++r) {
         want_hash[r] = row_hash(f.want + f.index(0, r), cols);
         front_hash[r] = row_hash(front.cells + f.index(0, r), cols);
-        const int differ = row_differs(front, f, r) ? differing_cells(f.want + f.index(0, r), front.cells + f.index(0, r), cols) : 0;
+        const int differ = row_differs(front, f, r)
+                               ? differing_cells(f.want + f.index(0, r), front.cells + f.index(0, r), cols)
+                               : 0;
         diff_before[r + 1] = diff_before[r] + differ;
     }
     const auto shows = [&](int r, int from) {
         return want_hash[r] == front_hash[from] &&
-               std::memcmp(f.want + f.index(0, r), front.cells + f.index(0, from), static_cast<std::size_t>(cols) * 2) == 0;
+               std::memcmp(f.want + f.index(0, r), front.cells + f.index(0, from),
+                           static_cast<std::size_t>(cols) * 2) == 0;
     };
     // Cheap first: some changed row must show a row the front has elsewhere.
     bool any = false;
@@ -684,9 +699,12 @@ void scroll_band(tvx_out &out, tvx_front &front, const frame &f, const band_shif
     }
     const int cols = f.pic.cols, moved = s.bottom - s.top + 1 - k;
     uint16_t *band = front.cells + f.index(0, s.top);
-    if (s.by > 0) std::memmove(band, band + k * cols, static_cast<std::size_t>(moved * cols) * 2);
-    else std::memmove(band + k * cols, band, static_cast<std::size_t>(moved * cols) * 2);
-    std::fill(front.cells + f.index(0, s.new_top()), front.cells + f.index(0, s.new_bottom() + 1), erased_cell(front, f));
+    if (s.by > 0)
+        std::memmove(band, band + k * cols, static_cast<std::size_t>(moved * cols) * 2);
+    else
+        std::memmove(band + k * cols, band, static_cast<std::size_t>(moved * cols) * 2);
+    std::fill(front.cells + f.index(0, s.new_top()), front.cells + f.index(0, s.new_bottom() + 1),
+              erased_cell(front, f));
 }
 
 // A few bands may move apart (a pager and a list beside it cannot: a band is
@@ -718,11 +736,14 @@ change_extent changes(const tvx_front &front, const frame &f) {
     change_extent e;
     for (int r = 0; r < f.pic.rows; ++r) {
         if (!row_differs(front, f, r)) continue;
-        if (e.rows++ == 0) e.first_row = r;
-        else return e;  // two rows: enough to know
+        if (e.rows++ == 0)
+            e.first_row = r;
+        else
+            return e;  // two rows: enough to know
     }
     if (e.rows == 1) {
-        const uint16_t *want = f.want + f.index(0, e.first_row), *shown = front.cells + f.index(0, e.first_row);
+        const uint16_t *want = f.want + f.index(0, e.first_row),
+                       *shown = front.cells + f.index(0, e.first_row);
         e.first_col = 0;
         while (want[e.first_col] == shown[e.first_col]) ++e.first_col;
         e.last_col = f.pic.cols - 1;
@@ -776,8 +797,10 @@ void clear_screen(tvx_out &out, tvx_front &front, const frame &f) {
 }
 
 void put_shape(tvx_out &out, int shape, tvx_term_kind kind) {
-    if (kind == tvx_term_kind::linux_console) out.put(shape == 0 ? "\x1b[?6c" : "\x1b[?2c");
-    else out.put(shape == 0 ? "\x1b[1 q" : "\x1b[3 q");
+    if (kind == tvx_term_kind::linux_console)
+        out.put(shape == 0 ? "\x1b[?6c" : "\x1b[?2c");
+    else
+        out.put(shape == 0 ? "\x1b[1 q" : "\x1b[3 q");
 }
 
 const tvx_glyph_table &utf8_glyphs() {
@@ -794,8 +817,8 @@ int shape_of(const tvx_cursor_state &cursor) { return cursor.first_line == 0 ? 0
 
 bool cursor_differs(const tvx_front &front, const tvx_cursor_state &cursor) {
     if (cursor.visible != front.shown) return true;
-    return cursor.visible && (front.at_col != cursor.col || front.at_row != cursor.row ||
-                              front.shape != shape_of(cursor));
+    return cursor.visible &&
+           (front.at_col != cursor.col || front.at_row != cursor.row || front.shape != shape_of(cursor));
 }
 
 }  // namespace
@@ -805,8 +828,12 @@ bool cursor_differs(const tvx_front &front, const tvx_cursor_state &cursor) {
 void tvx_render_picture(tvx_front &front, const tvx_picture &pic, const tvx_cursor_state &cursor,
                         const tvx_render_setup &setup, tvx_out &out) {
     const tvx_picture &p = pic;
-    frame f{pic, setup, mode_tables[static_cast<int>(setup.mode)], {},
-            p.left + p.cols == p.term_cols, p.left == 0 && p.cols == p.term_cols};
+    frame f{pic,
+            setup,
+            mode_tables[static_cast<int>(setup.mode)],
+            {},
+            p.left + p.cols == p.term_cols,
+            p.left == 0 && p.cols == p.term_cols};
     take_picture(f, front);
     const bool repaint = !front.valid;
     const change_extent extent = repaint ? change_extent{p.rows} : changes(front, f);
@@ -842,9 +869,9 @@ void tvx_render_picture(tvx_front &front, const tvx_picture &pic, const tvx_curs
 }
 
 void tvx_render(tvx_front &front, std::span<const uint16_t, tvx_screen_cells> shadow,
-                const tvx_cursor_state &cursor, tvx_colour_mode mode, tvx_term_kind kind,
-                tvx_out &out) {
-    const tvx_picture pic{shadow.data(), tvx_screen_cols, tvx_screen_rows, 0, 0, tvx_screen_cols, tvx_screen_rows};
+                const tvx_cursor_state &cursor, tvx_colour_mode mode, tvx_term_kind kind, tvx_out &out) {
+    const tvx_picture pic{shadow.data(),   tvx_screen_cols, tvx_screen_rows, 0, 0,
+                          tvx_screen_cols, tvx_screen_rows};
     // xterm and the Linux console erase in the pen's background.
     const tvx_render_setup setup{mode, kind, true, &utf8_glyphs(), {}, {}, true};
     tvx_render_picture(front, pic, cursor, setup, out);

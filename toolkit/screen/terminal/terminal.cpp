@@ -58,8 +58,8 @@ long long span_ns(instant a, instant b) {
 // write, tcsetattr, dup2, sigaction, raise. A fresh record at every open,
 // while no handler is installed.
 
-constexpr int handled_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS,  SIGFPE,   SIGABRT,
-                                   SIGILL,  SIGTRAP, SIGSYS, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int handled_signals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS,  SIGFPE,  SIGABRT,
+                                   SIGILL,  SIGTRAP, SIGSYS,  SIGTSTP, SIGCONT, SIGWINCH};
 
 struct signal_side {
     int tty_fd = -1;
@@ -176,8 +176,10 @@ void run_program_handler(int signo, siginfo_t *info, void *context) {
     const struct sigaction &p = sig.previous[signo];
     sigset_t old;
     pthread_sigmask(SIG_BLOCK, &p.sa_mask, &old);
-    if (p.sa_flags & SA_SIGINFO) p.sa_sigaction(signo, info, context);
-    else p.sa_handler(signo);
+    if (p.sa_flags & SA_SIGINFO)
+        p.sa_sigaction(signo, info, context);
+    else
+        p.sa_handler(signo);
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
@@ -250,12 +252,15 @@ void note_and_wake(int) {
 
 // The action for a handled signal: the stop, the two notes, or an ending.
 struct sigaction action_for(int signo) {
-    struct sigaction act{};
+    struct sigaction act {};
     sigemptyset(&act.sa_mask);
     act.sa_flags = SA_RESTART | SA_ONSTACK;
-    if (signo == SIGTSTP) act.sa_handler = on_stop;
-    else if (signo == SIGCONT) act.sa_handler = note_and_wake<&signal_side::resumed>;
-    else if (signo == SIGWINCH) act.sa_handler = note_and_wake<&signal_side::resized>;
+    if (signo == SIGTSTP)
+        act.sa_handler = on_stop;
+    else if (signo == SIGCONT)
+        act.sa_handler = note_and_wake<&signal_side::resumed>;
+    else if (signo == SIGWINCH)
+        act.sa_handler = note_and_wake<&signal_side::resized>;
     else {
         act.sa_sigaction = on_fatal;
         act.sa_flags |= SA_SIGINFO;
@@ -319,8 +324,8 @@ void prepare_mode_bytes(const tvx_term_caps &caps, bool line_set) {
 
 termios raw_of(const termios &t) {
     termios raw = t;
-    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                          ICRNL | IXON | IXOFF);
+    raw.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
     raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
@@ -382,10 +387,10 @@ struct session_state {
     tvx_term_caps caps;
     tvx_charset charset = tvx_charset::utf8;
     tvx_glyph_table glyphs;
-    int cols = 0, rows = 0;  // 0: not known, taken as large enough
+    int cols = 0, rows = 0;                  // 0: not known, taken as large enough
     int notice_cols = -1, notice_rows = -1;  // the size the notice shows
-    tvx_view view;                       // what the terminal shows of the screen
-    uint16_t picture[tvx_screen_cells];  // the part shown, with its marks
+    tvx_view view;                           // what the terminal shows of the screen
+    uint16_t picture[tvx_screen_cells];      // the part shown, with its marks
     tvx_front front;
 };
 
@@ -466,9 +471,12 @@ bool take_from_pipe() {
         if (!store_make_room(capture.pending, pipe_read_size)) return false;
         byte_store &b = capture.pending;
         const ssize_t n = read(capture.read_end, b.data + b.size, b.capacity - b.size);
-        if (n > 0) b.size += static_cast<std::size_t>(n);
-        else if (n < 0 && errno == EINTR) continue;
-        else return true;
+        if (n > 0)
+            b.size += static_cast<std::size_t>(n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            return true;
     }
 }
 
@@ -495,9 +503,7 @@ void *drain_loop(void *) {
 
 // Standard output is the controlling terminal (not a file, a pipe or some
 // other terminal).
-bool output_is_the_terminal() {
-    return isatty(STDOUT_FILENO) && tcgetsid(STDOUT_FILENO) == getsid(0);
-}
+bool output_is_the_terminal() { return isatty(STDOUT_FILENO) && tcgetsid(STDOUT_FILENO) == getsid(0); }
 
 void close_pair(int fds[2]) {
     for (int i = 0; i < 2; ++i)
@@ -701,7 +707,8 @@ void show_notice(session_state &s, key_input &k, std::span<char> buffer) {
 // The picture the view shows: the shadow screen itself when it is shown whole.
 tvx_picture picture_of(session_state &s) {
     const tvx_view &v = s.view;
-    if (v.shown == tvx_view::kind::whole) return {tvx_shadow().data(), v.cols, v.rows, v.left, v.top, s.cols, s.rows};
+    if (v.shown == tvx_view::kind::whole)
+        return {tvx_shadow().data(), v.cols, v.rows, v.left, v.top, s.cols, s.rows};
     tvx_compose_view(v, tvx_shadow(), s.picture);
     return {s.picture, v.cols, v.rows, v.left, v.top, s.cols, s.rows};
 }
@@ -713,7 +720,10 @@ tvx_picture picture_of(session_state &s) {
 ** once, for the buffer, a full repaint, which always fits) sends it all.
 */
 void render_and_send(session_state &s, std::span<char> buffer) {
-    const tvx_render_setup setup{s.caps.mode, s.caps.kind, s.caps.cursor_shape, &s.glyphs,
+    const tvx_render_setup setup{s.caps.mode,
+                                 s.caps.kind,
+                                 s.caps.cursor_shape,
+                                 &s.glyphs,
                                  s.charset == tvx_charset::utf8 ? "" : s.caps.line_on,
                                  s.charset == tvx_charset::utf8 ? "" : s.caps.line_off,
                                  s.caps.back_colour_erase};
@@ -833,9 +843,7 @@ void decode(key_input &k, const session_state &s) {
 
 // Ctrl+Z stops the program as the terminal's own suspend key would, unless
 // it was started with stops ignored (then Ctrl+Z is a key like any other).
-bool suspends(const tvx_pc_key &key) {
-    return key.count == 1 && key.codes[0] == 26 && sig.hooked[SIGTSTP];
-}
+bool suspends(const tvx_pc_key &key) { return key.count == 1 && key.codes[0] == 26 && sig.hooked[SIGTSTP]; }
 
 /*
 ** Throws away every key typed and not yet read, except the rest of one whose
@@ -889,8 +897,7 @@ void pump(device_state &d, int timeout_ms) {
         drain_wake_pipe();
         present_now();
     }
-    if (ready > 0 && fds[0].revents &&
-        !read_bytes(k, fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
+    if (ready > 0 && fds[0].revents && !read_bytes(k, fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
         terminal_gone();
     decode(k, d.session);
 }
@@ -1080,7 +1087,7 @@ void close_terminal() {
 int adapter_vga() { return 3; }
 
 bool ignore_interrupt_terminal() {
-    struct sigaction act{};
+    struct sigaction act {};
     act.sa_handler = SIG_IGN;
     sigemptyset(&act.sa_mask);
     return sigaction(SIGINT, &act, nullptr) == 0;
@@ -1105,8 +1112,16 @@ void mouse_reporting_terminal(bool on) {
 }  // namespace
 
 const tvx_device tvx_terminal_device = {
-    open_terminal,  close_terminal, present_now, read_key_terminal,         key_waiting_terminal,
-    pause_terminal, tone_terminal,  adapter_vga, ignore_interrupt_terminal, refuse_no_block,
+    open_terminal,
+    close_terminal,
+    present_now,
+    read_key_terminal,
+    key_waiting_terminal,
+    pause_terminal,
+    tone_terminal,
+    adapter_vga,
+    ignore_interrupt_terminal,
+    refuse_no_block,
     mouse_reporting_terminal,
 };
 

@@ -55,8 +55,8 @@ struct tvx_mouse_report {
 
 struct tvx_parse_result {
     tvx_parse_status status;
-    std::size_t length;  // bytes consumed (0 with `more`)
-    tvx_pc_key key;      // with `key`
+    std::size_t length;        // bytes consumed (0 with `more`)
+    tvx_pc_key key;            // with `key`
     bool is_mouse = false;     // the key is TVX_KEY_MOUSE: a report, whole
     tvx_mouse_report mouse{};  // with is_mouse
 };
@@ -146,24 +146,24 @@ char tvx_ascii_stand_in(uint8_t code);
 ** continue it); in Latin-1 the bytes 128..159 and the characters CP437 lacks;
 ** in ASCII every one.
 */
-tvx_parse_result tvx_parse_key_in(std::span<const uint8_t> bytes, bool timed_out,
-                                  tvx_term_kind kind, tvx_charset charset);
+tvx_parse_result tvx_parse_key_in(std::span<const uint8_t> bytes, bool timed_out, tvx_term_kind kind,
+                                  tvx_charset charset);
 
 // ==== what the terminal can do ==================================================================
 
 // What the terminal's description says, as far as the device uses it.
 struct tvx_term_facts {
-    bool described = false;  // the terminfo database knows the terminal
-    int colours = -1;        // max_colors; -1 none
-    bool addressable = false;  // cursor_address
-    bool alt_screen = false;   // enter_ca_mode
-    bool cursor_shape = false; // Ss, or an xterm-family alternate screen (DECSCUSR)
-    bool rgb = false;          // the RGB or Tc flag
-    bool bold = false;         // enter_bold_mode
-    bool bce = false;          // back_color_erase
-    const char *acsc = nullptr;  // acs_chars
+    bool described = false;                         // the terminfo database knows the terminal
+    int colours = -1;                               // max_colors; -1 none
+    bool addressable = false;                       // cursor_address
+    bool alt_screen = false;                        // enter_ca_mode
+    bool cursor_shape = false;                      // Ss, or an xterm-family alternate screen (DECSCUSR)
+    bool rgb = false;                               // the RGB or Tc flag
+    bool bold = false;                              // enter_bold_mode
+    bool bce = false;                               // back_color_erase
+    const char *acsc = nullptr;                     // acs_chars
     const char *smacs = nullptr, *rmacs = nullptr;  // the line-drawing set on / off
-    bool mouse = false;        // key_mouse or XM: the terminal reports a mouse
+    bool mouse = false;                             // key_mouse or XM: the terminal reports a mouse
 };
 
 struct tvx_term_caps {
@@ -172,7 +172,7 @@ struct tvx_term_caps {
     tvx_term_kind kind = tvx_term_kind::xterm;
     bool alt_screen = true;
     bool cursor_shape = true;
-    bool mouse = false;  // may be asked for SGR mouse reports
+    bool mouse = false;              // may be asked for SGR mouse reports
     bool back_colour_erase = false;  // bce: erasing takes the pen's background
     tvx_line_map line_map{};
     char line_on[16] = "\x1b(0", line_off[16] = "\x1b(B";
@@ -224,13 +224,13 @@ struct tvx_pen {
 struct tvx_front {
     uint16_t cells[tvx_screen_cells];
     uint16_t given[tvx_screen_cells];  // the picture last rendered, as it was given
-    bool valid = false;  // false: nothing is known, the next render repaints all
+    bool valid = false;                // false: nothing is known, the next render repaints all
     tvx_pen pen;
-    bool pen_known = false;   // false: the terminal's pen is not known
+    bool pen_known = false;        // false: the terminal's pen is not known
     int at_col = -1, at_row = -1;  // the terminal cursor; -1 unknown
-    int shape = -1;           // 0 block, 1 underline; -1 unknown
-    bool shown = false;       // cursor visible (valid only with `valid`)
-    bool line_set = false;    // the terminal draws from its line-drawing set
+    int shape = -1;                // 0 block, 1 underline; -1 unknown
+    bool shown = false;            // cursor visible (valid only with `valid`)
+    bool line_set = false;         // the terminal draws from its line-drawing set
 };
 
 // A byte buffer that never grows: the renderer's output for one present.
@@ -256,8 +256,7 @@ inline constexpr std::size_t tvx_render_capacity = 192 * 1024;
 ** terminal (or the Linux console) of exactly the screen's size.
 */
 void tvx_render(tvx_front &front, std::span<const uint16_t, tvx_screen_cells> shadow,
-                const tvx_cursor_state &cursor, tvx_colour_mode mode, tvx_term_kind kind,
-                tvx_out &out);
+                const tvx_cursor_state &cursor, tvx_colour_mode mode, tvx_term_kind kind, tvx_out &out);
 
 // A picture of cols x rows cells (row by row) shown with its top-left cell
 // at the terminal's (left, top), and how to draw it there.
@@ -273,7 +272,7 @@ struct tvx_picture {
 struct tvx_render_setup {
     tvx_colour_mode mode;
     tvx_term_kind kind;
-    bool cursor_shape;            // the terminal takes cursor shapes
+    bool cursor_shape;  // the terminal takes cursor shapes
     const tvx_glyph_table *glyphs;
     std::string_view line_on, line_off;
     // The terminal erases (and scrolls in new lines) in the pen's background
@@ -295,9 +294,9 @@ inline constexpr int tvx_min_cols = 40, tvx_min_rows = 12;
 
 struct tvx_view {
     enum class kind : uint8_t { whole, part, notice } shown = kind::whole;
-    int left = 0, top = 0;     // the picture's place on the terminal
+    int left = 0, top = 0;                               // the picture's place on the terminal
     int cols = tvx_screen_cols, rows = tvx_screen_rows;  // the picture's size
-    int col0 = 0, row0 = 0;    // the first screen column and row shown
+    int col0 = 0, row0 = 0;                              // the first screen column and row shown
     // Rows short: the picture's last row shows the message line and the rows
     // above it screen rows row0 onward.
     bool message_below = false;
@@ -309,7 +308,7 @@ struct tvx_view {
 
 // What a part of the screen follows.
 struct tvx_view_follows {
-    tvx_focus_area focus = {};     // the topmost window
+    tvx_focus_area focus = {};  // the topmost window
     tvx_cursor_state cursor = {};
     tvx_screen_area written = {};  // the text written last since the focus was set
     bool message_shown = false;
@@ -324,8 +323,8 @@ struct tvx_view_follows {
 ** together, moved from the part shown before no further than needed.
 ** Smaller still: the notice.
 */
-tvx_view tvx_choose_view(int term_cols, int term_rows, const tvx_view &before, const tvx_view_follows &follows,
-                         bool corner);
+tvx_view tvx_choose_view(int term_cols, int term_rows, const tvx_view &before,
+                         const tvx_view_follows &follows, bool corner);
 
 /*
 ** The picture of a part view into cells (view.cols x view.rows), with a mark
@@ -371,7 +370,7 @@ inline constexpr std::size_t tvx_max_key_bytes = 24;
 struct tvx_key_bytes {
     uint8_t bytes[tvx_max_key_bytes];
     uint8_t length = 0;
-    bool cut = false;      // the sequence was longer than what is kept
+    bool cut = false;  // the sequence was longer than what is kept
     bool dropped = false;
 };
 

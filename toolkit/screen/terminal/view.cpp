@@ -111,8 +111,8 @@ int wrap(std::string_view text, int cols, int rows, std::span<tvx_notice_line, t
 
 }  // namespace
 
-tvx_view tvx_choose_view(int term_cols, int term_rows, const tvx_view &before, const tvx_view_follows &follows,
-                         bool corner) {
+tvx_view tvx_choose_view(int term_cols, int term_rows, const tvx_view &before,
+                         const tvx_view_follows &follows, bool corner) {
     const tvx_focus_area &focus = follows.focus;
     const tvx_cursor_state &cursor = follows.cursor;
     const tvx_screen_area &written = follows.written;
