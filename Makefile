@@ -47,15 +47,16 @@ test-asan: asan
 
 test-release:
 	cmake -S . -B build/release-shared -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
-	  -DTVX_WERROR=ON -DTVX_PACKAGE_TEST=OFF
+	  -DTVX_WERROR=ON -DTVX_PACKAGE_TEST=OFF -DTVX_BENCH=OFF
 	cmake --build build/release-shared -j $(JOBS)
 	cd build/release-shared && ctest -j $(JOBS) --output-on-failure
 
-# clang builds everything with warnings as errors and runs the headless tests;
+# clang builds the library, programs and tests with warnings as errors and runs
+# the headless tests (the benchmark builds with gcc in the asan build);
 # the terminal tests already ran twice.
 test-clang:
 	cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DTVX_WERROR=ON -DTVX_PACKAGE_TEST=OFF
+	  -DCMAKE_CXX_COMPILER=clang++ -DTVX_WERROR=ON -DTVX_PACKAGE_TEST=OFF -DTVX_BENCH=OFF
 	cmake --build build/clang -j $(JOBS)
 	cd build/clang && ctest -j $(JOBS) --output-on-failure -LE e2e
 
