@@ -30,10 +30,6 @@ void start_picture(pty_terminal &t, const std::string &redirection = "", const c
     ASSERT_TRUE(raw(t.modes()));
 }
 
-bool ended_by(const std::optional<int> &status, int signo) {
-    return status && WIFSIGNALED(*status) && WTERMSIG(*status) == signo;
-}
-
 TEST(Hostile, AStandardDescriptorClosedAtStartLeavesTheTerminalWorking) {
     for (const char *closed : {"<&-", ">&-", "2>&-"}) {
         SCOPED_TRACE(closed);
@@ -65,33 +61,6 @@ TEST(Hostile, AForkedChildEndsWithoutTouchingTheParentsScreen) {
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
     expect_given_back(t);
-}
-
-struct ending {
-    const char *name;
-    int sent;  // sent from outside; 0: the key below
-    const char *key;
-    int ends_by;  // the signal the program dies of
-};
-
-TEST(Hostile, TheRarerFatalSignalsAndTerminateGiveTheTerminalBack) {
-    const ending endings[] = {
-        {"SIGILL", SIGILL, nullptr, SIGILL},
-        {"SIGTRAP", SIGTRAP, nullptr, SIGTRAP},
-        {"SIGSYS", SIGSYS, nullptr, SIGSYS},
-        {"std::terminate", 0, "T", SIGABRT},
-    };
-    for (const ending &e : endings) {
-        SCOPED_TRACE(e.name);
-        pty_terminal t;
-        start_picture(t);
-        if (e.key)
-            t.send(e.key);
-        else
-            t.signal(e.sent);
-        EXPECT_TRUE(ended_by(t.wait_exit(), e.ends_by));
-        expect_given_back(t);
-    }
 }
 
 // The program's own SIGTERM handler, installed before Tvx_init, runs once the

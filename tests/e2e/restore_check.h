@@ -3,7 +3,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <termios.h>
+
+#include <optional>
 
 #include "pty_terminal.h"
 
@@ -13,6 +16,11 @@ inline bool same_modes(const termios &a, const termios &b) {
 }
 
 inline bool raw(const termios &t) { return !(t.c_lflag & (ICANON | ECHO | ISIG)) && !(t.c_oflag & OPOST); }
+
+// The program died of signal signo.
+inline bool ended_by(const std::optional<int> &status, int signo) {
+    return status && WIFSIGNALED(*status) && WTERMSIG(*status) == signo;
+}
 
 inline void expect_given_back(const pty_terminal &t) {
     EXPECT_TRUE(same_modes(t.modes(), t.original_modes()));

@@ -26,7 +26,8 @@ void start_picture(pty_terminal &t) {
 struct ending {
     const char *name;
     int signal;       // sent from outside; 0: a key ends the program
-    const char *key;  // q: normal exit, x: a real fault
+    const char *key;  // q: normal exit, x: a real fault, T: std::terminate
+    int ends_by = 0;  // the signal the program must die of; 0: any but a clean exit
 };
 
 TEST(Restore, AfterExitAndEverySignalThatEndsTheProgram) {
@@ -34,6 +35,10 @@ TEST(Restore, AfterExitAndEverySignalThatEndsTheProgram) {
         {"normal exit", 0, "q"},       {"SIGTERM", SIGTERM, nullptr}, {"SIGHUP", SIGHUP, nullptr},
         {"SIGSEGV", SIGSEGV, nullptr}, {"SIGQUIT", SIGQUIT, nullptr}, {"SIGABRT", SIGABRT, nullptr},
         {"SIGBUS", SIGBUS, nullptr},   {"SIGFPE", SIGFPE, nullptr},   {"a real fault", 0, "x"},
+        {"SIGILL", SIGILL, nullptr, SIGILL},
+        {"SIGTRAP", SIGTRAP, nullptr, SIGTRAP},
+        {"SIGSYS", SIGSYS, nullptr, SIGSYS},
+        {"std::terminate", 0, "T", SIGABRT},
     };
     for (const ending &e : endings) {
         SCOPED_TRACE(e.name);
@@ -45,7 +50,9 @@ TEST(Restore, AfterExitAndEverySignalThatEndsTheProgram) {
             t.signal(e.signal);
         const auto status = t.wait_exit();
         ASSERT_TRUE(status.has_value()) << "the program did not end";
-        if (e.key && *e.key == 'q')
+        if (e.ends_by)
+            EXPECT_TRUE(ended_by(status, e.ends_by));
+        else if (e.key && *e.key == 'q')
             EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
         else
             EXPECT_FALSE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "it must not look like success";
