@@ -6,6 +6,7 @@
 namespace {
 
 constexpr uint8_t text_attr = 0x5E, choice_attr = 0x5B;
+// clang-format off
 constexpr const char *text[] = {
     "Un esempio della funzione Tvx_select che consente di selezionare",
     "un elemento da una lista finita, anche piu' lunga della finestra",
@@ -14,22 +15,19 @@ constexpr const char *text[] = {
     "l'esecuzione del programma esiste la variante Tvx_ext_sel.",
     "Scegliendo \"Fine delle risate\" si torna al menu.",
 };
+// clang-format on
 constexpr tour_section selecting = {66,        10,         0x41,       text_attr, "Funzione select",
                                     FADEHORIZ, POS_CENTER, POS_CENTER, text};
 static_assert(tour_text_fits(selecting));
 
+// clang-format off
 constexpr const char *list[] = {
-    "la Stampatrice",
-    "il Monitore",
-    "il Modulo",
-    "le Diskette",
-    "il Minidisco",
-    "l'Adattatore telematico",
-    "il tasto Immis",
-    "l'Unita' di puntamento",
-    "Che belle traduzioni!",
+    "la Stampatrice", "il Monitore",        "il Modulo",
+    "le Diskette",    "il Minidisco",       "l'Adattatore telematico",
+    "il tasto Immis", "l'Unita' di puntamento", "Che belle traduzioni!",
     "Fine delle risate",
 };
+// clang-format on
 constexpr int16_t list_count = static_cast<int16_t>(std::size(list));
 constexpr int16_t last = list_count - 1;
 

@@ -105,32 +105,18 @@ struct SectionShot {
 // The first screen of every item of the menu. The information window's
 // date and time are blanked: they are the only cells that change.
 TEST_F(TourScreens, FirstScreenOfEverySection) {
+    // clang-format off
     const SectionShot sections[] = {
-        {256, "generali-help"},
-        {257, "generali-informazioni"},
-        {258, "generali-registrazione"},
-        {512, "window-note"},
-        {513, "window-apertura"},
-        {514, "window-chiusura"},
-        {515, "window-movimento"},
-        {516, "window-scrolling"},
-        {517, "window-viewing"},
-        {518, "window-sizeing"},
-        {768, "input-note"},
-        {769, "input-tipi"},
-        {770, "input-select"},
-        {1024, "menu-note"},
-        {1025, "menu-descrizioni"},
-        {1026, "menu-abilitazione"},
-        {1027, "menu-lunghezza"},
-        {1280, "varie-note"},
-        {1281, "varie-interrogazioni"},
-        {1282, "varie-velocita"},
-        {1283, "varie-suoni"},
-        {1284, "varie-cursore"},
-        {1285, "varie-opzioni"},
-        {1286, "varie-attributi"},
+        {256, "generali-help"},          {257, "generali-informazioni"}, {258, "generali-registrazione"},
+        {512, "window-note"},            {513, "window-apertura"},       {514, "window-chiusura"},
+        {515, "window-movimento"},       {516, "window-scrolling"},      {517, "window-viewing"},
+        {518, "window-sizeing"},         {768, "input-note"},            {769, "input-tipi"},
+        {770, "input-select"},           {1024, "menu-note"},            {1025, "menu-descrizioni"},
+        {1026, "menu-abilitazione"},     {1027, "menu-lunghezza"},       {1280, "varie-note"},
+        {1281, "varie-interrogazioni"},  {1282, "varie-velocita"},       {1283, "varie-suoni"},
+        {1284, "varie-cursore"},         {1285, "varie-opzioni"},        {1286, "varie-attributi"},
     };
+    // clang-format on
     for (const SectionShot &s : sections) {
         SCOPED_TRACE(s.name);
         std::vector<Camera::Step> steps{{s.name, kEnter}};

@@ -145,21 +145,15 @@ struct small_case {
 };
 
 TEST(Render, KeystrokeEchoAndOneCellCostAFewBytesAndStayExact) {
+    // clang-format off
     const small_case cases[] = {
         {"echo at the cursor", 20, 10, 1, 'k', 0x1F, {20, 10, true, 11, 12}, {21, 10, true, 11, 12}, 12},
         {"backspace", 19, 10, 1, ' ', 0x1F, {20, 10, true, 11, 12}, {19, 10, true, 11, 12}, 12},
         {"one cell, cursor hidden", 44, 3, 1, '#', 0x1F, {0, 0, false, 11, 12}, {0, 0, false, 11, 12}, 12},
-        {"one cell away from a shown cursor",
-         70,
-         12,
-         1,
-         '#',
-         0x1F,
-         {20, 10, true, 11, 12},
-         {20, 10, true, 11, 12},
-         20},
+        {"one cell away from a shown cursor", 70, 12, 1, '#', 0x1F, {20, 10, true, 11, 12}, {20, 10, true, 11, 12}, 20},
         {"a short run", 30, 5, 10, '=', 0x4E, {0, 0, false, 11, 12}, {0, 0, false, 11, 12}, 30},
     };
+    // clang-format on
     for (const small_case &c : cases) {
         SCOPED_TRACE(c.what);
         pty_terminal t;
@@ -281,6 +275,7 @@ screen shifted(const screen &s, const scroll_case &c) {
     return out;
 }
 
+// clang-format off
 constexpr scroll_case scroll_cases[] = {
     {"whole screen up by 1", 0, 24, 1},
     {"whole screen down by 1", 0, 24, -1},
@@ -292,6 +287,7 @@ constexpr scroll_case scroll_cases[] = {
     {"bottom band down by 2", 12, 24, -2},
     {"top band up by 2", 0, 12, 2},
 };
+// clang-format on
 
 TEST(RenderScroll, BandsMoveWithAScrollAndShowExactly) {
     for (const bool bce : {true, false})

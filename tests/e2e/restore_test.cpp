@@ -32,9 +32,15 @@ struct ending {
 
 TEST(Restore, AfterExitAndEverySignalThatEndsTheProgram) {
     const ending endings[] = {
-        {"normal exit", 0, "q"},       {"SIGTERM", SIGTERM, nullptr}, {"SIGHUP", SIGHUP, nullptr},
-        {"SIGSEGV", SIGSEGV, nullptr}, {"SIGQUIT", SIGQUIT, nullptr}, {"SIGABRT", SIGABRT, nullptr},
-        {"SIGBUS", SIGBUS, nullptr},   {"SIGFPE", SIGFPE, nullptr},   {"a real fault", 0, "x"},
+        {"normal exit", 0, "q"},
+        {"SIGTERM", SIGTERM, nullptr},
+        {"SIGHUP", SIGHUP, nullptr},
+        {"SIGSEGV", SIGSEGV, nullptr},
+        {"SIGQUIT", SIGQUIT, nullptr},
+        {"SIGABRT", SIGABRT, nullptr},
+        {"SIGBUS", SIGBUS, nullptr},
+        {"SIGFPE", SIGFPE, nullptr},
+        {"a real fault", 0, "x"},
         {"SIGILL", SIGILL, nullptr, SIGILL},
         {"SIGTRAP", SIGTRAP, nullptr, SIGTRAP},
         {"SIGSYS", SIGSYS, nullptr, SIGSYS},

@@ -19,6 +19,7 @@ struct inner_call {
     int refused_with;
 };
 
+// clang-format off
 const inner_call inner_calls[] = {
     {"Tvx_close", [] { return int{Tvx_close(ISTANT)}; }, TVX_BUSY},
     {"Tvx_open", [] { return int{Tvx_open(2, ISTANT, 0, 0)}; }, TVX_BUSY},
@@ -31,31 +32,15 @@ const inner_call inner_calls[] = {
     {"Tvx_ungetch", [] { return Tvx_ungetch('z'); }, -1},
     {"Tvx_menu_init", [] { return int{Tvx_menu_init(1)}; }, TVX_BUSY},
     {"Tvx_option", [] { return int{Tvx_option("LEFT_TITLE=42")}; }, TVX_BUSY},
-    {"Tvx_select",
-     [] {
+    {"Tvx_select", [] {
          static const char *const list[] = {"a", "b"};
          return int{Tvx_select(0, 0, 2, 0, 2, list, FRAME_SINGLE, 7, 7, 0x70, ISTANT)};
-     },
-     TVX_BUSY},
-    {"Tvx_cls",
-     [] {
-         Tvx_cls(0x47);
-         return nothing_answered;
-     },
-     nothing_answered},
-    {"Tvx_end",
-     [] {
-         Tvx_end();
-         return nothing_answered;
-     },
-     nothing_answered},
-    {"tvx_headless_reset",
-     [] {
-         tvx_headless_reset();
-         return nothing_answered;
-     },
-     nothing_answered},
+     }, TVX_BUSY},
+    {"Tvx_cls", [] { Tvx_cls(0x47); return nothing_answered; }, nothing_answered},
+    {"Tvx_end", [] { Tvx_end(); return nothing_answered; }, nothing_answered},
+    {"tvx_headless_reset", [] { tvx_headless_reset(); return nothing_answered; }, nothing_answered},
 };
+// clang-format on
 
 // What a refused call must leave as it was.
 struct toolkit_picture {
@@ -112,31 +97,29 @@ const char *element(int16_t i, void *) {
     return i < 3 ? names[i] : nullptr;
 }
 
+// clang-format off
 const outer_call outer_calls[] = {
-    {"a gradual close",
-     [] {
+    {"a gradual close", [] {
          tvx_headless_on_pause([](unsigned, void *) { in.run(); }, nullptr);
          return int{Tvx_close(FADEUP)};
      }},
-    {"a gradual open",
-     [] {
+    {"a gradual open", [] {
          tvx_headless_on_pause([](unsigned, void *) { in.run(); }, nullptr);
          return int{Tvx_open(2, FADEDOWN, 40, 10)};
      }},
-    {"a key read",
-     [] {
+    {"a key read", [] {
          tvx_headless_on_starve([] {
              in.run();
              tvx_headless_key('k');
          });
          return Tvx_getch();
      }},
-    {"a list's elements",
-     [] {
+    {"a list's elements", [] {
          tvx_headless_keys("s\r");
          return int{Tvx_ext_sel(10, 12, 3, 0, element, nullptr, FRAME_DOUBLE, 7, 7, 0x70, FADEHORIZ)};
      }},
 };
+// clang-format on
 
 // Windows 0 and 1 open (1 on top), window 2 defined and closed.
 void set_the_scene() {

@@ -127,39 +127,26 @@ TEST_F(Field, ExitKeySets) {
         int key;
         int result;  // ignored: the key did nothing, Enter left the field
     };
+    // clang-format off
     const ExitCase cases[] = {
-        {EXIT_ENTER, ENTER, 0},
-        {EXIT_ENTER, UP, ignored},
-        {EXIT_ENTER, ESC, ignored},
-        {EXIT_ENTER, F(1), ignored},
-        {EXIT_ENTER, ALT_F(10), ignored},
-        {EXIT_ENTER, PGDN, ignored},
-        {EXIT_FUNCTION, F(1), 1},
-        {EXIT_FUNCTION, F(10), 10},
-        {EXIT_FUNCTION, SHIFT_F(1), 11},
-        {EXIT_FUNCTION, SHIFT_F(10), 20},
-        {EXIT_FUNCTION, CTRL_F(1), 21},
-        {EXIT_FUNCTION, ALT_F(10), 40},
-        {EXIT_FUNCTION, ESC, ignored},
-        {EXIT_FUNCTION, UP, ignored},
-        {EXIT_ALL, UP, INPUT_UP},
-        {EXIT_ALL, DOWN, INPUT_DOWN},
-        {EXIT_ALL, PGUP, INPUT_PGUP},
-        {EXIT_ALL, PGDN, INPUT_PGDN},
-        {EXIT_ALL, ESC, INPUT_ESC},
-        {EXIT_ALL, CTRL_PGUP, INPUT_CTRL_PGUP},
-        {EXIT_ALL, CTRL_PGDN, INPUT_CTRL_PGDN},
-        {EXIT_ALL, F(5), 5},
-        {EXIT_ALL, CTRL_F(10), 30},
-        {EXIT_ALL, ALT_F(1), 31},
-        {EXIT_MOVE, UP, INPUT_UP},
-        {EXIT_MOVE, DOWN, INPUT_DOWN},
-        {EXIT_MOVE, ESC, INPUT_ESC},
-        {EXIT_MOVE, F(1), ignored},
-        {EXIT_MOVE, SHIFT_F(1), ignored},
-        {EXIT_MOVE, ENTER, 0},
-        {EXIT_MOVE, P0 | 72, INPUT_UP},  // Up arriving with the prefix 0
+        {EXIT_ENTER, ENTER, 0},           {EXIT_ENTER, UP, ignored},
+        {EXIT_ENTER, ESC, ignored},       {EXIT_ENTER, F(1), ignored},
+        {EXIT_ENTER, ALT_F(10), ignored}, {EXIT_ENTER, PGDN, ignored},
+        {EXIT_FUNCTION, F(1), 1},         {EXIT_FUNCTION, F(10), 10},
+        {EXIT_FUNCTION, SHIFT_F(1), 11},  {EXIT_FUNCTION, SHIFT_F(10), 20},
+        {EXIT_FUNCTION, CTRL_F(1), 21},   {EXIT_FUNCTION, ALT_F(10), 40},
+        {EXIT_FUNCTION, ESC, ignored},    {EXIT_FUNCTION, UP, ignored},
+        {EXIT_ALL, UP, INPUT_UP},         {EXIT_ALL, DOWN, INPUT_DOWN},
+        {EXIT_ALL, PGUP, INPUT_PGUP},     {EXIT_ALL, PGDN, INPUT_PGDN},
+        {EXIT_ALL, ESC, INPUT_ESC},       {EXIT_ALL, CTRL_PGUP, INPUT_CTRL_PGUP},
+        {EXIT_ALL, CTRL_PGDN, INPUT_CTRL_PGDN}, {EXIT_ALL, F(5), 5},
+        {EXIT_ALL, CTRL_F(10), 30},       {EXIT_ALL, ALT_F(1), 31},
+        {EXIT_MOVE, UP, INPUT_UP},        {EXIT_MOVE, DOWN, INPUT_DOWN},
+        {EXIT_MOVE, ESC, INPUT_ESC},      {EXIT_MOVE, F(1), ignored},
+        {EXIT_MOVE, SHIFT_F(1), ignored}, {EXIT_MOVE, ENTER, 0},
+        {EXIT_MOVE, P0 | 72, INPUT_UP},   // Up arriving with the prefix 0
     };
+    // clang-format on
     for (const ExitCase &c : cases) {
         ASSERT_EQ(Tvx_input_setup(fill, edit_attr, show_attr, c.set), TVX_OK);
         const Left left = run(IT_ALFANUM, 5, "abc", {c.key});
@@ -298,15 +285,18 @@ TEST_F(Field, RefusedCharactersBeepAndChangeNothing) {
         int key;
         unsigned long beeps;
     };
+    // clang-format off
     const RefusedCase cases[] = {
-        {IT_INTEGER, 6, "12", 'a', 1},       {IT_INTEGER, 6, "12", '-', 1},
-        {IT_ALFANUM, 6, "ab", 1, 1},         {IT_ALFANUM, 6, "ab", 31, 1},
-        {IT_ALFANUM, 6, "ab", 127, 1},       {IT_ALFANUM, 6, "ab", 130, 1},
-        {IT_ALFANUPP, 6, "ab", 255, 1},      {IT_DATE, 0, "", '/', 1},
-        {IT_ALFAB, 6, "ab", '1', 1},         {IT_HEX, 4, "", 'g', 1},
-        {IT_ALFANUM, 6, "ab", P0 | 200, 0},                                  // an extended key no table knows
-        {IT_ALFANUM, 6, "ab", P224 | 30, 0}, {IT_INTEGER, 6, "12", TAB, 0},  // listed for other types: silent
+        {IT_INTEGER, 6, "12", 'a', 1},   {IT_INTEGER, 6, "12", '-', 1},
+        {IT_ALFANUM, 6, "ab", 1, 1},     {IT_ALFANUM, 6, "ab", 31, 1},
+        {IT_ALFANUM, 6, "ab", 127, 1},   {IT_ALFANUM, 6, "ab", 130, 1},
+        {IT_ALFANUPP, 6, "ab", 255, 1},  {IT_DATE, 0, "", '/', 1},
+        {IT_ALFAB, 6, "ab", '1', 1},     {IT_HEX, 4, "", 'g', 1},
+        {IT_ALFANUM, 6, "ab", P0 | 200, 0},  // an extended key no table knows
+        {IT_ALFANUM, 6, "ab", P224 | 30, 0},
+        {IT_INTEGER, 6, "12", TAB, 0},   // listed for other types: silent
     };
+    // clang-format on
     for (const RefusedCase &c : cases) {
         const std::string what = std::to_string(c.type) + " key " + std::to_string(c.key);
         char buffer[82];
@@ -368,6 +358,7 @@ TEST_F(Field, TheValueLeftAndStored) {
         const char *window;  // the field's cells in the window afterwards
         const char *stored;
     };
+    // clang-format off
     const LeaveCase cases[] = {
         {IT_DATE, 0, "", typed("5 1 89"), "05/01/89", "05/01/89"},
         {IT_DATE, 0, "", {}, "  /  /  ", "  /  /  "},
@@ -389,6 +380,7 @@ TEST_F(Field, TheValueLeftAndStored) {
         {IT_ALFANUPP, 5, "", typed("x1"), "X1   ", "X1"},
         {IT_LOGICAL, 1, "s", typed("n"), "N", "N"},
     };
+    // clang-format on
     for (const LeaveCase &c : cases) {
         const std::string what = std::to_string(c.type) + " \"" + c.initial + "\"";
         const Left left = run(c.type, c.len, c.initial, c.keys + Script{ENTER});
@@ -465,10 +457,13 @@ TEST_F(Field, ShowModeOnlyShows) {
         int16_t type, len;
         const char *initial, *window;
     };
+    // clang-format off
     const ShowCase cases[] = {
-        {IT_INTEGER, 6, "", "     0"}, {IT_FIXED2, 8, "0", "    0,00"}, {IT_FIXED2, 8, "1.5", "     1,5"},
-        {IT_CODE, 5, "7", "00007"},    {IT_DATE, 0, "", "  /  /  "},    {IT_ALFANUM, 6, "ab", "ab    "},
+        {IT_INTEGER, 6, "", "     0"},    {IT_FIXED2, 8, "0", "    0,00"},
+        {IT_FIXED2, 8, "1.5", "     1,5"}, {IT_CODE, 5, "7", "00007"},
+        {IT_DATE, 0, "", "  /  /  "},     {IT_ALFANUM, 6, "ab", "ab    "},
     };
+    // clang-format on
     int col = 0, row = 0, visible = 0;
     Tvx_cursor_pos(3, 3);
     for (const ShowCase &c : cases) {
@@ -541,33 +536,23 @@ TEST_F(Field, RefusalsDrawNothing) {
         const char *initial;
         bool result_buffer;
     };
+    // clang-format off
     const RefusedCase cases[] = {
-        {10, 2, 1, 5, "", true},
-        {14, 2, 1, 5, "", true},
-        {18, 2, 1, 5, "", true},
-        {-1, 2, 1, 5, "", true},
-        {IT_ALFANUM, 2, 1, 0, "", true},
-        {IT_ALFANUM, 2, 1, -4, "", true},
-        {IT_ALFANUM, 81, 1, 3, "", true},
-        {IT_ALFANUM, 99, 1, 3, "", true},
-        {IT_ALFANUM, 106, 1, 3, "", true},
-        {IT_ALFANUM, -1, 1, 3, "", true},
-        {IT_ALFANUM, 2, 26, 3, "", true},
-        {IT_ALFANUM, 2, 5, 3, "", true},
-        {IT_ALFANUM, 2, 107, 3, "", true},
-        {IT_ALFANUM, 25, 1, 6, "", true},
-        {IT_ALFANUM, 0, 0, 31, "", true},
-        {IT_DATE, 23, 1, 0, "", true},
-        {IT_FIXED1, 2, 1, 2, "", true},
-        {IT_FIXED2, 2, 1, 3, "", true},
-        {IT_FIXED3, 2, 1, 4, "", true},
-        {IT_DATE, 2, 1, 0, "12-05-89", true},
-        {IT_DATE, 2, 1, 0, "1/5/89", true},
-        {IT_HOUR, 2, 1, 0, "0905", true},
-        {IT_LOGICAL, 2, 1, 0, "x", true},
-        {IT_ALFANUM, 2, 1, 5, nullptr, true},
+        {10, 2, 1, 5, "", true},          {14, 2, 1, 5, "", true},
+        {18, 2, 1, 5, "", true},          {-1, 2, 1, 5, "", true},
+        {IT_ALFANUM, 2, 1, 0, "", true},  {IT_ALFANUM, 2, 1, -4, "", true},
+        {IT_ALFANUM, 81, 1, 3, "", true}, {IT_ALFANUM, 99, 1, 3, "", true},
+        {IT_ALFANUM, 106, 1, 3, "", true}, {IT_ALFANUM, -1, 1, 3, "", true},
+        {IT_ALFANUM, 2, 26, 3, "", true}, {IT_ALFANUM, 2, 5, 3, "", true},
+        {IT_ALFANUM, 2, 107, 3, "", true}, {IT_ALFANUM, 25, 1, 6, "", true},
+        {IT_ALFANUM, 0, 0, 31, "", true}, {IT_DATE, 23, 1, 0, "", true},
+        {IT_FIXED1, 2, 1, 2, "", true},   {IT_FIXED2, 2, 1, 3, "", true},
+        {IT_FIXED3, 2, 1, 4, "", true},   {IT_DATE, 2, 1, 0, "12-05-89", true},
+        {IT_DATE, 2, 1, 0, "1/5/89", true}, {IT_HOUR, 2, 1, 0, "0905", true},
+        {IT_LOGICAL, 2, 1, 0, "x", true}, {IT_ALFANUM, 2, 1, 5, nullptr, true},
         {IT_ALFANUM, 2, 1, 5, "", false},
     };
+    // clang-format on
     tvx_headless_key('k');
     Tvx_cursor_pos(1, 1);
     const auto before = screen_cells();

@@ -36,87 +36,27 @@ struct MouseCase {
 };
 
 TEST_F(MenuMouse, ClicksAndWheelGiveTheResultsOfTheKeys) {
+    // clang-format off
     const MouseCase cases[] = {
-        {"a title opens its submenu, as ALT+W",
-         [] {
-             click(window_col, row_bar);
-             press({k_return});
-         },
-         512},
+        {"a title opens its submenu, as ALT+W", [] { click(window_col, row_bar); press({k_return}); }, 512},
         {"the blank before a title is the title's",
-         [] {
-             click(window_col - 3, row_bar);
-             press({k_return});
-         },
-         512},
-        {"an item is chosen",
-         [] {
-             click(window_col, row_bar);
-             press_at(item_col, first_item_row + 2);
-         },
-         514},
-        {"the last item",
-         [] {
-             click(window_col, row_bar);
-             press_at(item_col + 4, first_item_row + 6);
-         },
-         518},
+         [] { click(window_col - 3, row_bar); press({k_return}); }, 512},
+        {"an item is chosen", [] { click(window_col, row_bar); press_at(item_col, first_item_row + 2); }, 514},
+        {"the last item", [] { click(window_col, row_bar); press_at(item_col + 4, first_item_row + 6); }, 518},
         {"another title goes there, as Left and Right",
-         [] {
-             click(window_col, row_bar);
-             click(input_col, row_bar);
-             press({k_return});
-         },
-         768},
+         [] { click(window_col, row_bar); click(input_col, row_bar); press({k_return}); }, 768},
         {"the open title again keeps it open",
-         [] {
-             click(window_col, row_bar);
-             click(window_col, row_bar);
-             press({k_return});
-         },
-         512},
+         [] { click(window_col, row_bar); click(window_col, row_bar); press({k_return}); }, 512},
         {"outside the bar and the submenu: ESC",
-         [] {
-             click(window_col, row_bar);
-             press_at(60, 20);
-         },
-         0},
-        {"off the screen: ESC",
-         [] {
-             click(window_col, row_bar);
-             press_at(-1, -1);
-         },
-         0},
+         [] { click(window_col, row_bar); press_at(60, 20); }, 0},
+        {"off the screen: ESC", [] { click(window_col, row_bar); press_at(-1, -1); }, 0},
         {"the submenu's frame and the bar's empty end do nothing",
-         [] {
-             click(window_col, row_bar);
-             click(10, 4);
-             click(75, row_bar);
-             press({k_return});
-         },
-         512},
+         [] { click(window_col, row_bar); click(10, 4); click(75, row_bar); press({k_return}); }, 512},
         {"the bar's line under the titles does nothing",
-         [] {
-             click(window_col, row_bar);
-             click(40, 1);
-             press({k_return});
-         },
-         512},
-        {"wheel down twice",
-         [] {
-             click(window_col, row_bar);
-             wheel_down();
-             wheel_down();
-             press({k_return});
-         },
-         514},
+         [] { click(window_col, row_bar); click(40, 1); press({k_return}); }, 512},
+        {"wheel down twice", [] { click(window_col, row_bar); wheel_down(); wheel_down(); press({k_return}); }, 514},
         {"wheel up from the first: the last, as Up",
-         [] {
-             click(window_col, row_bar);
-             wheel_up();
-             press({k_return});
-         },
-         518},
+         [] { click(window_col, row_bar); wheel_up(); press({k_return}); }, 518},
         {"right and middle buttons, moves do nothing",
          [] {
              click(window_col, row_bar);
@@ -127,22 +67,12 @@ TEST_F(MenuMouse, ClicksAndWheelGiveTheResultsOfTheKeys) {
          },
          512},
         {"at the bar: clicks beside the titles and the wheel are ignored",
-         [] {
-             click(60, 20);
-             click(75, row_bar);
-             wheel_down();
-             click(generali_col, row_bar);
-             press({k_return});
-         },
+         [] { click(60, 20); click(75, row_bar); wheel_down(); click(generali_col, row_bar); press({k_return}); },
          256},
         {"keys and clicks in order",
-         [] {
-             press({0, 17});
-             down();
-             press_at(item_col, first_item_row + 5);
-         },
-         517},
+         [] { press({0, 17}); down(); press_at(item_col, first_item_row + 5); }, 517},
     };
+    // clang-format on
     for (const MouseCase &c : cases) {
         const auto before = screen_cells();
         const unsigned long tones = tvx_headless_tone_count();

@@ -26,161 +26,41 @@ struct RunCase {
 };
 
 TEST_F(MenuRun, ChoicesAndResults) {
+    // clang-format off
     const RunCase cases[] = {
-        {"ALT+W RETURN",
-         [] {
-             alt(scan_w);
-             press({k_return});
-         },
-         1, 512},
+        {"ALT+W RETURN", [] { alt(scan_w); press({k_return}); }, 1, 512},
         {"ALT+W Down x3 RETURN",
-         [] {
-             alt(scan_w);
-             down();
-             down();
-             down();
-             press({k_return});
-         },
-         1, 515},
-        {"ALT+G Up RETURN: the last of four",
-         [] {
-             alt(scan_g);
-             up();
-             press({k_return});
-         },
-         1, 259},
-        {"ALT+V Right: the first submenu",
-         [] {
-             alt(scan_v);
-             right();
-             press({k_return});
-         },
-         1, 256},
-        {"ALT+G Left: the last submenu",
-         [] {
-             alt(scan_g);
-             left();
-             press({k_return});
-         },
-         1, 1280},
-        {"ALT+I Right Right: Varie",
-         [] {
-             alt(scan_i);
-             right();
-             right();
-             press({k_return});
-         },
-         1, 1280},
-        {"ALT+M a RETURN",
-         [] {
-             alt(scan_m);
-             press({'a', k_return});
-         },
-         1, 1026},
-        {"ALT+M A RETURN",
-         [] {
-             alt(scan_m);
-             press({'A', k_return});
-         },
-         1, 1026},
-        {"ALT+W z RETURN: siZeing",
-         [] {
-             alt(scan_w);
-             press({'z', k_return});
-         },
-         1, 518},
-        {"a letter no item has",
-         [] {
-             alt(scan_w);
-             press({'q', k_return});
-         },
-         1, 512},
-        {"high characters ignored",
-         [] {
-             alt(scan_w);
-             press({130, 200, k_return});
-         },
-         0, 512},
-        {"grey prefix at the bar",
-         [] {
-             press({224, scan_w, k_return});
-         },
-         1, 512},
-        {"ESC in a submenu",
-         [] {
-             alt(scan_w);
-             down();
-             press({k_esc});
-         },
-         1, 0},
+         [] { alt(scan_w); down(); down(); down(); press({k_return}); }, 1, 515},
+        {"ALT+G Up RETURN: the last of four", [] { alt(scan_g); up(); press({k_return}); }, 1, 259},
+        {"ALT+V Right: the first submenu", [] { alt(scan_v); right(); press({k_return}); }, 1, 256},
+        {"ALT+G Left: the last submenu", [] { alt(scan_g); left(); press({k_return}); }, 1, 1280},
+        {"ALT+I Right Right: Varie", [] { alt(scan_i); right(); right(); press({k_return}); }, 1,
+         1280},
+        {"ALT+M a RETURN", [] { alt(scan_m); press({'a', k_return}); }, 1, 1026},
+        {"ALT+M A RETURN", [] { alt(scan_m); press({'A', k_return}); }, 1, 1026},
+        {"ALT+W z RETURN: siZeing", [] { alt(scan_w); press({'z', k_return}); }, 1, 518},
+        {"a letter no item has", [] { alt(scan_w); press({'q', k_return}); }, 1, 512},
+        {"high characters ignored", [] { alt(scan_w); press({130, 200, k_return}); }, 0, 512},
+        {"grey prefix at the bar", [] { press({224, scan_w, k_return}); }, 1, 512},
+        {"ESC in a submenu", [] { alt(scan_w); down(); press({k_esc}); }, 1, 0},
         {"ESC at the bar", [] { press({k_esc}); }, 2, 0},
-        {"F1 at the bar",
-         [] {
-             press({0, 59});
-         },
-         1, -1},
-        {"F1 at the bar, mode 2",
-         [] {
-             press({0, 59});
-         },
-         2, -1},
-        {"F10 at the bar",
-         [] {
-             press({0, 68});
-         },
-         2, -10},
-        {"F1 ignored in mode 0",
-         [] {
-             press({0, 59, k_esc});
-         },
-         0, 0},
-        {"F1 ignored in a submenu, mode 1",
-         [] {
-             alt(scan_w);
-             press({0, 59, k_return});
-         },
-         1, 512},
+        {"F1 at the bar", [] { press({0, 59}); }, 1, -1},
+        {"F1 at the bar, mode 2", [] { press({0, 59}); }, 2, -1},
+        {"F10 at the bar", [] { press({0, 68}); }, 2, -10},
+        {"F1 ignored in mode 0", [] { press({0, 59, k_esc}); }, 0, 0},
+        {"F1 ignored in a submenu, mode 1", [] { alt(scan_w); press({0, 59, k_return}); }, 1, 512},
         {"F1 ignored in a submenu, mode 2",
-         [] {
-             alt(scan_w);
-             press({0, 59, 0, 84, 0, scan_g, k_return});
-         },
-         2, 512},
-        {"Shift+F1 in mode 2",
-         [] {
-             press({0, 84});
-         },
-         2, -11},
-        {"Ctrl+F1 in mode 2",
-         [] {
-             press({0, 94});
-         },
-         2, -21},
-        {"Alt+F10 in mode 2",
-         [] {
-             press({0, 113});
-         },
-         2, -40},
-        {"Shift+F1 ignored in mode 1",
-         [] {
-             press({0, 84, k_esc});
-         },
-         1, 0},
+         [] { alt(scan_w); press({0, 59, 0, 84, 0, scan_g, k_return}); }, 2, 512},
+        {"Shift+F1 in mode 2", [] { press({0, 84}); }, 2, -11},
+        {"Ctrl+F1 in mode 2", [] { press({0, 94}); }, 2, -21},
+        {"Alt+F10 in mode 2", [] { press({0, 113}); }, 2, -40},
+        {"Shift+F1 ignored in mode 1", [] { press({0, 84, k_esc}); }, 1, 0},
         {"ignored at the bar",
-         [] {
-             press({0, scan_q, 'g', 'W', 13, 224, 72, 224, 80, 0, 27, 0, 60});
-             alt(scan_w);
-             press({k_return});
-         },
+         [] { press({0, scan_q, 'g', 'W', 13, 224, 72, 224, 80, 0, 27, 0, 60}); alt(scan_w); press({k_return}); },
          0, 512},
-        {"ALT+] is not ESC",
-         [] {
-             press({0, 27});
-             alt(scan_i);
-             press({k_return});
-         },
-         1, 768},
+        {"ALT+] is not ESC", [] { press({0, 27}); alt(scan_i); press({k_return}); }, 1, 768},
     };
+    // clang-format on
     for (const RunCase &c : cases) {
         c.keys();
         EXPECT_EQ(Tvx_menu_run(0, c.mode), c.result) << c.what;

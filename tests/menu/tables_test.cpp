@@ -99,6 +99,7 @@ TEST_F(MenuDefine, ChecksEveryArgumentAndStoresOnlyOnSuccess) {
     // plain, (widest + 2) x 20 cells; 1760 fit, more do not.
     static const OneSubmenu fits_framed(20, 76), too_wide_framed(20, 77);
     static const OneSubmenu fits_plain(20, 86), too_wide_plain(20, 87);
+    // clang-format off
     const DefineCase cases[] = {
         {"tour menu", 0, 80, 5, 7, 7, 1, 0, 1, 0, t, TVX_OK},
         {"menu past the slots", 40, 80, 5, 7, 7, 1, 0, 1, 0, t, TVX_BAD_ARG},
@@ -123,14 +124,17 @@ TEST_F(MenuDefine, ChecksEveryArgumentAndStoresOnlyOnSuccess) {
         {"titles in 38 cells", 18, 38, 5, 7, 7, 1, 0, 1, 0, t, TVX_OK},
         {"titles in 37 cells", 19, 37, 5, 7, 7, 1, 0, 1, 0, t, TVX_BAD_ARG},
         {"null table", 20, 80, 5, 7, 7, 1, 0, 1, 0, nullptr, TVX_BAD_ARG},
-        {"framed window of 1760 cells", 21, 80, 1, 20, 20, 1, 0, 0, 0, fits_framed.entries.data(), TVX_OK},
-        {"framed window of 1782 cells", 22, 80, 1, 20, 20, 1, 0, 0, 0, too_wide_framed.entries.data(),
-         TVX_BAD_ARG},
-        {"plain window of 1760 cells", 23, 80, 1, 20, 20, 0, 0, 0, 0, fits_plain.entries.data(), TVX_OK},
-        {"plain window of 1780 cells", 24, 80, 1, 20, 20, 0, 0, 0, 0, too_wide_plain.entries.data(),
-         TVX_BAD_ARG},
+        {"framed window of 1760 cells", 21, 80, 1, 20, 20, 1, 0, 0, 0, fits_framed.entries.data(),
+         TVX_OK},
+        {"framed window of 1782 cells", 22, 80, 1, 20, 20, 1, 0, 0, 0,
+         too_wide_framed.entries.data(), TVX_BAD_ARG},
+        {"plain window of 1760 cells", 23, 80, 1, 20, 20, 0, 0, 0, 0, fits_plain.entries.data(),
+         TVX_OK},
+        {"plain window of 1780 cells", 24, 80, 1, 20, 20, 0, 0, 0, 0,
+         too_wide_plain.entries.data(), TVX_BAD_ARG},
         {"tour menu with 7 rows of 7 slots", 25, 80, 5, 7, 7, 0, 1, 1, 1, t, TVX_OK},
     };
+    // clang-format on
     for (const DefineCase &c : cases) {
         EXPECT_EQ(define(c), c.result) << c.what;
         if (c.menu >= 0 && c.menu < 40) {
@@ -201,11 +205,13 @@ TEST_F(MenuDefine, EnableChecksAndWritesTheFlag) {
     struct Case {
         int16_t menu, submenu, item, enabled, result;
     };
+    // clang-format off
     const Case cases[] = {
-        {40, 0, 0, 0, TVX_BAD_ARG},    {0, 5, 0, 0, TVX_BAD_ARG},  {0, -1, 0, 0, TVX_BAD_ARG},
-        {0, 0, 7, 0, TVX_BAD_ARG},     {0, 0, -1, 0, TVX_BAD_ARG}, {0, 0, 0, 2, TVX_BAD_ARG},
+        {40, 0, 0, 0, TVX_BAD_ARG}, {0, 5, 0, 0, TVX_BAD_ARG}, {0, -1, 0, 0, TVX_BAD_ARG},
+        {0, 0, 7, 0, TVX_BAD_ARG},  {0, 0, -1, 0, TVX_BAD_ARG}, {0, 0, 0, 2, TVX_BAD_ARG},
         {1, 0, 0, 0, TVX_NOT_DEFINED},
     };
+    // clang-format on
     for (const Case &c : cases)
         EXPECT_EQ(Tvx_menu_enable(c.menu, c.submenu, c.item, c.enabled), c.result)
             << c.menu << " " << c.submenu << " " << c.item << " " << c.enabled;
@@ -228,18 +234,12 @@ TEST(MenuLetters, ScanCodeLetters) {
 }
 
 TEST(MenuLetters, SelectionLetters) {
+    // clang-format off
     const std::pair<const char *, char> cases[] = {
-        {"siZeing", 'Z'},
-        {"Velocita'", 'V'},
-        {"abilita", 'a'},
-        {"1. voce", '1'},
-        {"", '\0'},
-        {nullptr, '\0'},
-        {"\x8e"
-         "bc",
-         '\x8e'},
-        {"d\x8eX", 'X'},
+        {"siZeing", 'Z'}, {"Velocita'", 'V'}, {"abilita", 'a'}, {"1. voce", '1'},
+        {"", '\0'},       {nullptr, '\0'},    {"\x8e" "bc", '\x8e'}, {"d\x8eX", 'X'},
     };
+    // clang-format on
     for (auto [text, letter] : cases) EXPECT_EQ(menu_hot_letter(text), letter) << (text ? text : "(null)");
 }
 
@@ -250,6 +250,7 @@ TEST(MenuPad, PadsAndCuts) {
         std::string result;
     };
     const std::string long_text(100, 'y');
+    // clang-format off
     const Case cases[] = {
         {"abc", 6, "abc   "},
         {"abcdef", 3, "abcdef"},
@@ -261,6 +262,7 @@ TEST(MenuPad, PadsAndCuts) {
         {"abc", 500, "abc" + std::string(76, ' ')},
         {long_text.c_str(), 0, std::string(79, 'y')},
     };
+    // clang-format on
     for (const Case &c : cases) EXPECT_EQ(Tvx_pad(c.text, c.length), c.result) << c.length;
     char *first = Tvx_pad("one", 0);
     Tvx_pad("two", 0);

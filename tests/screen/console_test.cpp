@@ -32,6 +32,7 @@ struct console_case {
 };
 
 TEST_F(Console, BytesLandAtTheCursorAsOnAConsole) {
+    // clang-format off
     const console_case cases[] = {
         {"text", 10, 5, {"abc"}, {{10, 5, 'a'}, {11, 5, 'b'}, {12, 5, 'c'}}, 13, 5},
         {"newline", 10, 5, {"a\nb"}, {{10, 5, 'a'}, {0, 6, 'b'}}, 1, 6},
@@ -41,24 +42,13 @@ TEST_F(Console, BytesLandAtTheCursorAsOnAConsole) {
         {"backspace", 10, 5, {"ab\bc"}, {{10, 5, 'a'}, {11, 5, 'c'}}, 12, 5},
         {"backspace at column 0", 0, 5, {"\bq"}, {{0, 5, 'q'}}, 1, 5},
         {"wrap after column 79", 78, 5, {"abc"}, {{78, 5, 'a'}, {79, 5, 'b'}, {0, 6, 'c'}}, 1, 6},
-        {"column 79 filled: the cursor shows there until more comes",
-         78,
-         5,
-         {"ab", "c"},
-         {{79, 5, 'b'}, {0, 6, 'c'}},
-         1,
-         6},
+        {"column 79 filled: the cursor shows there until more comes", 78, 5, {"ab", "c"},
+         {{79, 5, 'b'}, {0, 6, 'c'}}, 1, 6},
         {"backspace from past the end", 78, 5, {"ab\bz"}, {{78, 5, 'z'}, {79, 5, 'b'}}, 79, 5},
         {"code page 437 bytes", 0, 0, {"\x82\xc9\xff"}, {{0, 0, 0x82}, {1, 0, 0xC9}, {2, 0, 0xFF}}, 3, 0},
-        {"other control bytes are ignored",
-         10,
-         5,
-         {"a\x07\x01\x1b"
-          "b"},
-         {{10, 5, 'a'}, {11, 5, 'b'}},
-         12,
-         5},
+        {"other control bytes are ignored", 10, 5, {"a\x07\x01\x1b" "b"}, {{10, 5, 'a'}, {11, 5, 'b'}}, 12, 5},
     };
+    // clang-format on
     for (const console_case &c : cases) {
         tvx_headless_reset();
         paint_background();

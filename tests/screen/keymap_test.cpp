@@ -46,6 +46,7 @@ tvx_parse_result as_key(const std::vector<int> &codes, std::size_t length) {
 }
 
 // The forms other terminals send, beside xterm's.
+// clang-format off
 const key_case variants[] = {
     {"rxvt Home", "\x1b[7~", rxvt, {224, 71}},
     {"rxvt End", "\x1b[8~", rxvt, {224, 79}},
@@ -87,6 +88,7 @@ const key_case variants[] = {
     {"UTF-8 é", "\xc3\xa9", xterm, {130}},
     {"UTF-8 ■", "\xe2\x96\xa0", xterm, {254}},
 };
+// clang-format on
 
 TEST(KeyDecoder, VariantsOfOtherTerminals) {
     for (const key_case &c : variants) {
@@ -118,6 +120,7 @@ struct outcome_case {
 };
 
 TEST(KeyDecoder, LoneEscAndOtherTimedOutPrefixes) {
+    // clang-format off
     const outcome_case cases[] = {
         {"lone Esc", "\x1b", true, "key 1 [27]"},
         {"Esc Esc: the first is Esc", "\x1b\x1b", true, "key 1 [27]"},
@@ -131,11 +134,13 @@ TEST(KeyDecoder, LoneEscAndOtherTimedOutPrefixes) {
         {"a cut-off Linux function key", "\x1b[[", true, "drop 3"},
         {"a cut-off UTF-8 character", "\xe2\x96", true, "drop 2"},
     };
+    // clang-format on
     for (const outcome_case &c : cases)
         EXPECT_EQ(describe(parse(c.bytes, c.timed_out)), c.expected) << c.name;
 }
 
 TEST(KeyDecoder, MalformedAndUnknownAreDroppedWholeAndNothingAfter) {
+    // clang-format off
     const outcome_case cases[] = {
         {"unknown number", "\x1b[99~x", false, "drop 5"},
         {"unknown final", "\x1b[1xq", false, "drop 4"},
@@ -162,6 +167,7 @@ TEST(KeyDecoder, MalformedAndUnknownAreDroppedWholeAndNothingAfter) {
         {"past U+10FFFF", "\xf4\x90\x80\x80", false, "drop 4"},
         {"invalid byte", "\xff", false, "drop 1"},
     };
+    // clang-format on
     for (const outcome_case &c : cases)
         EXPECT_EQ(describe(parse(c.bytes, c.timed_out)), c.expected) << c.name;
 }

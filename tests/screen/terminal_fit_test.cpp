@@ -27,6 +27,7 @@ struct view_case {
 
 TEST(TerminalView, ChoosesThePartThatHoldsTheWindowAndTheCursor) {
     using k = tvx_view::kind;
+    // clang-format off
     const view_case cases[] = {
         {"exact size", 80, 25, no_focus, hidden, k::whole, 0, 0, 0, 0},
         {"larger: centred", 132, 43, no_focus, hidden, k::whole, 0, 0, 26, 9},
@@ -37,72 +38,18 @@ TEST(TerminalView, ChoosesThePartThatHoldsTheWindowAndTheCursor) {
         {"a frame too wide: the text inside it", 70, 20, {4, 3, 72, 19, 1}, hidden, k::part, 5, 3, 0, 0},
         {"a frame too tall: the text rows", 70, 20, {4, 1, 62, 21, 1}, hidden, k::part, 0, 2, 0, 0},
         {"text too tall as well: the window's start", 70, 20, {4, 1, 62, 23, 1}, hidden, k::part, 0, 1, 0, 0},
-        {"window wider than the part: the cursor",
-         40,
-         12,
-         {0, 0, 80, 20},
-         cursor_at(70, 15),
-         k::part,
-         31,
-         5,
-         0,
-         0},
+        {"window wider than the part: the cursor", 40, 12, {0, 0, 80, 20}, cursor_at(70, 15), k::part, 31, 5, 0, 0},
         // A prompt written in a window below one that, whole, leaves it no room.
-        {"text written beside a window: the text",
-         70,
-         20,
-         {10, 4, 70, 16, 1},
-         hidden,
-         k::part,
-         1,
-         5,
-         0,
-         0,
+        {"text written beside a window: the text", 70, 20, {10, 4, 70, 16, 1}, hidden, k::part, 1, 5, 0, 0,
          {1, 23, 14, 1}},
-        {"text written that fits with the window: both",
-         50,
-         15,
-         {40, 6, 30, 7},
-         hidden,
-         k::part,
-         20,
-         0,
-         0,
-         0,
+        {"text written that fits with the window: both", 50, 15, {40, 6, 30, 7}, hidden, k::part, 20, 0, 0, 0,
          {25, 10, 10, 1}},
-        {"the cursor after the text",
-         70,
-         20,
-         {10, 4, 70, 16, 1},
-         cursor_at(75, 10),
-         k::part,
-         6,
-         5,
-         0,
-         0,
+        {"the cursor after the text", 70, 20, {10, 4, 70, 16, 1}, cursor_at(75, 10), k::part, 6, 5, 0, 0,
          {1, 23, 14, 1}},
-        {"a window too tall: the text written, not its start",
-         70,
-         20,
-         {4, 1, 62, 23, 1},
-         hidden,
-         k::part,
-         0,
-         2,
-         0,
-         0,
-         {10, 20, 20, 1}},
+        {"a window too tall: the text written, not its start", 70, 20, {4, 1, 62, 23, 1}, hidden, k::part, 0, 2,
+         0, 0, {10, 20, 20, 1}},
         {"text too long: its start", 40, 12, {0, 0, 80, 10}, hidden, k::part, 5, 0, 0, 0, {5, 3, 60, 1}},
-        {"text on the message line moves no rows",
-         70,
-         20,
-         {0, 2, 69, 9, 1},
-         hidden,
-         k::part,
-         0,
-         0,
-         0,
-         0,
+        {"text on the message line moves no rows", 70, 20, {0, 2, 69, 9, 1}, hidden, k::part, 0, 0, 0, 0,
          {1, 24, 10, 1}},
         {"the message line's cursor moves no rows", 40, 12, no_focus, cursor_at(5, 24), k::part, 0, 0, 0, 0},
         {"smallest part", 40, 12, no_focus, hidden, k::part, 0, 0, 0, 0},
@@ -110,6 +57,7 @@ TEST(TerminalView, ChoosesThePartThatHoldsTheWindowAndTheCursor) {
         {"too short", 100, 11, no_focus, hidden, k::notice, 0, 0, 0, 0},
         {"size unknown", 0, 0, no_focus, hidden, k::whole, 0, 0, 0, 0},
     };
+    // clang-format on
     for (const view_case &c : cases) {
         SCOPED_TRACE(c.name);
         const tvx_view v = tvx_choose_view(c.cols, c.rows, tvx_view{}, {c.focus, c.cursor, c.written}, false);
@@ -216,6 +164,7 @@ TEST(TerminalCaps, ColoursFromTheDescriptionAndTheEnvironment) {
     rgb.colours = 256;
     rgb.rgb = true;
     const tvx_term_facts unknown;
+    // clang-format off
     const caps_case cases[] = {
         {"256 colours", colours256, {}, tvx_colour_mode::ansi},
         {"8 colours", colours8, {}, tvx_colour_mode::ansi8},
@@ -227,6 +176,7 @@ TEST(TerminalCaps, ColoursFromTheDescriptionAndTheEnvironment) {
         {"empty NO_COLOR is not set", colours256, {nullptr, ""}, tvx_colour_mode::ansi},
         {"unknown terminal: the xterm subset", unknown, {}, tvx_colour_mode::ansi8},
     };
+    // clang-format on
     for (const caps_case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(tvx_caps_of(c.facts, tvx_term_kind::xterm, c.env).mode, c.mode);
@@ -239,6 +189,7 @@ TEST(TerminalCaps, TheSystemDescriptions) {
         bool addressable, alt_screen, cursor_shape;
         tvx_colour_mode mode;
     };
+    // clang-format off
     const described cases[] = {
         {"xterm-256color", true, true, true, tvx_colour_mode::ansi},
         {"xterm", true, true, true, tvx_colour_mode::ansi8},
@@ -246,6 +197,7 @@ TEST(TerminalCaps, TheSystemDescriptions) {
         {"vt100", true, false, false, tvx_colour_mode::mono},
         {"dumb", false, false, false, tvx_colour_mode::mono},
     };
+    // clang-format on
     for (const described &d : cases) {
         SCOPED_TRACE(d.term);
         const tvx_term_caps c = tvx_caps_for(d.term, -1, {});

@@ -38,43 +38,19 @@ struct MouseCase {
 };
 
 TEST_F(SelectMouse, ClicksAndWheelGiveTheResultsOfTheKeys) {
+    // clang-format off
     const MouseCase cases[] = {
         {"a click on the third row", 0, [] { press_at(text_col + 3, first_row + 2); }, 2, 0},
-        {"the row's blank end is the element's", 0, [] { press_at(text_col + width - 1, first_row + 4); }, 4,
-         0},
-        {"wheel down five times scrolls one row, as Down", 0,
-         [] {
-             for (int i = 0; i < 5; ++i) wheel_down();
-             press_at(text_col, first_row);
-         },
-         1, 0},
-        {"the wheel alone moves the highlight", 0,
-         [] {
-             wheel_down();
-             wheel_down();
-             tvx_headless_key(13);
-         },
-         2, 0},
-        {"wheel up at the first beeps, as Up", 0,
-         [] {
-             wheel_up();
-             tvx_headless_key(13);
-         },
-         0, 1},
-        {"wheel down at the last beeps", 9,
-         [] {
-             wheel_down();
-             tvx_headless_key(13);
-         },
-         9, 1},
-        {"outside the window: Esc", 3,
-         [] {
-             wheel_down();
-             press_at(5, 5);
-         },
-         3, 0},
+        {"the row's blank end is the element's", 0, [] { press_at(text_col + width - 1, first_row + 4); }, 4, 0},
+        {"wheel down five times scrolls one row, as Down",
+         0, [] { for (int i = 0; i < 5; ++i) wheel_down(); press_at(text_col, first_row); }, 1, 0},
+        {"the wheel alone moves the highlight", 0, [] { wheel_down(); wheel_down(); tvx_headless_key(13); }, 2, 0},
+        {"wheel up at the first beeps, as Up", 0, [] { wheel_up(); tvx_headless_key(13); }, 0, 1},
+        {"wheel down at the last beeps", 9, [] { wheel_down(); tvx_headless_key(13); }, 9, 1},
+        {"outside the window: Esc", 3, [] { wheel_down(); press_at(5, 5); }, 3, 0},
         {"off the screen: Esc", 3, [] { press_at(-1, -1); }, 3, 0},
-        {"the frame, releases, moves, other buttons do nothing", 4,
+        {"the frame, releases, moves, other buttons do nothing",
+         4,
          [] {
              click(10, first_row + 1);
              click(text_col + width, first_row);
@@ -86,6 +62,7 @@ TEST_F(SelectMouse, ClicksAndWheelGiveTheResultsOfTheKeys) {
          4, 0},
         {"scrolled to the end: rows show 5 to 9", 7, [] { press_at(text_col, first_row); }, 5, 0},
     };
+    // clang-format on
     paint_background();
     const auto before = screen_cells();
     for (bool ext : {false, true})

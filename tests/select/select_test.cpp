@@ -11,18 +11,13 @@
 namespace {
 
 // The tour's list.
+// clang-format off
 const char *const tour_list[10] = {
-    "la Stampatrice",
-    "il Monitore",
-    "il Modulo",
-    "le Diskette",
-    "il Minidisco",
-    "l'Adattatore telematico",
-    "il tasto Immis",
-    "l'Unita' di puntamento",
-    "Che belle traduzioni!",
+    "la Stampatrice", "il Monitore",  "il Modulo",      "le Diskette",           "il Minidisco",
+    "l'Adattatore telematico", "il tasto Immis", "l'Unita' di puntamento", "Che belle traduzioni!",
     "Fine delle risate",
 };
+// clang-format on
 constexpr int text_attr = 0x1F, hi_attr = 0x79, frame_attr = 0x14;
 
 // 101 elements: the tour's ten, then more.
@@ -161,70 +156,40 @@ struct KeyCase {
 
 TEST_F(SelectList, KeysScrollingAndResults) {
     const std::vector<int> enter{k_enter};
+    // clang-format off
     const KeyCase cases[] = {
         {"first view, Enter", 5, 0, {enter}, {tour_view(0, 5, 0)}, 0},
-        {"Down four times stays, the fifth scrolls",
-         5,
-         0,
+        {"Down four times stays, the fifth scrolls", 5, 0,
          {k_down, k_down, k_down, k_down, k_down, enter},
-         {tour_view(0, 5, 0), tour_view(0, 5, 1), tour_view(0, 5, 2), tour_view(0, 5, 3), tour_view(0, 5, 4),
-          tour_view(1, 5, 4)},
+         {tour_view(0, 5, 0), tour_view(0, 5, 1), tour_view(0, 5, 2), tour_view(0, 5, 3),
+          tour_view(0, 5, 4), tour_view(1, 5, 4)},
          5},
         {"initial 7 shows 5 to 9", 5, 7, {enter}, {tour_view(5, 5, 2)}, 7},
         {"initial 3 within the first rows", 5, 3, {enter}, {tour_view(0, 5, 3)}, 3},
         {"initial 4 in 3 rows on the first row", 3, 4, {enter}, {tour_view(4, 3, 0)}, 4},
-        {"Up scrolls back one row",
-         5,
-         5,
-         {k_up, k_up, enter},
-         {tour_view(5, 5, 0), tour_view(4, 5, 0), tour_view(3, 5, 0)},
-         3},
-        {"Esc gives initial back",
-         5,
-         2,
-         {k_down, k_down, {k_esc}},
-         {tour_view(0, 5, 2), tour_view(0, 5, 3), tour_view(0, 5, 4)},
-         2},
-        {"c chooses Che belle traduzioni!",
-         5,
-         0,
-         {{'c'}, enter},
-         {tour_view(0, 5, 0), tour_view(5, 5, 3)},
-         8},
+        {"Up scrolls back one row", 5, 5, {k_up, k_up, enter},
+         {tour_view(5, 5, 0), tour_view(4, 5, 0), tour_view(3, 5, 0)}, 3},
+        {"Esc gives initial back", 5, 2, {k_down, k_down, {k_esc}},
+         {tour_view(0, 5, 2), tour_view(0, 5, 3), tour_view(0, 5, 4)}, 2},
+        {"c chooses Che belle traduzioni!", 5, 0, {{'c'}, enter},
+         {tour_view(0, 5, 0), tour_view(5, 5, 3)}, 8},
         {"C as well", 5, 0, {{'C'}, enter}, {tour_view(0, 5, 0), tour_view(5, 5, 3)}, 8},
-        {"below the window: the first row",
-         3,
-         0,
-         {{'d'}, enter},
-         {tour_view(0, 3, 0), tour_view(3, 3, 0)},
-         3},
-        {"below, near the end: the last rows",
-         3,
-         0,
-         {{'f'}, enter},
-         {tour_view(0, 3, 0), tour_view(7, 3, 2)},
-         9},
-        {"above the window: the first row",
-         3,
-         9,
-         {{'s'}, enter},
-         {tour_view(7, 3, 2), tour_view(0, 3, 0)},
-         0},
-        {"in the window: no scroll", 3, 0, {{'M'}, enter}, {tour_view(0, 3, 0), tour_view(0, 3, 1)}, 1},
-        {"first capital after lower-case words",
-         3,
-         0,
-         {{'i'}, enter},
-         {tour_view(0, 3, 0), tour_view(6, 3, 0)},
-         6},
-        {"no element answers", 5, 4, {{'x', 'l', '!'}, enter}, {tour_view(0, 5, 4), tour_view(0, 5, 4)}, 4},
-        {"characters 128 to 255 ignored",
-         5,
-         1,
-         {{130, 200, 255}, enter},
-         {tour_view(0, 5, 1), tour_view(0, 5, 1)},
-         1},
+        {"below the window: the first row", 3, 0, {{'d'}, enter},
+         {tour_view(0, 3, 0), tour_view(3, 3, 0)}, 3},
+        {"below, near the end: the last rows", 3, 0, {{'f'}, enter},
+         {tour_view(0, 3, 0), tour_view(7, 3, 2)}, 9},
+        {"above the window: the first row", 3, 9, {{'s'}, enter},
+         {tour_view(7, 3, 2), tour_view(0, 3, 0)}, 0},
+        {"in the window: no scroll", 3, 0, {{'M'}, enter},
+         {tour_view(0, 3, 0), tour_view(0, 3, 1)}, 1},
+        {"first capital after lower-case words", 3, 0, {{'i'}, enter},
+         {tour_view(0, 3, 0), tour_view(6, 3, 0)}, 6},
+        {"no element answers", 5, 4, {{'x', 'l', '!'}, enter},
+         {tour_view(0, 5, 4), tour_view(0, 5, 4)}, 4},
+        {"characters 128 to 255 ignored", 5, 1, {{130, 200, 255}, enter},
+         {tour_view(0, 5, 1), tour_view(0, 5, 1)}, 1},
     };
+    // clang-format on
     for (bool ext : {false, true}) {
         for (const KeyCase &c : cases) {
             Session s(c.groups, [&] { return view_at(10, 13, 23, c.rows); });
@@ -317,6 +282,7 @@ TEST_F(SelectList, RowsAndWidthFitTheScreen) {
         int16_t col, row, rows;
         int width, shown_rows;
     };
+    // clang-format off
     const Case cases[] = {
         {"row 20 with 5 rows gives 3", 10, 20, 5, 23, 3},
         {"row 19 with 5 rows gives 4", 10, 19, 5, 23, 4},
@@ -324,6 +290,7 @@ TEST_F(SelectList, RowsAndWidthFitTheScreen) {
         {"column 70 cuts the width to 8", 70, 0, 5, 8, 5},
         {"column 55 gives exactly 23", 55, 0, 5, 23, 5},
     };
+    // clang-format on
     paint_background();
     const auto before = screen_cells();
     for (bool ext : {false, true}) {
@@ -402,35 +369,26 @@ TEST_F(SelectList, RefusalsDrawNothingAndKeepTheSlots) {
         return a;
     };
     const char *const empties[] = {"", "", ""};
+    // clang-format off
     const Case cases[] = {
-        {"count 101", with([](Args &a) {
-             a.count = 101;
-             a.list = long_list.data();
-         }),
-         TVX_BAD_ARG},
+        {"count 101", with([](Args &a) { a.count = 101; a.list = long_list.data(); }), TVX_BAD_ARG},
         {"negative count", with([](Args &a) { a.count = -1; }), TVX_BAD_ARG},
         {"rows above count", with([](Args &a) { a.rows = 11; }), TVX_BAD_ARG},
         {"negative rows", with([](Args &a) { a.rows = -1; }), TVX_BAD_ARG},
         {"frame 3", with([](Args &a) { a.frame = 3; }), TVX_BAD_ARG},
         {"initial equal to count", with([](Args &a) { a.initial = 10; }), TVX_BAD_ARG},
         {"negative initial", with([](Args &a) { a.initial = -1; }), TVX_BAD_ARG},
-        {"count 0", with([](Args &a) {
-             a.count = 0;
-             a.rows = 0;
-         }),
-         TVX_BAD_ARG},
+        {"count 0", with([](Args &a) { a.count = 0; a.rows = 0; }), TVX_BAD_ARG},
         {"rows 0: refused by the definition", with([](Args &a) { a.rows = 0; }), TVX_BAD_ARG},
-        {"only empty elements: width 0", with([&](Args &a) {
-             a.list = empties;
-             a.count = 3;
-             a.rows = 3;
-         }),
+        {"only empty elements: width 0", with([&](Args &a) { a.list = empties; a.count = 3; a.rows = 3; }),
          TVX_BAD_ARG},
         {"effect 1: refused by the opening", with([](Args &a) { a.effect = 1; }), TVX_BAD_ARG},
-        {"column 79: the window would leave the screen", with([](Args &a) { a.col = 79; }), TVX_BAD_ARG},
+        {"column 79: the window would leave the screen", with([](Args &a) { a.col = 79; }),
+         TVX_BAD_ARG},
         {"row 23: not lowered, and too low", with([](Args &a) { a.row = 23; }), TVX_BAD_ARG},
         {"a bad place", with([](Args &a) { a.row = 90; }), TVX_BAD_ARG},
     };
+    // clang-format on
     paint_background();
     const auto before = screen_cells();
     tvx_headless_key('x');

@@ -113,22 +113,18 @@ TEST_F(Moving, RefusalsLeaveTheWindowWhereItWas) {
         int16_t a, b, mode;
         bool relative;
     };
+    // clang-format off
     const Refusal refusals[] = {
-        {DIR_DOWN, 4, MODE_INSTANT, true},    // bottom edge would be row 25
-        {DIR_LEFT, 5, MODE_GRADUAL, true},    // column 3 - 5
-        {DIR_RIGHT, 58, MODE_INSTANT, true},  // 3 + 58 + 22 > 80
-        {4, 1, MODE_INSTANT, true},           // no such direction
-        {DIR_DOWN, 1, 2, true},               // no such mode
-        {81, 0, ISTANT, false},
-        {0, 26, ISTANT, false},
-        {106, 0, ISTANT, false},
-        {-1, 0, ISTANT, false},
-        {59, 0, ISTANT, false},
-        {0, 4, ISTANT, false},
-        {0, 0, FADEUP, false},
-        {0, 0, 8, false},
-        {0, 0, -1, false},
+        {DIR_DOWN, 4, MODE_INSTANT, true},   // bottom edge would be row 25
+        {DIR_LEFT, 5, MODE_GRADUAL, true},   // column 3 - 5
+        {DIR_RIGHT, 58, MODE_INSTANT, true}, // 3 + 58 + 22 > 80
+        {4, 1, MODE_INSTANT, true},          // no such direction
+        {DIR_DOWN, 1, 2, true},              // no such mode
+        {81, 0, ISTANT, false},   {0, 26, ISTANT, false},  {106, 0, ISTANT, false},
+        {-1, 0, ISTANT, false},   {59, 0, ISTANT, false},  {0, 4, ISTANT, false},
+        {0, 0, FADEUP, false},    {0, 0, 8, false},        {0, 0, -1, false},
     };
+    // clang-format on
     for (const auto &r : refusals) {
         const int16_t got = r.relative ? Tvx_move_rel(r.a, r.b, r.mode) : Tvx_move(r.a, r.b, r.mode);
         EXPECT_EQ(got, TVX_BAD_ARG) << r.a << " " << r.b << " " << r.mode << " " << r.relative;

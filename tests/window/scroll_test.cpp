@@ -74,10 +74,12 @@ TEST_F(Viewing, PlacesAndCodes) {
         int16_t col, row;
         int vc, vr;
     };
+    // clang-format off
     const Case cases[] = {
-        {POS_CENTER, POS_CENTER, 5, 5}, {POS_END, POS_END, 10, 10}, {POS_BEGIN, POS_END, 0, 10}, {3, 7, 3, 7},
-        {10, POS_BEGIN, 10, 0},
+        {POS_CENTER, POS_CENTER, 5, 5}, {POS_END, POS_END, 10, 10}, {POS_BEGIN, POS_END, 0, 10},
+        {3, 7, 3, 7},                   {10, POS_BEGIN, 10, 0},
     };
+    // clang-format on
     for (const auto &c : cases) {
         ASSERT_EQ(Tvx_view(0, c.col, c.row), TVX_OK) << c.col << " " << c.row;
         expect_view(c.vc, c.vr);

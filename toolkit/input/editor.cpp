@@ -224,6 +224,7 @@ struct exit_rule {
     uint8_t sets;
 };
 
+// clang-format off
 constexpr exit_rule exit_rules[] = {
     {false, TVX_KEY_ENTER, TVX_KEY_ENTER, 0, in_every_set},
     {false, TVX_KEY_ESC, TVX_KEY_ESC, INPUT_ESC, in_move_sets},
@@ -236,6 +237,7 @@ constexpr exit_rule exit_rules[] = {
     {true, TVX_KEY_F1, TVX_KEY_F10, 1, in_function_sets},
     {true, TVX_KEY_SHIFT_F1, TVX_KEY_ALT_F10, 11, in_function_sets},  // the Shift, Ctrl, Alt rows
 };
+// clang-format on
 
 const exit_rule *find_exit(key k) {
     for (const exit_rule &r : exit_rules)
@@ -253,6 +255,7 @@ struct edit_rule {
 };
 
 // A key may have several rows, for different types; the first that fits acts.
+// clang-format off
 constexpr edit_rule edit_rules[] = {
     {false, TVX_KEY_BACKSPACE, text_and_numbers, rub_out},
     {false, TVX_KEY_BACKSPACE, TVX_GROUP_TEMPLATE | TVX_GROUP_CODE, go_left},
@@ -270,6 +273,7 @@ constexpr edit_rule edit_rules[] = {
     {true, TVX_KEY_CTRL_HOME, text_and_numbers, cut_to_start},
     {true, TVX_KEY_MOUSE, TVX_GROUP_ANY, go_to_mouse},
 };
+// clang-format on
 
 /*
 ** A key that does not end the field: an editing key acts where its type

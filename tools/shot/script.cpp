@@ -15,24 +15,16 @@ struct named_key {
     char32_t ch;  // a key that is a character (Space), else 0
 };
 
+// clang-format off
 constexpr named_key named_keys[] = {
-    {"enter", VTERM_KEY_ENTER, 0},
-    {"tab", VTERM_KEY_TAB, 0},
-    {"esc", VTERM_KEY_ESCAPE, 0},
-    {"escape", VTERM_KEY_ESCAPE, 0},
-    {"backspace", VTERM_KEY_BACKSPACE, 0},
-    {"space", VTERM_KEY_NONE, U' '},
-    {"up", VTERM_KEY_UP, 0},
-    {"down", VTERM_KEY_DOWN, 0},
-    {"left", VTERM_KEY_LEFT, 0},
-    {"right", VTERM_KEY_RIGHT, 0},
-    {"home", VTERM_KEY_HOME, 0},
-    {"end", VTERM_KEY_END, 0},
-    {"pgup", VTERM_KEY_PAGEUP, 0},
-    {"pgdn", VTERM_KEY_PAGEDOWN, 0},
-    {"ins", VTERM_KEY_INS, 0},
+    {"enter", VTERM_KEY_ENTER, 0},  {"tab", VTERM_KEY_TAB, 0},        {"esc", VTERM_KEY_ESCAPE, 0},
+    {"escape", VTERM_KEY_ESCAPE, 0}, {"backspace", VTERM_KEY_BACKSPACE, 0}, {"space", VTERM_KEY_NONE, U' '},
+    {"up", VTERM_KEY_UP, 0},        {"down", VTERM_KEY_DOWN, 0},      {"left", VTERM_KEY_LEFT, 0},
+    {"right", VTERM_KEY_RIGHT, 0},  {"home", VTERM_KEY_HOME, 0},      {"end", VTERM_KEY_END, 0},
+    {"pgup", VTERM_KEY_PAGEUP, 0},  {"pgdn", VTERM_KEY_PAGEDOWN, 0},  {"ins", VTERM_KEY_INS, 0},
     {"del", VTERM_KEY_DEL, 0},
 };
+// clang-format on
 
 struct modifier {
     std::string_view prefix;

@@ -12,34 +12,13 @@ namespace {
 
 // ==== the PC side ====================================================================
 
+// clang-format off
 enum class named : uint8_t {
-    up,
-    down,
-    left,
-    right,
-    home,
-    end,
-    pgup,
-    pgdn,
-    ins,
-    del,
-    f1,
-    f2,
-    f3,
-    f4,
-    f5,
-    f6,
-    f7,
-    f8,
-    f9,
-    f10,
-    f11,
-    f12,
-    tab,
-    enter,
-    backspace,
-    esc,
+    up, down, left, right, home, end, pgup, pgdn, ins, del,
+    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
+    tab, enter, backspace, esc,
 };
+// clang-format on
 
 // Modifier bits as the terminals number them: the parameter minus one.
 constexpr uint8_t mod_shift = 1, mod_alt = 2, mod_ctrl = 4, mod_meta = 8;
@@ -67,6 +46,7 @@ constexpr pc_row pad(named key, const char *name, uint8_t plain, uint8_t ctrl, u
     return {key, name, grey(plain), grey(plain), grey(ctrl), ext(alt)};
 }
 
+// clang-format off
 constexpr pc_row pc_rows[] = {
     pad(named::up, "Up", TVX_KEY_UP, TVX_KEY_CTRL_UP, TVX_KEY_ALT_UP),
     pad(named::down, "Down", TVX_KEY_DOWN, TVX_KEY_CTRL_DOWN, TVX_KEY_ALT_DOWN),
@@ -98,6 +78,7 @@ constexpr pc_row pc_rows[] = {
      one(TVX_KEY_CTRL_BACKSPACE), ext(TVX_KEY_ALT_BACKSPACE)},
     {named::esc, "Esc", one(TVX_KEY_ESC), one(TVX_KEY_ESC), one(TVX_KEY_ESC), ext(TVX_KEY_ALT_ESC)},
 };
+// clang-format on
 
 const pc_row &row_of(named key) { return pc_rows[static_cast<int>(key)]; }
 
@@ -111,17 +92,22 @@ struct ctrl_row {
     char ch;
     tvx_pc_key ctrl;
 };
+// clang-format off
 constexpr ctrl_row ctrl_rows[] = {
-    {'2', ext(TVX_KEY_CTRL_2)},    {'6', one(control_code('^'))}, {'-', one(control_code('_'))},
-    {'[', one(control_code('['))}, {']', one(control_code(']'))}, {'\\', one(control_code('\\'))},
+    {'2', ext(TVX_KEY_CTRL_2)},        {'6', one(control_code('^'))},
+    {'-', one(control_code('_'))},     {'[', one(control_code('['))},
+    {']', one(control_code(']'))},     {'\\', one(control_code('\\'))},
 };
+// clang-format on
 
 // The shifted characters of the US layout, for Alt with Shift.
+// clang-format off
 constexpr char shifted_pairs[][2] = {
-    {'!', '1'},  {'@', '2'}, {'#', '3'},  {'$', '4'}, {'%', '5'}, {'^', '6'}, {'&', '7'},
-    {'*', '8'},  {'(', '9'}, {')', '0'},  {'_', '-'}, {'+', '='}, {'{', '['}, {'}', ']'},
+    {'!', '1'}, {'@', '2'}, {'#', '3'}, {'$', '4'}, {'%', '5'}, {'^', '6'}, {'&', '7'},
+    {'*', '8'}, {'(', '9'}, {')', '0'}, {'_', '-'}, {'+', '='}, {'{', '['}, {'}', ']'},
     {'|', '\\'}, {':', ';'}, {'"', '\''}, {'~', '`'}, {'<', ','}, {'>', '.'}, {'?', '/'},
 };
+// clang-format on
 
 char unshifted(char c) {
     if (tvx_is_upper(c)) return static_cast<char>(c - 'A' + 'a');
@@ -191,78 +177,51 @@ struct seq_row {
     only when = only::any;
 };
 
+// clang-format off
 constexpr seq_row seq_rows[] = {
     // cursor keys, Home and End: CSI and SS3 (application cursor mode)
-    {intro::csi, 0, 'A', named::up},
-    {intro::csi, 0, 'B', named::down},
-    {intro::csi, 0, 'C', named::right},
-    {intro::csi, 0, 'D', named::left},
-    {intro::csi, 0, 'H', named::home},
-    {intro::csi, 0, 'F', named::end},
-    {intro::ss3, 0, 'A', named::up},
-    {intro::ss3, 0, 'B', named::down},
-    {intro::ss3, 0, 'C', named::right},
-    {intro::ss3, 0, 'D', named::left},
-    {intro::ss3, 0, 'H', named::home},
-    {intro::ss3, 0, 'F', named::end},
+    {intro::csi, 0, 'A', named::up},    {intro::csi, 0, 'B', named::down},
+    {intro::csi, 0, 'C', named::right}, {intro::csi, 0, 'D', named::left},
+    {intro::csi, 0, 'H', named::home},  {intro::csi, 0, 'F', named::end},
+    {intro::ss3, 0, 'A', named::up},    {intro::ss3, 0, 'B', named::down},
+    {intro::ss3, 0, 'C', named::right}, {intro::ss3, 0, 'D', named::left},
+    {intro::ss3, 0, 'H', named::home},  {intro::ss3, 0, 'F', named::end},
     // rxvt: Shift+cursor as CSI a-d, Ctrl+cursor as SS3 a-d
-    {intro::csi, 0, 'a', named::up, mod_shift},
-    {intro::csi, 0, 'b', named::down, mod_shift},
-    {intro::csi, 0, 'c', named::right, mod_shift},
-    {intro::csi, 0, 'd', named::left, mod_shift},
-    {intro::ss3, 0, 'a', named::up, mod_ctrl},
-    {intro::ss3, 0, 'b', named::down, mod_ctrl},
-    {intro::ss3, 0, 'c', named::right, mod_ctrl},
-    {intro::ss3, 0, 'd', named::left, mod_ctrl},
+    {intro::csi, 0, 'a', named::up, mod_shift},    {intro::csi, 0, 'b', named::down, mod_shift},
+    {intro::csi, 0, 'c', named::right, mod_shift}, {intro::csi, 0, 'd', named::left, mod_shift},
+    {intro::ss3, 0, 'a', named::up, mod_ctrl},     {intro::ss3, 0, 'b', named::down, mod_ctrl},
+    {intro::ss3, 0, 'c', named::right, mod_ctrl},  {intro::ss3, 0, 'd', named::left, mod_ctrl},
     // F1-F4 and Shift+Tab
-    {intro::ss3, 0, 'P', named::f1},
-    {intro::ss3, 0, 'Q', named::f2},
-    {intro::ss3, 0, 'R', named::f3},
-    {intro::ss3, 0, 'S', named::f4},
-    {intro::csi, 0, 'P', named::f1},
-    {intro::csi, 0, 'Q', named::f2},
-    {intro::csi, 0, 'R', named::f3},
-    {intro::csi, 0, 'S', named::f4},
+    {intro::ss3, 0, 'P', named::f1}, {intro::ss3, 0, 'Q', named::f2},
+    {intro::ss3, 0, 'R', named::f3}, {intro::ss3, 0, 'S', named::f4},
+    {intro::csi, 0, 'P', named::f1}, {intro::csi, 0, 'Q', named::f2},
+    {intro::csi, 0, 'R', named::f3}, {intro::csi, 0, 'S', named::f4},
     {intro::csi, 0, 'Z', named::tab, mod_shift},
     // the Linux console's F1-F5
-    {intro::linux_fkey, 0, 'A', named::f1},
-    {intro::linux_fkey, 0, 'B', named::f2},
-    {intro::linux_fkey, 0, 'C', named::f3},
-    {intro::linux_fkey, 0, 'D', named::f4},
+    {intro::linux_fkey, 0, 'A', named::f1}, {intro::linux_fkey, 0, 'B', named::f2},
+    {intro::linux_fkey, 0, 'C', named::f3}, {intro::linux_fkey, 0, 'D', named::f4},
     {intro::linux_fkey, 0, 'E', named::f5},
     // the editing pad and the function keys: CSI number ~
-    {intro::csi, 1, '~', named::home},
-    {intro::csi, 2, '~', named::ins},
-    {intro::csi, 3, '~', named::del},
-    {intro::csi, 4, '~', named::end},
-    {intro::csi, 5, '~', named::pgup},
-    {intro::csi, 6, '~', named::pgdn},
-    {intro::csi, 7, '~', named::home},
-    {intro::csi, 8, '~', named::end},
-    {intro::csi, 11, '~', named::f1},
-    {intro::csi, 12, '~', named::f2},
-    {intro::csi, 13, '~', named::f3},
-    {intro::csi, 14, '~', named::f4},
-    {intro::csi, 15, '~', named::f5},
-    {intro::csi, 17, '~', named::f6},
-    {intro::csi, 18, '~', named::f7},
-    {intro::csi, 19, '~', named::f8},
-    {intro::csi, 20, '~', named::f9},
-    {intro::csi, 21, '~', named::f10},
+    {intro::csi, 1, '~', named::home}, {intro::csi, 2, '~', named::ins},
+    {intro::csi, 3, '~', named::del},  {intro::csi, 4, '~', named::end},
+    {intro::csi, 5, '~', named::pgup}, {intro::csi, 6, '~', named::pgdn},
+    {intro::csi, 7, '~', named::home}, {intro::csi, 8, '~', named::end},
+    {intro::csi, 11, '~', named::f1},  {intro::csi, 12, '~', named::f2},
+    {intro::csi, 13, '~', named::f3},  {intro::csi, 14, '~', named::f4},
+    {intro::csi, 15, '~', named::f5},  {intro::csi, 17, '~', named::f6},
+    {intro::csi, 18, '~', named::f7},  {intro::csi, 19, '~', named::f8},
+    {intro::csi, 20, '~', named::f9},  {intro::csi, 21, '~', named::f10},
     {intro::csi, 23, '~', named::f11, 0, only::not_linux},
     {intro::csi, 24, '~', named::f12, 0, only::not_linux},
     // Shift+F1-F10 as the Linux console (and the vt220 F13-F20) send them
     {intro::csi, 23, '~', named::f1, mod_shift, only::linux_console},
     {intro::csi, 24, '~', named::f2, mod_shift, only::linux_console},
-    {intro::csi, 25, '~', named::f3, mod_shift},
-    {intro::csi, 26, '~', named::f4, mod_shift},
-    {intro::csi, 28, '~', named::f5, mod_shift},
-    {intro::csi, 29, '~', named::f6, mod_shift},
-    {intro::csi, 31, '~', named::f7, mod_shift},
-    {intro::csi, 32, '~', named::f8, mod_shift},
-    {intro::csi, 33, '~', named::f9, mod_shift},
-    {intro::csi, 34, '~', named::f10, mod_shift},
+    {intro::csi, 25, '~', named::f3, mod_shift}, {intro::csi, 26, '~', named::f4, mod_shift},
+    {intro::csi, 28, '~', named::f5, mod_shift}, {intro::csi, 29, '~', named::f6, mod_shift},
+    {intro::csi, 31, '~', named::f7, mod_shift}, {intro::csi, 32, '~', named::f8, mod_shift},
+    {intro::csi, 33, '~', named::f9, mod_shift}, {intro::csi, 34, '~', named::f10, mod_shift},
 };
+// clang-format on
 
 // rxvt ends a ~ sequence with $ for Shift, ^ for Ctrl and @ for both.
 struct suffix_row {
@@ -413,11 +372,13 @@ struct mouse_button_row {
     int16_t bit;
     bool can_release;  // the wheel has no release
 };
+// clang-format off
 constexpr mouse_button_row mouse_buttons[] = {
     {0, TVX_MOUSE_LEFT, true},       {1, TVX_MOUSE_MIDDLE, true},
     {2, TVX_MOUSE_RIGHT, true},      {3, 0, false},  // a move with no button held
     {64, TVX_MOUSE_WHEEL_UP, false}, {65, TVX_MOUSE_WHEEL_DOWN, false},
 };
+// clang-format on
 struct mouse_mod_row {
     unsigned code;
     int16_t bit;
