@@ -73,7 +73,7 @@ static void check_field(void) {
     expect(strcmp(result, "OK") == 0, "field value upper-cased");
 }
 
-/* The menu's function-key results by name, F7 beside TVX_BUSY's value. */
+/* The menu's function-key results by name. */
 static void check_menu(void) {
     static const char *const table[] = {"File", "Open"};
     expect(Tvx_menu_init(1) == TVX_OK, "Tvx_menu_init");

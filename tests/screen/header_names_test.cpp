@@ -43,13 +43,14 @@ SAME(MENU_CORNER_MARK, 0x08)
 // clang-format on
 #undef SAME
 
-                                                                        static_assert(
-                                                                            std::is_same_v<WINDOW_DESC,
-                                                                                           TVX_WINDOW_DESC>);
+static_assert(std::is_same_v<WINDOW_DESC, TVX_WINDOW_DESC>);
 static_assert(std::is_same_v<MENU_DESC, TVX_MENU_DESC>);
 
-// The menu's function-key results that share their values with result codes.
-static_assert(TVX_MENU_F1 == TVX_BAD_ARG && TVX_MENU_F2 == TVX_NOT_DEFINED && TVX_MENU_F7 == TVX_BUSY);
+// The menu's function-key results that share their values with result codes,
+// and TVX_BUSY below every menu result and apart from the field results.
+static_assert(TVX_MENU_F1 == TVX_BAD_ARG && TVX_MENU_F2 == TVX_NOT_DEFINED);
+static_assert(TVX_BUSY < TVX_MENU_ALT_F10 && TVX_BUSY != TVX_MENU_F7);
+static_assert(TVX_BUSY < TVX_INPUT_CTRL_PGDN);
 
 // attrib and TVX_ATTRIB agree on every argument, and reach each attribute once.
 constexpr bool attrib_is_its_twin() {
