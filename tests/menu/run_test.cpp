@@ -71,6 +71,34 @@ TEST_F(MenuRun, ChoicesAndResults) {
     }
 }
 
+// Each function key at the bar, in mode 2, gives the result of its name.
+TEST_F(MenuRun, FunctionKeyResultsByName) {
+    struct named {
+        const char *name;
+        int scan, result;
+    };
+#define FKEY(NAME) \
+    { #NAME, TVX_KEY_##NAME, TVX_MENU_##NAME }
+    // clang-format off
+    const named keys[] = {
+        FKEY(F1), FKEY(F2), FKEY(F3), FKEY(F4), FKEY(F5),
+        FKEY(F6), FKEY(F7), FKEY(F8), FKEY(F9), FKEY(F10),
+        FKEY(SHIFT_F1), FKEY(SHIFT_F2), FKEY(SHIFT_F3), FKEY(SHIFT_F4), FKEY(SHIFT_F5),
+        FKEY(SHIFT_F6), FKEY(SHIFT_F7), FKEY(SHIFT_F8), FKEY(SHIFT_F9), FKEY(SHIFT_F10),
+        FKEY(CTRL_F1), FKEY(CTRL_F2), FKEY(CTRL_F3), FKEY(CTRL_F4), FKEY(CTRL_F5),
+        FKEY(CTRL_F6), FKEY(CTRL_F7), FKEY(CTRL_F8), FKEY(CTRL_F9), FKEY(CTRL_F10),
+        FKEY(ALT_F1), FKEY(ALT_F2), FKEY(ALT_F3), FKEY(ALT_F4), FKEY(ALT_F5),
+        FKEY(ALT_F6), FKEY(ALT_F7), FKEY(ALT_F8), FKEY(ALT_F9), FKEY(ALT_F10),
+    };
+    // clang-format on
+#undef FKEY
+    for (const named &k : keys) {
+        press({TVX_KEY_PREFIX, k.scan});
+        EXPECT_EQ(Tvx_menu_run(0, 2), k.result) << k.name;
+        EXPECT_EQ(Tvx_menu_run(k.scan, 2), k.result) << k.name << " as the initial key";
+    }
+}
+
 TEST_F(MenuRun, InitialKeyActsAsIfTyped) {
     press({k_return});
     EXPECT_EQ(Tvx_menu_run(47, 1), 1280) << "as ALT+V";

@@ -35,7 +35,7 @@ TEST_F(ErrorText, EveryResultCodeHasATextOfItsOwn) {
 }
 
 TEST_F(ErrorText, AnUnknownCodeHasTheUnknownText) {
-    for (const int16_t code : {1, -8, -9, -17, 357, 360, INT16_MAX, INT16_MIN})
+    for (const int16_t code : {1, -7, -8, -9, -17, -49, -51, 357, 360, INT16_MAX, INT16_MIN})
         EXPECT_STREQ(Tvx_error_text(code), unknown) << code;
 }
 

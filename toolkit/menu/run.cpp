@@ -14,8 +14,8 @@ struct function_key_rule {
     int first, last, first_result, least_mode;
 };
 constexpr function_key_rule function_keys[] = {
-    {TVX_KEY_F1, TVX_KEY_F10, -1, 1},             // -1..-10
-    {TVX_KEY_SHIFT_F1, TVX_KEY_ALT_F10, -11, 2},  // the Shift, Ctrl, Alt rows: -11..-40
+    {TVX_KEY_F1, TVX_KEY_F10, TVX_MENU_F1, 1},
+    {TVX_KEY_SHIFT_F1, TVX_KEY_ALT_F10, TVX_MENU_SHIFT_F1, 2},  // the Shift, Ctrl and Alt rows
 };
 constexpr int16_t highest_mode = 2;
 
