@@ -324,9 +324,10 @@ TEST_F(MenuRun, ASmallTerminalShowsTheMenuWhileItRuns) {
                std::to_string(a.height);
     };
     std::vector<std::string> held;
-    for (const tvx_held_focus &h : ShortTerminal::held) held.push_back(as_text(h.area) + " " + as_text(h.mark));
-    EXPECT_EQ(held, (std::vector<std::string>{"0,0 80x2 0,0 0x0", "0,0 80x10 11,2 11x1", "0,0 80x10 11,3 11x1",
-                                              "0,0 80x6 19,2 8x1"}));
+    for (const tvx_held_focus &h : ShortTerminal::held)
+        held.push_back(as_text(h.area) + " " + as_text(h.mark));
+    EXPECT_EQ(held, (std::vector<std::string>{"0,0 80x2 0,0 0x0", "0,0 80x10 11,2 11x1",
+                                              "0,0 80x10 11,3 11x1", "0,0 80x6 19,2 8x1"}));
     ShortTerminal::look();
     EXPECT_EQ(ShortTerminal::view.row0, 1) << "the menu ended: the window again";
     EXPECT_EQ(tvx_held().area.width, 0);

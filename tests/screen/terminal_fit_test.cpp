@@ -149,9 +149,9 @@ TEST(TerminalView, AHeldAreaTooLargeShowsItsStartAndItsMark) {
     // clang-format on
     for (const held_case &c : cases) {
         SCOPED_TRACE(c.name);
-        const tvx_view v = tvx_choose_view(c.cols, c.rows, c.before,
-                                           {{0, 0, 80, 24, 1}, cursor_at(79, 23), {40, 23, 30, 1}, true, c.held},
-                                           false);
+        const tvx_view v =
+            tvx_choose_view(c.cols, c.rows, c.before,
+                            {{0, 0, 80, 24, 1}, cursor_at(79, 23), {40, 23, 30, 1}, true, c.held}, false);
         EXPECT_EQ(v.col0, c.col0);
         EXPECT_EQ(v.row0, c.row0);
     }

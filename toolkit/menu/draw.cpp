@@ -342,7 +342,8 @@ tvx_screen_area spanning(const tvx_screen_area &a, const tvx_screen_area &b) {
 // open title's block on the bar while nothing is highlighted.
 tvx_screen_area choosing_mark(const MENU_DESC &m) {
     const int left = menus.geo.left;
-    if (menus.geo.high_row >= 0) return on_screen({left, menus.geo.top + menus.geo.high_row, menus.geo.widest + 2, 1});
+    if (menus.geo.high_row >= 0)
+        return on_screen({left, menus.geo.top + menus.geo.high_row, menus.geo.widest + 2, 1});
     const int title_width = std::min(menu_length(menu_title(m, m.open_submenu)) + 2, bar_end(m) - left);
     return on_screen({left, menu_bar_origin(m), title_width, 1});
 }

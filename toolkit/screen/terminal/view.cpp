@@ -35,7 +35,8 @@ int take_in(int first, int shown, run r) {
 int follow(int first, int shown, int total, run focus, run written, int at) {
     const bool later = written.length > 0 || at >= 0;
     const bool inside = first >= focus.from && first + shown <= focus.from + focus.length;
-    if (focus.length > 0 && (focus.length <= shown || (!later && !inside))) first = take_in(first, shown, focus);
+    if (focus.length > 0 && (focus.length <= shown || (!later && !inside)))
+        first = take_in(first, shown, focus);
     if (written.length > 0) first = take_in(first, shown, written);
     if (at >= 0) first = take_in(first, shown, {at, 1});
     return std::clamp(first, 0, total - shown);
