@@ -50,6 +50,19 @@ int follow_held(int first, int shown, int total, run area, run mark) {
     return std::clamp(first, 0, total - shown);
 }
 
+// The part v's first column and row while a focus is held, moved from where
+// `from` begins: its area and its mark as far as they lie above the message
+// line (row above_message), which shows anyway; upper rows show above it.
+void place_on_held(tvx_view &v, const tvx_view &from, const tvx_held_focus &held, int upper,
+                   int above_message) {
+    const auto across = [](const tvx_screen_area &a) { return run{a.col, a.width}; };
+    const auto down = [&](const tvx_screen_area &a) {
+        return run{a.row, std::max(std::min(a.row + a.height, above_message) - a.row, 0)};
+    };
+    v.col0 = follow_held(from.col0, v.cols, tvx_screen_cols, across(held.area), across(held.mark));
+    v.row0 = follow_held(from.row0, upper, above_message, down(held.area), down(held.mark));
+}
+
 // The run [from, from + length) of the focus along one axis, cut at `end`
 // (the message line for rows): the whole window when it fits in `shown`,
 // else its text without the frame when that fits, else the whole again
@@ -160,14 +173,7 @@ tvx_view tvx_choose_view(int term_cols, int term_rows, const tvx_view &before,
     const int upper = upper_rows(v);
     const int above_message = v.message_below ? tvx_message_row : tvx_screen_rows;
     if (held.area.width > 0) {
-        const auto across_of = [](const tvx_screen_area &a) { return run{a.col, a.width}; };
-        const auto down_of = [&](const tvx_screen_area &a) {
-            return run{a.row, std::max(std::min(a.row + a.height, above_message) - a.row, 0)};
-        };
-        v.col0 = follow_held(continues ? before.col0 : 0, v.cols, tvx_screen_cols, across_of(held.area),
-                             across_of(held.mark));
-        v.row0 = follow_held(continues ? before.row0 : 0, upper, above_message, down_of(held.area),
-                             down_of(held.mark));
+        place_on_held(v, continues ? before : tvx_view{}, held, upper, above_message);
         return v;
     }
     // The focus as far as it lies above the message line, which shows anyway.
