@@ -5,6 +5,8 @@
 //                              installed before Tvx_init (it says so, exits 3)
 //   tvx_e2e_app picture option ITEMS  the same, with Tvx_option(ITEMS) after drawing
 //   tvx_e2e_app echo LOG N     logs the first N codes Tvx_getch returns to LOG
+//   tvx_e2e_app menu           a menu bar on row 0 over a window on rows 1 to 23;
+//                              ALT + a title's letter runs the menu, q quits
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -107,6 +109,29 @@ int echo(const char *path, long count) {
     return 0;
 }
 
+constexpr const char *menu_table[] = {"File", "Open", "Save", "Quit", "Edit", "Copy", "Paste", ""};
+
+int menu() {
+    if (Tvx_init(1, 1, 2000) != TVX_OK || Tvx_menu_init(1) != TVX_OK ||
+        Tvx_menu_define(0, 80, 2, 3, 3, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x13, menu_table, MENU_PLAIN, 0, 0,
+                        0) != TVX_OK ||
+        Tvx_menu_show(0) != TVX_OK)
+        return 1;
+    Tvx_define(0, 60, 21, FRAME_SINGLE, 0x1F, 0x1E, 0x1C, 60, 21, "Under the bar");
+    Tvx_write(0, 1, 20, "the window's last row", 0x1E);
+    if (Tvx_open(0, ISTANT, 5, 1) != TVX_OK) return 1;
+    Tvx_cursor_pos(28, 22);
+    for (;;) {
+        const int c = Tvx_getch();
+        if (c == 'q') return 0;
+        if (!TVX_KEY_IS_PREFIX(c)) continue;
+        char text[32];
+        std::snprintf(text, sizeof text, "the menu gave %d",
+                      Tvx_menu_run(static_cast<int16_t>(Tvx_getch()), 1));
+        Tvx_message(text, 0x70);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -117,6 +142,7 @@ int main(int argc, char **argv) {
         return picture(options ? argv[3] : nullptr);
     }
     if (argc >= 4 && std::strcmp(argv[1], "echo") == 0) return echo(argv[2], std::atol(argv[3]));
-    std::fputs("usage: tvx_e2e_app picture | echo LOG COUNT\n", stderr);
+    if (argc >= 2 && std::strcmp(argv[1], "menu") == 0) return menu();
+    std::fputs("usage: tvx_e2e_app picture | echo LOG COUNT | menu\n", stderr);
     return 2;
 }

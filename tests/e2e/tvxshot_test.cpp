@@ -185,4 +185,39 @@ TEST_F(Shot, BadScriptsMissingProgramsAndEarlyEndsFailWithAMessage) {
     }
 }
 
+// A program that never waits for a key (sleep reads none): the script goes
+// on past the time limit with a warning, the pictures are written all the
+// same, and the exit status is 1, as --help says.
+TEST_F(Shot, AProgramThatNeverWaitsForAKeyEndsTheRunWithStatusOne) {
+    const std::string picture = path("never.ans"), shot = path("shot.ans");
+    struct Late {
+        std::string args;
+        const char *says;
+        std::string written;
+    };
+    const Late runs[] = {
+        {"--keys x", "did not wait for a key within 300 ms before a key of the script", ""},
+        {"--keys 'shot:" + shot + "'", "did not wait for a key within 300 ms before the shot ", shot},
+        {"--out '" + picture + "'",
+         "did not wait for a key within 300 ms at the end of the script, nor ended", picture},
+    };
+    for (const Late &l : runs) {
+        SCOPED_TRACE(l.args);
+        const outcome r = tvxshot("--timeout 300 " + l.args + " sleep 30");
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(l.says), std::string::npos) << r.err;
+        if (!l.written.empty()) {
+            EXPECT_TRUE(fs::exists(l.written));
+        }
+    }
+    const std::string usage_file = path("usage");
+    ASSERT_EQ(tvxshot("--help >'" + usage_file + "'").status, 0);
+    const std::string usage = file_text(usage_file);
+    const std::size_t status = usage.find("Exit status:");
+    ASSERT_NE(status, std::string::npos) << usage;
+    const std::string one = usage.substr(status, usage.find("; 2 ", status) - status);
+    EXPECT_NE(one.find("; 1 "), std::string::npos) << one;
+    EXPECT_NE(one.find("did not wait for a key"), std::string::npos) << "--help says 1 as well: " << one;
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/terminal/terminal.h"
 #include "tour_menu.h"
 
 namespace {
@@ -304,6 +305,60 @@ TEST_F(Started, FullestBarPutsEveryCellBack) {
         ASSERT_EQ(Tvx_menu_hide(), TVX_OK);
         EXPECT_EQ(screen_cells(), before) << c.style;
     }
+}
+
+// A terminal one row short of the screen, looked at each time the dialogue
+// waits for a key: the part it would show, and the next keys to type.
+struct ShortTerminal {
+    static inline tvx_view view{};
+    static inline std::vector<int> rows_shown;
+    static inline std::vector<tvx_held_focus> held;
+    static inline std::vector<std::vector<int>> then;
+    static void look() { view = tvx_choose_view(80, 24, view, tvx_follows_now(), false); }
+    static void on_starve() {
+        look();
+        rows_shown.push_back(view.row0);
+        held.push_back(tvx_held());
+        if (rows_shown.size() > then.size()) return;
+        for (const int code : then[rows_shown.size() - 1]) tvx_headless_key(code);
+    }
+};
+
+// A window on rows 1 to 23 takes the part a row down, off the bar; while the
+// menu runs, with its bar alone or a submenu open, the part holds the menu
+// (the cursor left in the window below notwithstanding), and once the menu
+// ends the window again.
+TEST_F(MenuRun, ASmallTerminalShowsTheMenuWhileItRuns) {
+    ASSERT_EQ(Tvx_define(0, 60, 21, FRAME_SINGLE, 0x1F, 0x1E, 0x1C, 60, 21, "Under"), TVX_OK);
+    ASSERT_EQ(Tvx_open(0, ISTANT, 5, 1), TVX_OK);
+    ASSERT_EQ(Tvx_write(0, 1, 20, "the last row", 0x1E), TVX_OK);
+    ASSERT_EQ(Tvx_cursor_pos(20, 22), TVX_OK);
+    ASSERT_EQ(Tvx_cursor_on(), TVX_OK);
+    ShortTerminal::view = {};
+    ShortTerminal::rows_shown.clear();
+    ShortTerminal::held.clear();
+    ShortTerminal::look();
+    ASSERT_EQ(ShortTerminal::view.row0, 1) << "the window alone";
+    ShortTerminal::then = {{0, scan_w}, {224, 80}, {224, 77}, {k_esc}};
+    tvx_headless_on_starve(&ShortTerminal::on_starve);
+    EXPECT_EQ(Tvx_menu_run(0, 1), 0);
+    tvx_headless_on_starve(nullptr);
+    EXPECT_EQ(ShortTerminal::rows_shown, (std::vector<int>{0, 0, 0, 0}))
+        << "at the bar, in Window, moved Down, in Input";
+    // What the menu held: the bar, then with the open submenu's window (its
+    // frame's top on the bar's line), the highlighted item the mark.
+    const auto as_text = [](const tvx_screen_area &a) {
+        return std::to_string(a.col) + "," + std::to_string(a.row) + " " + std::to_string(a.width) + "x" +
+               std::to_string(a.height);
+    };
+    std::vector<std::string> held;
+    for (const tvx_held_focus &h : ShortTerminal::held)
+        held.push_back(as_text(h.area) + " " + as_text(h.mark));
+    EXPECT_EQ(held, (std::vector<std::string>{"0,0 80x2 0,0 0x0", "0,0 80x10 11,2 11x1",
+                                              "0,0 80x10 11,3 11x1", "0,0 80x6 19,2 8x1"}));
+    ShortTerminal::look();
+    EXPECT_EQ(ShortTerminal::view.row0, 1) << "the menu ended: the window again";
+    EXPECT_EQ(tvx_held().area.width, 0);
 }
 
 }  // namespace

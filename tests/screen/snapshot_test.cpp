@@ -1,14 +1,19 @@
 // Snapshots of the headless screen: the text form, the comparison with a
 // stored file and its report, the missing file, the update switch, and the
 // arguments refused.
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "file_text.h"
 #include "headless_fixture.h"
@@ -222,6 +227,171 @@ TEST_F(Snapshot, UnwritablePlacesAreInputOutputErrors) {
     // A folder where the file should be cannot be read as one.
     fs::create_directories(file);
     EXPECT_NE(check(), TVX_SNAPSHOT_SAME);
+}
+
+// What a call answered in a child process whose files may grow no larger
+// than limit bytes (a disk that fills up half-way through a write), and its
+// report.
+struct Limited {
+    int result;
+    std::string report;
+};
+
+Limited with_file_size_limit(rlim_t limit, const std::function<int()> &call) {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return {-100, "no pipe"};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipe_ends[0]);
+        std::signal(SIGXFSZ, SIG_IGN);  // the write past the limit fails instead of ending the child
+        const rlimit cap{limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &cap) != 0) _exit(100);
+        const int result = call();
+        const std::string report = tvx_headless_snapshot_report();
+        if (write(pipe_ends[1], report.data(), report.size()) != static_cast<ssize_t>(report.size()))
+            _exit(101);
+        _exit(result + 10);
+    }
+    close(pipe_ends[1]);
+    std::string report;
+    char buf[4096];
+    for (ssize_t n; (n = read(pipe_ends[0], buf, sizeof buf)) > 0;)
+        report.append(buf, static_cast<std::size_t>(n));
+    close(pipe_ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) - 10 : -100, report};
+}
+
+std::vector<std::string> names_in(const fs::path &dir) {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A write cut short leaves the stored file as it was, and nothing beside it:
+// the calls that write it, the one that writes PATH.new next to it.
+TEST_F(Snapshot, AWriteCutShortLeavesTheStoredFileAsItWas) {
+    struct Cut {
+        const char *what;
+        std::function<int()> call;
+        const fs::path *written;
+    };
+    const std::string path = file.string();
+    const Cut cuts[] = {
+        {"snapshot write", [&] { return tvx_headless_snapshot_write(path.c_str()); }, &file},
+        {"check with the update switch",
+         [&] {
+             setenv(TVX_SNAPSHOT_UPDATE_VARIABLE, "1", 1);
+             return check();
+         },
+         &file},
+        {"export", [&] { return tvx_headless_export(path.c_str(), TVX_PICTURE_SVG); }, &file},
+        {"check that writes PATH.new", [&] { return check(); }, &fresh},
+    };
+    ASSERT_EQ(tvx_headless_snapshot_write(file.c_str()), TVX_SNAPSHOT_SAME);
+    const std::string stored = file_text(file);
+    ASSERT_GT(stored.size(), 2048u);
+    Tvx_write(0, 2, 3, "changed", 0x1E);
+    for (const Cut &c : cuts) {
+        SCOPED_TRACE(c.what);
+        const Limited r = with_file_size_limit(2048, c.call);
+        EXPECT_EQ(r.result, TVX_SNAPSHOT_IO_ERROR);
+        EXPECT_NE(r.report.find("cannot write " + c.written->string() + ": File too large\n"),
+                  std::string::npos)
+            << r.report;
+        EXPECT_EQ(file_text(file), stored);
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{"screen.txt"}) << "nothing left beside it";
+    }
+    ASSERT_EQ(tvx_headless_snapshot_write(file.c_str()), TVX_SNAPSHOT_SAME) << "without the limit";
+    EXPECT_EQ(file_text(file), tvx_headless_snapshot());
+}
+
+// A rewritten snapshot keeps the permissions of the file it replaces.
+TEST_F(Snapshot, ARewrittenFileKeepsItsPermissions) {
+    ASSERT_EQ(tvx_headless_snapshot_write(file.c_str()), TVX_SNAPSHOT_SAME);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    Tvx_write(0, 2, 3, "changed", 0x1E);
+    ASSERT_EQ(tvx_headless_snapshot_write(file.c_str()), TVX_SNAPSHOT_SAME);
+    EXPECT_EQ(fs::status(file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(file_text(file), tvx_headless_snapshot());
+}
+
+// A snapshot named through a symbolic link is written to the file the link
+// names; the link stays.
+TEST_F(Snapshot, ALinkNamedIsFollowedToItsFile) {
+    const fs::path real = dir / "real.txt", link = dir / "link.txt";
+    put(real, "old");
+    fs::create_symlink(real, link);
+    ASSERT_EQ(tvx_headless_snapshot_write(link.c_str()), TVX_SNAPSHOT_SAME);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(file_text(real), tvx_headless_snapshot());
+}
+
+// PATH.new, a name the toolkit makes up, is replaced or removed only when it
+// is a regular file: a link planted there (aimed at another file, or at none)
+// is not followed, a folder of that name is not removed.
+TEST_F(Snapshot, OnlyARegularFileAtPathNewIsReplacedOrRemoved) {
+    const fs::path victim = dir / "victim.txt", planted = dir / "planted.txt";
+    struct Squatter {
+        const char *what;
+        std::function<void()> make;
+        std::function<bool()> still_there;
+    };
+    const Squatter squatters[] = {
+        {"a link to another file", [&] { fs::create_symlink(victim, fresh); },
+         [&] { return fs::is_symlink(fresh) && fs::read_symlink(fresh) == victim; }},
+        {"a link to nothing", [&] { fs::create_symlink(planted, fresh); },
+         [&] { return fs::is_symlink(fresh) && !fs::exists(planted); }},
+        {"an empty folder", [&] { fs::create_directory(fresh); },
+         [&] { return fs::is_directory(fresh) && fs::is_empty(fresh); }},
+    };
+    ASSERT_EQ(tvx_headless_snapshot_write(file.c_str()), TVX_SNAPSHOT_SAME);
+    const unsigned short was = tvx_headless_cell(0, 0);
+    for (const Squatter &q : squatters) {
+        SCOPED_TRACE(q.what);
+        put(victim, "precious");
+        q.make();
+        tvx_headless_set_cell(0, 0, 0x4F41);
+        EXPECT_EQ(check(), TVX_SNAPSHOT_IO_ERROR);
+        EXPECT_NE(report().find("1 cell differs"), std::string::npos) << report();
+        EXPECT_NE(report().find("cannot write " + fresh.string() + ": "), std::string::npos) << report();
+        EXPECT_TRUE(q.still_there());
+        tvx_headless_set_cell(0, 0, was);
+        EXPECT_EQ(check(), TVX_SNAPSHOT_SAME);
+        EXPECT_TRUE(q.still_there()) << "a match removes only a regular file";
+        EXPECT_EQ(file_text(victim), "precious");
+        fs::remove(fresh);
+    }
+}
+
+// A stored file larger than any snapshot is not read: a device that never
+// ends, a file just over 1 MiB. Up to 1 MiB it is read and found to be no
+// snapshot.
+TEST_F(Snapshot, AStoredFileOverOneMebibyteIsNotRead) {
+    EXPECT_EQ(tvx_headless_snapshot_check("/dev/zero"), TVX_SNAPSHOT_IO_ERROR);
+    EXPECT_EQ(report(), "cannot read /dev/zero: larger than 1 MiB: not a snapshot, not read\n");
+    struct Size {
+        std::uintmax_t bytes;
+        int result;
+        const char *reported;
+    };
+    const Size sizes[] = {
+        {(1u << 20) + 1, TVX_SNAPSHOT_IO_ERROR, "larger than 1 MiB"},
+        {100u << 20, TVX_SNAPSHOT_IO_ERROR, "larger than 1 MiB"},
+        {1u << 20, TVX_SNAPSHOT_DIFFERENT, "not a snapshot (line 1 is wrong)"},
+    };
+    for (const Size &z : sizes) {
+        SCOPED_TRACE(z.bytes);
+        fs::remove(fresh);
+        put(file, "");
+        fs::resize_file(file, z.bytes);  // a sparse file of zeros
+        EXPECT_EQ(check(), z.result);
+        EXPECT_NE(report().find(z.reported), std::string::npos) << report();
+        EXPECT_EQ(fs::file_size(file), z.bytes) << "the stored file is left alone";
+    }
 }
 
 }  // namespace

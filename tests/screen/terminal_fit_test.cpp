@@ -96,6 +96,67 @@ TEST(TerminalView, MovesOnlyAsFarAsNeeded) {
     EXPECT_EQ(v.row0, 3) << "no window: from the top, only as far down as the cursor";
 }
 
+// A dialogue drawn over the windows holds the focus: the part shows it, not
+// the window under it, the cursor in that window or the text written there;
+// released, the part goes back to what it showed.
+TEST(TerminalView, AHeldFocusIsFollowedAloneUntilReleased) {
+    const tvx_focus_area window{0, 1, 80, 23, 1};  // rows 1 to 23
+    const tvx_screen_area prompt{2, 22, 30, 1};
+    const tvx_view_follows under{window, cursor_at(31, 22), prompt, true};
+    tvx_view v = tvx_choose_view(80, 24, tvx_view{}, under, false);
+    ASSERT_EQ(v.row0, 1) << "the window alone takes the part a row down";
+    const tvx_screen_area bar{0, 0, 80, 2}, bar_and_submenu{0, 0, 80, 10}, item{11, 4, 11, 1};
+    tvx_view_follows held = under;
+    held.held = {bar, {}};
+    v = tvx_choose_view(80, 24, v, held, false);
+    EXPECT_EQ(v.row0, 0) << "the bar";
+    held.held = {bar_and_submenu, item};
+    v = tvx_choose_view(80, 24, v, held, false);
+    EXPECT_EQ(v.row0, 0) << "the bar and the submenu";
+    EXPECT_TRUE(v.message_apart) << "the message line still shows the message";
+    v = tvx_choose_view(80, 24, v, under, false);
+    EXPECT_EQ(v.row0, 1) << "released: the window again";
+    EXPECT_EQ(tvx_choose_view(80, 25, tvx_view{}, held, false).shown, tvx_view::kind::whole)
+        << "a terminal that holds the screen shows all of it";
+}
+
+// A held area larger than the part: its start, then its mark, the mark
+// winning; an area that fits stays where the part was.
+TEST(TerminalView, AHeldAreaTooLargeShowsItsStartAndItsMark) {
+    struct held_case {
+        const char *name;
+        int cols, rows;
+        tvx_view before;
+        tvx_held_focus held;
+        int col0, row0;
+    };
+    tvx_view moved;
+    moved.shown = tvx_view::kind::part;
+    moved.cols = 70;
+    moved.rows = 20;
+    moved.message_below = true;
+    moved.col0 = 8;
+    moved.row0 = 3;
+    // clang-format off
+    const held_case cases[] = {
+        {"the mark within the start", 40, 12, {}, {{0, 0, 80, 16}, {60, 3, 14, 1}}, 34, 0},
+        {"the mark below the start", 40, 12, {}, {{0, 0, 80, 16}, {60, 14, 14, 1}}, 34, 4},
+        {"no mark: the start", 40, 12, {}, {{0, 0, 80, 16}, {}}, 0, 0},
+        {"the mark on the message line moves no rows", 40, 12, {}, {{0, 0, 80, 25}, {5, 24, 10, 1}}, 0, 0},
+        {"an area that fits, inside the part before", 70, 20, moved, {{10, 4, 60, 12}, {12, 6, 10, 1}}, 8, 3},
+        {"an area that fits, beside the part before", 70, 20, moved, {{0, 0, 60, 12}, {2, 6, 10, 1}}, 0, 0},
+    };
+    // clang-format on
+    for (const held_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const tvx_view v =
+            tvx_choose_view(c.cols, c.rows, c.before,
+                            {{0, 0, 80, 24, 1}, cursor_at(79, 23), {40, 23, 30, 1}, true, c.held}, false);
+        EXPECT_EQ(v.col0, c.col0);
+        EXPECT_EQ(v.row0, c.row0);
+    }
+}
+
 TEST(TerminalView, ComposesThePartWithMarksAndTheMessageBelow) {
     uint16_t shadow[tvx_screen_cells];
     for (int i = 0; i < tvx_screen_cells; ++i) shadow[i] = tvx_cell(static_cast<uint8_t>('A' + i % 26), 0x17);

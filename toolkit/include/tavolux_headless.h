@@ -119,7 +119,18 @@ void tvx_headless_refuse_signal(int on) TVX_NOEXCEPT;
  *   cursor 10,5 visible lines 6-7
  *
  * The paths given are used as they are: the functions write where they are
- * told. The results: */
+ * told. A file is replaced whole or not at all: the text goes to a new file
+ * beside it (PATH.<pid>-<n>.tmp), renamed over it once written in full, so a
+ * write that fails (a full disk, a file-size limit) leaves the file as it was
+ * and answers TVX_SNAPSHOT_IO_ERROR. A replaced file keeps its permissions; a
+ * symbolic link named is followed to the file it names; what is no regular
+ * file (a terminal, a pipe) is written into. PATH.new, beside a stored
+ * snapshot, is a name made up here: it is never followed as a symbolic link,
+ * and only a regular file of that name is replaced or removed (anything else
+ * there is left alone, and writing the screen there answers
+ * TVX_SNAPSHOT_IO_ERROR). A stored file over 1 MiB (a snapshot is about
+ * 4 KB) is no snapshot: it is not read, TVX_SNAPSHOT_IO_ERROR with a report.
+ * The results: */
 #define TVX_SNAPSHOT_SAME      0    /* the screen is the stored one (or the file was rewritten) */
 #define TVX_SNAPSHOT_DIFFERENT 1    /* it is not: see the report; PATH.new holds the screen */
 #define TVX_SNAPSHOT_NEW       2    /* there was no file: it is written now, and reported */
@@ -143,11 +154,13 @@ const char *tvx_headless_snapshot(void) TVX_NOEXCEPT;
 int tvx_headless_snapshot_write(const char *path) TVX_NOEXCEPT;
 
 /* Compares the screen with the snapshot stored in path.
- * - Same: TVX_SNAPSHOT_SAME; a PATH.new left by an earlier difference goes.
+ * - Same: TVX_SNAPSHOT_SAME; a PATH.new left by an earlier difference goes
+ *   (a regular file only).
  * - Different (or the file is not a snapshot): TVX_SNAPSHOT_DIFFERENT; the
  *   report names each cell that differs, glyph and attribute, expected and
  *   seen (the first 40 of them, then how many more), and the cursor; the
  *   screen is written to PATH.new beside the stored one.
+ * - A file that cannot be read, or one over 1 MiB: TVX_SNAPSHOT_IO_ERROR.
  * - No file: the screen is written to path and TVX_SNAPSHOT_NEW answers, so
  *   that a snapshot nobody has looked at yet fails the test once (and a
  *   forgotten one fails every fresh checkout) until it is committed.

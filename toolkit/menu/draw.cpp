@@ -323,6 +323,43 @@ void menu_goto_item(int t) {
     }
 }
 
+// ==== what a small terminal shows ==================================================================
+
+namespace {
+
+tvx_screen_area on_screen(const menu_rect &r) { return {r.col, r.row, cut_width(r), r.height}; }
+
+// The smallest area that holds both a and b (either may be empty).
+tvx_screen_area spanning(const tvx_screen_area &a, const tvx_screen_area &b) {
+    if (a.width <= 0 || a.height <= 0) return b;
+    if (b.width <= 0 || b.height <= 0) return a;
+    const int col = std::min(a.col, b.col), row = std::min(a.row, b.row);
+    return {col, row, std::max(a.col + a.width, b.col + b.width) - col,
+            std::max(a.row + a.height, b.row + b.height) - row};
+}
+
+// Where the person looks while choosing: the highlighted item's row, or the
+// open title's block on the bar while nothing is highlighted.
+tvx_screen_area choosing_mark(const MENU_DESC &m) {
+    const int left = menus.geo.left;
+    if (menus.geo.high_row >= 0)
+        return on_screen({left, menus.geo.top + menus.geo.high_row, menus.geo.widest + 2, 1});
+    const int title_width = std::min(menu_length(menu_title(m, m.open_submenu)) + 2, bar_end(m) - left);
+    return on_screen({left, menu_bar_origin(m), title_width, 1});
+}
+
+}  // namespace
+
+void menu_hold_focus() {
+    const MENU_DESC &m = open_menu();
+    const tvx_screen_area bar = on_screen(bar_rect(m));
+    if (m.open_submenu == menu_none) {
+        tvx_hold_focus(bar, {});
+        return;
+    }
+    tvx_hold_focus(spanning(bar, on_screen(menu_window_rect(m, menus.geo))), choosing_mark(m));
+}
+
 // ==== where the mouse points =======================================================================
 
 namespace {

@@ -88,6 +88,10 @@ menu_spot menu_spot_at(int col, int row);
 // scrolling.
 void menu_highlight_shown(int i);
 
+// Holds the screen layer's focus on the bar and the open submenu, the
+// highlighted item (else the open title) its mark, while the dialogue runs.
+void menu_hold_focus();
+
 // Runs the dialogue with submenu k open: 0 for ESC, the item code for a choice.
 int menu_submenu_loop(int k);
 

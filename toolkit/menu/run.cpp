@@ -73,6 +73,15 @@ std::optional<int> act_on_bar_scan(int scan, int mode) {
     return std::nullopt;
 }
 
+// While the dialogue runs a small terminal shows the menu, not the window
+// under it; once it ends, the topmost window again.
+struct focus_while_running {
+    focus_while_running() = default;
+    focus_while_running(const focus_while_running &) = delete;
+    focus_while_running &operator=(const focus_while_running &) = delete;
+    ~focus_while_running() { tvx_release_focus(); }
+};
+
 // ==== inside a submenu ===============================================================================
 
 void close_open_submenu(int k) {
@@ -165,6 +174,7 @@ void jump_to_letter(int k, int c) {
 int menu_submenu_loop(int k) {
     menu_open_submenu(k);
     for (;;) {
+        menu_hold_focus();
         const int c = Tvx_getch();
         std::optional<int> result;
         if (tvx_is_key_prefix(c)) {
@@ -198,6 +208,7 @@ int16_t Tvx_menu_run(int16_t key, int16_t mode) noexcept {
     if (menus.active == menu_none) return TVX_NOT_DEFINED;
     if (static_cast<uint16_t>(mode) > highest_mode) return TVX_BAD_ARG;
     menus.titled_count = count_titled(menu_active_desc());
+    const focus_while_running focus;
 
     const int initial = key & 0xFF;
     if (initial != 0) {
@@ -205,6 +216,7 @@ int16_t Tvx_menu_run(int16_t key, int16_t mode) noexcept {
         if (const auto r = act_on_bar_scan(scan, mode)) return static_cast<int16_t>(*r);
     }
     for (;;) {
+        menu_hold_focus();
         const int c = Tvx_getch();
         if (c == TVX_KEY_ESC) return 0;
         if (!tvx_is_key_prefix(c)) continue;

@@ -15,3 +15,13 @@ void tvx_note_written(const tvx_screen_area &area) {
 }
 
 tvx_screen_area tvx_written() { return tvx_screen.written; }
+
+void tvx_hold_focus(const tvx_screen_area &area, const tvx_screen_area &mark) {
+    const auto some = [](const tvx_screen_area &a) { return a.width > 0 && a.height > 0; };
+    tvx_screen.held =
+        some(area) ? tvx_held_focus{area, some(mark) ? mark : tvx_screen_area{}} : tvx_held_focus{};
+}
+
+void tvx_release_focus() { tvx_screen.held = {}; }
+
+tvx_held_focus tvx_held() { return tvx_screen.held; }

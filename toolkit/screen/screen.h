@@ -116,6 +116,15 @@ struct tvx_screen_area {
     int col = 0, row = 0, width = 0, height = 0;
 };
 
+// A focus held over the windows for a while: the area a dialogue drawn on
+// top of them covers while it reads keys, and the mark inside it where the
+// person looks (what a terminal too small for the whole area keeps in sight).
+// area.width 0: none held.
+struct tvx_held_focus {
+    tvx_screen_area area;
+    tvx_screen_area mark;
+};
+
 struct tvx_cursor_state {
     int col = 0, row = 0;
     bool visible = true;
@@ -153,6 +162,7 @@ struct tvx_screen_state {
     // The text the program wrote last where it shows on the screen, since the
     // focus was last set: what it asks the person to read now.
     tvx_screen_area written;
+    tvx_held_focus held;  // over the focus and the text written while it lasts
     // The message line as Tvx_message left it, while no clearing has wiped it.
     std::array<uint16_t, tvx_screen_cols> message{};
     bool message_written = false;
@@ -203,6 +213,14 @@ tvx_focus_area tvx_focus();
 // Text the program wrote, where it reached the screen (area: its cells there).
 void tvx_note_written(const tvx_screen_area &area);
 tvx_screen_area tvx_written();
+// A dialogue drawn over the windows (it reads keys until it is done) holds
+// the focus on what it shows, updated as that changes: a small terminal then
+// follows it alone, not the window under it, the cursor or the text written
+// before. Releasing it gives the part back to the focus and the text written,
+// which the hold left as they were.
+void tvx_hold_focus(const tvx_screen_area &area, const tvx_screen_area &mark);
+void tvx_release_focus();
+tvx_held_focus tvx_held();
 // The window layer tells whether a window lies on the message line.
 void tvx_note_window_on_message_row(bool on_it);
 // The message line holds a message (written from column 0) rather than a

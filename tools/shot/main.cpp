@@ -50,9 +50,13 @@ constexpr const char *usage_text =
     "  shot:PATH          writes the screen now to PATH\n"
     "Before each key tvxshot waits until the program waits for one.\n"
     "\n"
+    "A program that does not wait for a key within the time limit (before a key, a\n"
+    "shot, or at the end, where ending will do as well) is warned about; the script\n"
+    "goes on and the pictures are written, and the exit status is 1.\n"
+    "\n"
     "Exit status: 0 done; 1 the program did not start, ended before the script did,\n"
-    "or did not get to wait for a key or draw in time, or a file could not be\n"
-    "written; 2 a bad option or key script.\n";
+    "did not wait for a key or draw in time, or a file could not be written; 2 a bad\n"
+    "option or key script.\n";
 
 struct options {
     int cols = 80, rows = 25;
@@ -242,11 +246,13 @@ public:
         (void)last;
     }
 
-    void finish() {
+    // The exit status: 1 when the program was late to wait for a key.
+    int finish() {
         if (!term_.held() && !ended_) settle_or_end();
         if (!o_.out.empty()) write_picture(term_, o_.out, o_.format);
         term_.on_output = nullptr;
         if (!o_.cast.empty() && !cast_.close()) fail(1, "cannot write " + o_.cast);
+        return late_ ? 1 : 0;
     }
 
 private:
@@ -274,20 +280,26 @@ private:
     }
 
     // Waits until the program waits for a key; the script goes on without
-    // it after the time limit (a program may never wait), with a warning.
+    // it after the time limit (a program may never wait), with a warning,
+    // and the run ends with status 1.
     void settle(const std::string &before) {
         const bool idle = term_.wait_until([&] { return check_ended() || this->idle(); }, o_.timeout_ms);
         if (ended_) ended_early(before);
-        if (!idle)
-            std::fprintf(stderr, "tvxshot: the program did not wait for a key within %d ms before %s\n",
-                         o_.timeout_ms, before.c_str());
+        if (!idle) late("before " + before);
         term_.pump(0);
     }
 
     // At the end: the program may wait for a key or end; either is fine.
     void settle_or_end() {
-        term_.wait_until([&] { return check_ended() || idle(); }, o_.timeout_ms);
+        if (!term_.wait_until([&] { return check_ended() || idle(); }, o_.timeout_ms))
+            late("at the end of the script, nor ended");
         term_.pump(0);
+    }
+
+    void late(const std::string &when) {
+        std::fprintf(stderr, "tvxshot: the program did not wait for a key within %d ms %s\n", o_.timeout_ms,
+                     when.c_str());
+        late_ = true;
     }
 
     void send(const std::string &bytes) {
@@ -321,6 +333,7 @@ private:
     pty_terminal term_;
     shot_cast cast_;
     bool ended_ = false;
+    bool late_ = false;  // the program did not wait for a key in time
     int status_ = 0;
     long sleeps_at_key_ = -1;  // the program's sleeps when the last key was typed
 };
@@ -339,6 +352,5 @@ int main(int argc, char **argv) {
     run r(o);
     r.start();
     for (std::size_t i = 0; i < steps->size(); ++i) r.step((*steps)[i], i + 1 == steps->size());
-    r.finish();
-    return 0;
+    return r.finish();
 }

@@ -1,13 +1,21 @@
 // Snapshots and pictures of the headless screen: the text form a test stores
 // and compares, the report of what differs, and the ANSI, SVG and HTML
 // exports (tavolux_headless.h).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "../cp437.h"
 #include "../picture/picture.h"
@@ -264,43 +272,180 @@ std::string differences(const snapshot &expected, const snapshot &seen) {
 }
 
 // ==== files ===================================================================================
+// A stored snapshot is replaced whole or not at all: the text goes to a new
+// file beside it, which is renamed over it once fully written, so a write cut
+// short (a full disk, a file-size limit) leaves the stored one as it was.
+// PATH.new is a name the toolkit makes up in a folder that may be shared: it
+// is never followed as a symbolic link, and only a regular file of that name
+// is replaced or removed.
+
+// Far more than any snapshot (about 4 KB): a stored file larger than this is
+// not one, and is not read.
+constexpr std::size_t most_stored_bytes = std::size_t{1} << 20;
 
 bool usable(const char *path) { return path && *path; }
 
-std::optional<std::string> read_file(const char *path) {
-    std::FILE *f = std::fopen(path, "rb");
-    if (!f) return std::nullopt;
+std::string system_error() { return std::strerror(errno); }
+
+// Closes a descriptor on every way out.
+struct descriptor {
+    int fd;
+    explicit descriptor(int d) : fd(d) {}
+    descriptor(const descriptor &) = delete;
+    descriptor &operator=(const descriptor &) = delete;
+    ~descriptor() {
+        if (fd >= 0) close(fd);
+    }
+    // Closes it now, telling whether the last of what was written went out.
+    bool close_now() { return close(std::exchange(fd, -1)) == 0; }
+};
+
+bool write_all(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// What lies at path (not following a link at its end); nothing when nothing does.
+std::optional<struct stat> entry_at(const std::string &path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return std::nullopt;
+    return st;
+}
+
+// The path a written file takes: a symbolic link the caller named is
+// followed to the file it names (one that names nothing is replaced).
+std::string target_of(const std::string &path) {
+    const auto st = entry_at(path);
+    if (!st || !S_ISLNK(st->st_mode)) return path;
+    char *resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) return path;
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
+
+// A new file beside target, made without following any link, named target +
+// ".PID-N.tmp" (the first N free: one a process left behind, killed while
+// writing, is passed over); its descriptor, or -1.
+int create_beside(const std::string &target, std::string &name) {
+    for (int n = 0; n < 100; ++n) {
+        name = target + "." + std::to_string(getpid()) + "-" + std::to_string(n) + ".tmp";
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Writes text to a new file beside target and renames it over target,
+// keeping the permissions of a regular file it replaces. On a failure the new
+// file goes and why says what failed.
+bool replace_whole(const std::string &target, std::string_view text, const std::optional<struct stat> &was,
+                   std::string &why) {
+    std::string temporary;
+    descriptor file(create_beside(target, temporary));
+    if (file.fd < 0) {
+        why = system_error();
+        return false;
+    }
+    const bool done = write_all(file.fd, text) && (!was || fchmod(file.fd, was->st_mode & 07777) == 0) &&
+                      fsync(file.fd) == 0 && file.close_now() &&
+                      rename(temporary.c_str(), target.c_str()) == 0;
+    if (!done) {
+        why = system_error();
+        unlink(temporary.c_str());
+    }
+    return done;
+}
+
+// Writes text into what is at target already when that is no regular file
+// (a terminal, a pipe, /dev/null): there is nothing there to keep.
+bool write_in_place(const std::string &target, std::string_view text, std::string &why) {
+    const descriptor file(open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    const bool done = file.fd >= 0 && write_all(file.fd, text);
+    if (!done) why = system_error();
+    return done;
+}
+
+// Writes text to the file the caller named.
+bool write_named(const char *path, std::string_view text, std::string &why) {
+    const std::string target = target_of(path);
+    const auto st = entry_at(target);
+    if (st && !S_ISREG(st->st_mode) && !S_ISLNK(st->st_mode) && !S_ISDIR(st->st_mode))
+        return write_in_place(target, text, why);
+    return replace_whole(target, text, st && S_ISREG(st->st_mode) ? st : std::nullopt, why);
+}
+
+// Writes text to the made-up file beside a stored one.
+bool write_made_up(const std::string &path, std::string_view text, std::string &why) {
+    const auto st = entry_at(path);
+    if (st && !S_ISREG(st->st_mode)) {
+        why = "something other than a regular file has that name (left as it is)";
+        return false;
+    }
+    return replace_whole(path, text, st, why);
+}
+
+// Removes the made-up file beside a stored one, if it is a regular file.
+void remove_made_up(const std::string &path) {
+    const auto st = entry_at(path);
+    if (st && S_ISREG(st->st_mode)) unlink(path.c_str());
+}
+
+std::string made_up_name(const char *path) { return path + std::string(".new"); }
+
+// The stored text at path, read no further than most_stored_bytes; on a
+// failure why says what failed.
+std::optional<std::string> read_stored(const char *path, std::string &why) {
+    const descriptor file(open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC));
+    struct stat st;
+    if (file.fd < 0 || fstat(file.fd, &st) != 0) {
+        why = system_error();
+        return std::nullopt;
+    }
+    const auto too_large = [&] {
+        why = "larger than " + std::to_string(most_stored_bytes >> 20) + " MiB: not a snapshot, not read";
+        return std::nullopt;
+    };
+    if (S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > most_stored_bytes)
+        return too_large();
     std::string text;
     char buf[8192];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok ? std::optional(text) : std::nullopt;
+    for (;;) {
+        const ssize_t n = read(file.fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = system_error();
+            return std::nullopt;
+        }
+        if (n == 0) return text;
+        if (text.size() + static_cast<std::size_t>(n) > most_stored_bytes) return too_large();
+        text.append(buf, static_cast<std::size_t>(n));
+    }
 }
 
-bool write_file(const std::string &path, std::string_view text) {
-    std::FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool wrote = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && wrote;
-}
-
-bool file_exists(const char *path) {
-    std::FILE *f = std::fopen(path, "rb");
-    if (f) std::fclose(f);
-    return f != nullptr;
-}
+// Nothing at all is at path (a broken link counts as something).
+bool nothing_at(const char *path) { return !entry_at(path) && errno == ENOENT; }
 
 bool update_switch_on() {
     const char *v = std::getenv(TVX_SNAPSHOT_UPDATE_VARIABLE);
     return v && *v && std::string_view(v) != "0";
 }
 
-// Writes text to path; the answer and the report say how it went.
-int write_reported(const std::string &path, std::string_view text) {
-    if (write_file(path, text)) return TVX_SNAPSHOT_SAME;
-    last_report = "cannot write " + path + '\n';
+// Writes text to the file the caller named; the answer and the report say
+// how it went.
+int write_reported(const char *path, std::string_view text) {
+    std::string why;
+    if (write_named(path, text, why)) return TVX_SNAPSHOT_SAME;
+    last_report = std::string("cannot write ") + path + ": " + why + '\n';
     return TVX_SNAPSHOT_IO_ERROR;
 }
 
@@ -312,18 +457,18 @@ int told(int result, const char *path) {
 
 // The check of the screen now against a stored snapshot text.
 int check_against(const char *path, const std::string &stored, const snapshot &now) {
-    const std::string fresh = path + std::string(".new");
+    const std::string fresh = made_up_name(path);
     snapshot expected;
     if (const int bad_line = read_snapshot(stored, expected); bad_line != 0) {
         last_report = "not a snapshot (line " + std::to_string(bad_line) + " is wrong)\n";
     } else if (std::string report = differences(expected, now); !report.empty()) {
         last_report = std::move(report);
     } else {
-        std::remove(fresh.c_str());
+        remove_made_up(fresh);
         return TVX_SNAPSHOT_SAME;
     }
-    if (!write_file(fresh, last_text)) {
-        last_report += "cannot write " + fresh + '\n';
+    if (std::string why; !write_made_up(fresh, last_text, why)) {
+        last_report += "cannot write " + fresh + ": " + why + '\n';
         return TVX_SNAPSHOT_IO_ERROR;
     }
     last_report += "the screen now is in " + fresh + '\n';
@@ -352,19 +497,20 @@ int check_snapshot(const char *path) {
     last_text = text_of(now);
     if (update_switch_on()) {
         const int result = write_reported(path, last_text);
-        if (result == TVX_SNAPSHOT_SAME) std::remove((path + std::string(".new")).c_str());
+        if (result == TVX_SNAPSHOT_SAME) remove_made_up(made_up_name(path));
         return told(result, path);
     }
-    if (!file_exists(path)) {
+    if (nothing_at(path)) {
         const int result = write_reported(path, last_text);
         if (result != TVX_SNAPSHOT_SAME) return told(result, path);
         last_report = std::string("new snapshot written: ") + path + "\n(look at it, commit it; set " +
                       TVX_SNAPSHOT_UPDATE_VARIABLE + "=1 to rewrite snapshots on purpose)\n";
         return told(TVX_SNAPSHOT_NEW, path);
     }
-    const std::optional<std::string> stored = read_file(path);
+    std::string why;
+    const std::optional<std::string> stored = read_stored(path, why);
     if (!stored) {
-        last_report = std::string("cannot read ") + path + '\n';
+        last_report = std::string("cannot read ") + path + ": " + why + '\n';
         return told(TVX_SNAPSHOT_IO_ERROR, path);
     }
     return told(check_against(path, *stored, now), path);

@@ -750,9 +750,8 @@ void present_now() {
     if (!s.open || sig.hung_up || getpid() != sig.owner) return;
     apply_signals(s);
     show_console_output();
-    const tvx_view view = tvx_choose_view(s.cols, s.rows, s.view,
-                                          {tvx_focus(), tvx_cursor(), tvx_written(), tvx_message_shown()},
-                                          tvx_screen.screen_place == 1);
+    const tvx_view view =
+        tvx_choose_view(s.cols, s.rows, s.view, tvx_follows_now(), tvx_screen.screen_place == 1);
     if (view != s.view) s.front.valid = false;  // another part or place: drawn afresh
     s.view = view;
     if (view.shown == tvx_view::kind::notice) {

@@ -312,7 +312,11 @@ struct tvx_view_follows {
     tvx_cursor_state cursor = {};
     tvx_screen_area written = {};  // the text written last since the focus was set
     bool message_shown = false;
+    tvx_held_focus held = {};  // while held, the part follows it alone
 };
+
+// What the part of the screen follows now: the screen layer's hints.
+tvx_view_follows tvx_follows_now();
 
 /*
 ** What a terminal of term_cols x term_rows shows (0 x 0: a size not known,
@@ -320,7 +324,9 @@ struct tvx_view_follows {
 ** top-left corner. Smaller, down to 40 x 12: the part that holds the focus
 ** area (whole when it fits, else around the cursor), the text written last
 ** and the visible cursor, the later of them winning where they do not fit
-** together, moved from the part shown before no further than needed.
+** together, moved from the part shown before no further than needed. While a
+** focus is held, the part holds its area instead (whole when it fits, else
+** from its start) and its mark, the mark winning.
 ** Smaller still: the notice.
 */
 tvx_view tvx_choose_view(int term_cols, int term_rows, const tvx_view &before,

@@ -15,6 +15,15 @@ struct run {
     int from, length;
 };
 
+// The first of `shown` consecutive places after moving from `first` no
+// further than needed to take in r, or its start when it is longer.
+int take_in(int first, int shown, run r) {
+    r.length = std::min(r.length, shown);
+    if (r.from < first) first = r.from;
+    if (r.from + r.length > first + shown) first = r.from + r.length - shown;
+    return first;
+}
+
 /*
 ** The first of `shown` consecutive places (out of `total`) after moving from
 ** `first` no further than needed to take in, one after the other: the focus
@@ -24,17 +33,34 @@ struct run {
 ** it (a field just left stays in sight), else shows its start.
 */
 int follow(int first, int shown, int total, run focus, run written, int at) {
-    const auto take_in = [&](run r) {
-        r.length = std::min(r.length, shown);
-        if (r.from < first) first = r.from;
-        if (r.from + r.length > first + shown) first = r.from + r.length - shown;
-    };
     const bool later = written.length > 0 || at >= 0;
     const bool inside = first >= focus.from && first + shown <= focus.from + focus.length;
-    if (focus.length > 0 && (focus.length <= shown || (!later && !inside))) take_in(focus);
-    if (written.length > 0) take_in(written);
-    if (at >= 0) take_in({at, 1});
+    if (focus.length > 0 && (focus.length <= shown || (!later && !inside)))
+        first = take_in(first, shown, focus);
+    if (written.length > 0) first = take_in(first, shown, written);
+    if (at >= 0) first = take_in(first, shown, {at, 1});
     return std::clamp(first, 0, total - shown);
+}
+
+// A held focus: its whole area when that fits, else its start, and then its
+// mark, which wins where the two do not fit together.
+int follow_held(int first, int shown, int total, run area, run mark) {
+    first = take_in(first, shown, area);
+    if (mark.length > 0) first = take_in(first, shown, mark);
+    return std::clamp(first, 0, total - shown);
+}
+
+// The part v's first column and row while a focus is held, moved from where
+// `from` begins: its area and its mark as far as they lie above the message
+// line (row above_message), which shows anyway; upper rows show above it.
+void place_on_held(tvx_view &v, const tvx_view &from, const tvx_held_focus &held, int upper,
+                   int above_message) {
+    const auto across = [](const tvx_screen_area &a) { return run{a.col, a.width}; };
+    const auto down = [&](const tvx_screen_area &a) {
+        return run{a.row, std::max(std::min(a.row + a.height, above_message) - a.row, 0)};
+    };
+    v.col0 = follow_held(from.col0, v.cols, tvx_screen_cols, across(held.area), across(held.mark));
+    v.row0 = follow_held(from.row0, upper, above_message, down(held.area), down(held.mark));
 }
 
 // The run [from, from + length) of the focus along one axis, cut at `end`
@@ -137,13 +163,19 @@ tvx_view tvx_choose_view(int term_cols, int term_rows, const tvx_view &before,
     v.rows = std::min(term_rows, tvx_screen_rows);
     v.message_below = v.rows < tvx_screen_rows;
     v.message_apart = v.message_below && follows.message_shown;
-    // The part stays where it was while there is a window to follow; with
-    // none open (a program back at its menu bar) it starts again from the
-    // top-left, where such a program keeps its bar and its title.
+    // The part stays where it was while there is a window (or a held focus)
+    // to follow; with none open (a program back at its menu bar) it starts
+    // again from the top-left, where such a program keeps its bar and its
+    // title.
+    const tvx_held_focus &held = follows.held;
     const bool continues = before.shown == tvx_view::kind::part && before.cols == v.cols &&
-                           before.rows == v.rows && focus.width > 0;
+                           before.rows == v.rows && (focus.width > 0 || held.area.width > 0);
     const int upper = upper_rows(v);
     const int above_message = v.message_below ? tvx_message_row : tvx_screen_rows;
+    if (held.area.width > 0) {
+        place_on_held(v, continues ? before : tvx_view{}, held, upper, above_message);
+        return v;
+    }
     // The focus as far as it lies above the message line, which shows anyway.
     const run across = to_take_in(focus.col, focus.width, focus.frame, tvx_screen_cols, v.cols);
     const run down = to_take_in(focus.row, focus.height, focus.frame, above_message, upper);
@@ -156,6 +188,10 @@ tvx_view tvx_choose_view(int term_cols, int term_rows, const tvx_view &before,
     v.row0 = follow(continues ? before.row0 : 0, upper, above_message, focus.width > 0 ? down : run{0, 0},
                     written_down, cursor_in_upper ? cursor.row : -1);
     return v;
+}
+
+tvx_view_follows tvx_follows_now() {
+    return {tvx_focus(), tvx_cursor(), tvx_written(), tvx_message_shown(), tvx_held()};
 }
 
 void tvx_compose_view(const tvx_view &v, std::span<const uint16_t, tvx_screen_cells> shadow,
