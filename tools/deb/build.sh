@@ -11,7 +11,7 @@ out=$1 jobs=$2
 top=$(git rev-parse --show-toplevel)
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
-step() { echo "== $*"; }
+step() { echo "== $* (at ${SECONDS}s)"; }
 
 # The version a package gets is the changelog's; it must be the project's.
 upstream=$(sed -n 's/^project(tavolux VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
@@ -45,7 +45,7 @@ fi
 step "lintian"
 changes=$out/tavolux_${packaged}_$(dpkg-architecture -qDEB_HOST_ARCH).changes
 status=0
-report=$(lintian --info --display-info --pedantic --fail-on error --tag-display-limit 0 "$changes" 2>&1) ||
+report=$(lintian --display-info --pedantic --show-overrides --fail-on error --tag-display-limit 0 "$changes" 2>&1) ||
     status=$?
 report=$(grep -v '^running with root privileges is not recommended' <<<"$report" || true)
 echo "${report:-lintian: nothing to report}"

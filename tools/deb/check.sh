@@ -16,7 +16,7 @@ src=$out/tavolux-$upstream
 cc=${CC:-cc}
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
-step() { echo "== $*"; }
+step() { echo "== $* (at ${SECONDS}s)"; }
 quiet() { "$@" >"$work/last.log" 2>&1 || { cat "$work/last.log" >&2; fail "$*"; }; }
 inside_root() { case "$1" in "$root"/*) return 0 ;; *) return 1 ;; esac; }
 
