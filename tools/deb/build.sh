@@ -8,10 +8,12 @@
 # package's own tests).
 set -euo pipefail
 out=$1 jobs=$2
-top=$(git rev-parse --show-toplevel)
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 step() { echo "== $* (at ${SECONDS}s)"; }
+
+top=$(git rev-parse --show-toplevel 2>/dev/null) ||
+    fail "not a git checkout: in an unpacked source tree, run dpkg-buildpackage -us -uc -b there"
 
 # The version a package gets is the changelog's; it must be the project's.
 upstream=$(sed -n 's/^project(tavolux VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
