@@ -109,6 +109,19 @@ PREFIX ?= /usr/local
 install: release
 	cmake --install build/release --prefix $(PREFIX)
 
+# The Debian packages libtavolux1, libtavolux-dev and tavolux-demos, built from
+# HEAD (what is committed) into build/deb and checked by lintian; then
+# unpacked into build/deb/root, where programs are built against them through
+# pkg-config and CMake and run. DEB_BUILD_OPTIONS=nocheck skips the package's
+# own run of the headless tests.
+DEB_PACKAGES := $(BUILD_PACKAGES) pkg-config libvterm-dev libgtest-dev libgmock-dev python3 \
+  dpkg-dev debhelper lintian
+.PHONY: deb
+deb:
+	@$(DEPS) $(DEB_PACKAGES)
+	tools/deb/build.sh build/deb $(JOBS)
+	tools/deb/check.sh build/deb
+
 # Lays out every source as .clang-format says.
 format:
 	git ls-files '*.cpp' '*.h' '*.c' '*.h.in' | xargs clang-format -i --style=file
