@@ -40,8 +40,10 @@ struct tvx_device {
 // The device in use: the terminal unless the headless one was selected.
 const tvx_device &tvx_dev();
 
+inline namespace tvx {
 extern const tvx_device tvx_terminal_device;
 extern const tvx_device tvx_headless_device;
+}  // namespace tvx
 
 // Puts the headless device's key queue, recorders and switches back to their
 // value before start-up.

@@ -1111,6 +1111,7 @@ void mouse_reporting_terminal(bool on) {
 
 }  // namespace
 
+inline namespace tvx {
 const tvx_device tvx_terminal_device = {
     open_terminal,
     close_terminal,
@@ -1124,6 +1125,7 @@ const tvx_device tvx_terminal_device = {
     refuse_no_block,
     mouse_reporting_terminal,
 };
+}  // namespace tvx
 
 // ==== diagnostics ======================================================================
 

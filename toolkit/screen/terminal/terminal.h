@@ -245,7 +245,9 @@ struct tvx_out {
 };
 
 // Bytes enough for a full repaint in any mode.
+inline namespace tvx {
 inline constexpr std::size_t tvx_render_capacity = 192 * 1024;
+}  // namespace tvx
 
 /*
 ** Appends to out what makes the terminal show shadow and cursor when it shows
@@ -290,7 +292,9 @@ void tvx_render_picture(tvx_front &front, const tvx_picture &picture, const tvx_
 
 // ==== the part of the screen a terminal shows ===========================================
 
+inline namespace tvx {
 inline constexpr int tvx_min_cols = 40, tvx_min_rows = 12;
+}  // namespace tvx
 
 struct tvx_view {
     enum class kind : uint8_t { whole, part, notice } shown = kind::whole;
@@ -341,7 +345,9 @@ bool tvx_view_point(const tvx_view &view, int col, int row, int *screen_col, int
 // The notice of a terminal too small, as lines of at most cols characters
 // that fit rows: a sentence, broken at blanks, or a shorter form. Returns the
 // number of lines (0 when not even the shortest fits).
+inline namespace tvx {
 inline constexpr int tvx_notice_max_lines = 8;
+}  // namespace tvx
 struct tvx_notice_line {
     char text[80];
     int length;
@@ -363,7 +369,9 @@ void tvx_console_reset();
 
 // ==== the terminal device's diagnostics (tvxkeys) ===========================================
 
+inline namespace tvx {
 inline constexpr std::size_t tvx_max_key_bytes = 24;
+}  // namespace tvx
 
 // The bytes of one key sequence as the terminal sent them; `dropped` when the
 // decoder threw them away.
