@@ -244,8 +244,8 @@ void tvx_present();
 void tvx_delay(unsigned units);
 
 // ---- the device seam -----------------------------------------------------------
-// Opens / closes the selected device. Open is 0, or an errno value with the
-// reason kept for Tvx_error_text.
+// Opens / closes the selected device. Open is 0, or not 0 with the reason
+// kept for Tvx_error_text.
 int tvx_device_open();
 void tvx_device_close();
 // The adapter code: the device's OS/2 type, with type 3 (VGA) turned into 5.

@@ -530,14 +530,14 @@ void forget_capture() {
 
 /*
 ** Makes standard output a pipe that the drain thread empties, when it is the
-** terminal. 0, or the errno value with *step set when a step is refused;
+** terminal. 0, or (with *step set) the errno value of the step refused;
 ** then standard output is as it was and nothing is left open.
 */
 int start_capture(const char **step) {
     if (!output_is_the_terminal()) return 0;
     int out_pipe[2] = {-1, -1}, stop_pipe[2] = {-1, -1};
     const auto fail = [&](const char *what) {
-        const int reason = errno ? errno : EIO;
+        const int reason = errno != 0 ? errno : tvx_no_system_error;
         close_pair(out_pipe);
         close_pair(stop_pipe);
         *step = what;
@@ -1033,33 +1033,30 @@ int open_terminal(const char **step) {
     sig = signal_side{};
     d.session = session_state{};
     session_state &s = d.session;
-    const auto fail = [&](const char *what, int fallback) {
-        const int reason = errno ? errno : fallback;
+    // error: the errno value the refusing system call left, 0 for none.
+    const auto fail = [&](const char *what, int error) {
         close_fds();
         *step = what;
-        return reason;
+        return error != 0 ? error : tvx_no_system_error;
     };
-    errno = 0;
     sig.tty_fd = open_tty();
-    if (sig.tty_fd < 0) return fail("cannot open /dev/tty", ENXIO);
-    if (tcgetattr(sig.tty_fd, &sig.original) != 0) return fail("cannot read the terminal's modes", ENOTTY);
+    if (sig.tty_fd < 0) return fail("cannot open /dev/tty", errno);
+    if (tcgetattr(sig.tty_fd, &sig.original) != 0) return fail("cannot read the terminal's modes", errno);
     int wake_pipe[2];
-    if (!make_pipe(wake_pipe, O_NONBLOCK)) return fail("cannot make the wake-up pipe", EMFILE);
+    if (!make_pipe(wake_pipe, O_NONBLOCK)) return fail("cannot make the wake-up pipe", errno);
     sig.wake_r = wake_pipe[0];
     sig.wake_w = wake_pipe[1];
     if (!describe_terminal(s)) return fail("cannot obtain memory for the terminal's description", ENOMEM);
     // A terminal that cannot place the cursor is no screen: refused before
-    // any mode is set, so it stays exactly as it was.
-    if (!s.caps.addressable) {
-        errno = ENOTTY;
-        return fail("the terminal TERM names cannot place the cursor", ENOTTY);
-    }
+    // any mode is set, so it stays exactly as it was. No system call refused.
+    if (!s.caps.addressable) return fail("the terminal TERM names cannot place the cursor", 0);
     sig.owner = getpid();
     std::fflush(stdout);  // what was printed before shows on the user's screen
     hook_signals();
     if (!enter_raw_mode()) {
+        const int error = errno;
         unhook_signals();
-        return fail("cannot set the terminal's raw mode", ENOTTY);
+        return fail("cannot set the terminal's raw mode", error);
     }
     read_size(s);
     if (const int reason = start_capture(step); reason != 0) {
