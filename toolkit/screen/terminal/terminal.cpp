@@ -77,6 +77,11 @@ struct signal_side {
     volatile sig_atomic_t mouse_on = 0;
     char mouse_on_bytes[32] = {}, mouse_off_bytes[32] = {};
     std::size_t mouse_on_length = 0, mouse_off_length = 0;
+    // The cursor's shape: set by a present since the terminal was last given
+    // back, and the bytes that give the terminal's own back (none: empty).
+    volatile sig_atomic_t shape_set = 0;
+    char shape_reset_bytes[16] = {};
+    std::size_t shape_reset_length = 0;
     struct sigaction previous[NSIG] = {};
     bool hooked[NSIG] = {};
 };
@@ -150,12 +155,17 @@ bool make_pipe(int fds[2], int flags) {
     return false;
 }
 
-// Gives the user's terminal back. Async-signal-safe. Nothing is left to try
-// when the terminal refuses: it is gone.
+// Gives the user's terminal back, the cursor's shape only when a present set
+// it. Async-signal-safe. Nothing is left to try when the terminal refuses: it
+// is gone.
 void restore_terminal() {
     if (!sig.raw_active || getpid() != sig.owner) return;
     if (sig.mouse_on) write_fully(sig.tty_fd, sig.mouse_off_bytes, sig.mouse_off_length);
     write_fully(sig.tty_fd, sig.restore_bytes, sig.restore_length);
+    if (sig.shape_set) {
+        write_fully(sig.tty_fd, sig.shape_reset_bytes, sig.shape_reset_length);
+        sig.shape_set = 0;
+    }
     set_modes(sig.tty_fd, TCSANOW, sig.original);
 }
 
@@ -320,6 +330,8 @@ void prepare_mode_bytes(const tvx_term_caps &caps, bool line_set) {
     std::memcpy(sig.mouse_on_bytes, m.mouse_on.data(), sig.mouse_on_length);
     sig.mouse_off_length = std::min(m.mouse_off.size(), sizeof sig.mouse_off_bytes);
     std::memcpy(sig.mouse_off_bytes, m.mouse_off.data(), sig.mouse_off_length);
+    sig.shape_reset_length = std::min(m.shape_reset.size(), sizeof sig.shape_reset_bytes);
+    std::memcpy(sig.shape_reset_bytes, m.shape_reset.data(), sig.shape_reset_length);
 }
 
 termios raw_of(const termios &t) {
@@ -736,6 +748,9 @@ void render_and_send(session_state &s, std::span<char> buffer) {
         out = tvx_out{buffer.data(), buffer.size()};
         tvx_render_picture(s.front, picture, cursor, setup, out);
     }
+    // A front knows a shape once a render has sent it (every front starts
+    // without one). Noted before the bytes go, for a signal coming meanwhile.
+    if (setup.cursor_shape && s.front.shape >= 0) sig.shape_set = 1;
     if (out.size && !write_fully(sig.tty_fd, out.data, out.size)) {
         check_write_refusal();
         s.front.valid = false;

@@ -158,6 +158,7 @@ struct tvx_term_facts {
     bool addressable = false;                       // cursor_address
     bool alt_screen = false;                        // enter_ca_mode
     bool cursor_shape = false;                      // Ss, or an xterm-family alternate screen (DECSCUSR)
+    const char *shape_reset = nullptr;              // Se: the terminal's own cursor shape back
     bool rgb = false;                               // the RGB or Tc flag
     bool bold = false;                              // enter_bold_mode
     bool bce = false;                               // back_color_erase
@@ -172,6 +173,10 @@ struct tvx_term_caps {
     tvx_term_kind kind = tvx_term_kind::xterm;
     bool alt_screen = true;
     bool cursor_shape = true;
+    // What gives the terminal's own cursor shape back once the device has
+    // set one: the description's Se, the Linux console's default cursor;
+    // empty where the terminal has no such reset (nothing is sent).
+    char shape_reset[16] = "";
     bool mouse = false;              // may be asked for SGR mouse reports
     bool back_colour_erase = false;  // bce: erasing takes the pen's background
     tvx_line_map line_map{};
@@ -201,6 +206,10 @@ tvx_term_caps tvx_caps_for(const char *term, int fd, const tvx_colour_env &env);
 // the line-drawing set switched off when it is in use).
 struct tvx_mode_bytes {
     std::string enter, restore;
+    // Sent after restore when the device has set the cursor's shape, and
+    // only then: the user's shape is left alone by a program that never
+    // set one.
+    std::string shape_reset;
     // Mouse reporting on and off (both empty for a terminal without a
     // mouse); off begins with CAN, as restore does, for the signal handlers.
     std::string mouse_on, mouse_off;
