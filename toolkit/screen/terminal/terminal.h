@@ -143,8 +143,9 @@ char tvx_ascii_stand_in(uint8_t code);
 ** character there is an 8-bit meta key, Alt with the byte's low seven bits:
 ** in UTF-8 a byte that cannot start a sequence, or a lead byte not followed
 ** by its continuation (within the lone-Esc time, or by a byte that cannot
-** continue it); in Latin-1 the bytes 128..159 and the characters CP437 lacks;
-** in ASCII every one.
+** continue it), and a C1 control character (U+0080..U+009F, the meta byte
+** sent as a character); in Latin-1 the bytes 128..159 and the characters
+** CP437 lacks; in ASCII every one.
 */
 tvx_parse_result tvx_parse_key_in(std::span<const uint8_t> bytes, bool timed_out, tvx_term_kind kind,
                                   tvx_charset charset);
