@@ -18,9 +18,10 @@
 
 #include "tavolux.h"
 
-// Every variable of the toolkit, its tables and constants included, lives in
-// the inline namespace tvx: the toolkit names them as if they had none, and
-// the library defines no symbol a C program linking it may define itself.
+// Every variable the internal headers declare, the tables and constants
+// included, lives in the inline namespace tvx: the toolkit names them as if
+// they had none, and the library defines no symbol a C program linking it may
+// define itself.
 inline namespace tvx {
 inline constexpr int tvx_screen_cols = 80;
 inline constexpr int tvx_screen_rows = 25;
