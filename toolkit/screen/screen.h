@@ -158,9 +158,9 @@ struct tvx_screen_state {
     int16_t adapter_code = 0;  // found at start-up; picks the cursor shapes
     int16_t speed_code = FAST;
     uint8_t beep_on_error = 0;
-    int pushed_back = tvx_no_key;  // held ahead of the device's keys
+    int pushed_back = tvx_no_key;    // held ahead of the device's keys
     bool pushed_back_mouse = false;  // the held code gives the mouse event read last again
-    tvx_focus_area focus;          // what a small terminal follows
+    tvx_focus_area focus;            // what a small terminal follows
     // The text the program wrote last where it shows on the screen, since the
     // focus was last set: what it asks the person to read now.
     tvx_screen_area written;
