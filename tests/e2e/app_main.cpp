@@ -4,6 +4,7 @@
 //   tvx_e2e_app picture chain  the same, with a SIGTERM handler of its own
 //                              installed before Tvx_init (it says so, exits 3)
 //   tvx_e2e_app picture option ITEMS  the same, with Tvx_option(ITEMS) after drawing
+//   tvx_e2e_app picture nocursor  the same, with the cursor hidden before it is shown
 //   tvx_e2e_app echo LOG N     logs the first N codes Tvx_getch returns to LOG
 //   tvx_e2e_app menu           a menu bar on row 0 over a window on rows 1 to 23;
 //                              ALT + a title's letter runs the menu, q quits
@@ -76,9 +77,10 @@ void program_handler(int) {
     _exit(3);
 }
 
-int picture(const char *options) {
+int picture(const char *options, bool hidden) {
     if (e2e_draw_picture() != TVX_OK) return 1;
     if (options && Tvx_option(options) != TVX_OK) return 1;
+    if (hidden) Tvx_cursor_off();
     for (;;) {
         switch (Tvx_getch()) {
             case 'q': return 0;
@@ -139,7 +141,8 @@ int main(int argc, char **argv) {
         if (argc >= 3 && std::strcmp(argv[2], "nohup") == 0) std::signal(SIGHUP, SIG_IGN);
         if (argc >= 3 && std::strcmp(argv[2], "chain") == 0) std::signal(SIGTERM, program_handler);
         const bool options = argc >= 4 && std::strcmp(argv[2], "option") == 0;
-        return picture(options ? argv[3] : nullptr);
+        const bool hidden = argc >= 3 && std::strcmp(argv[2], "nocursor") == 0;
+        return picture(options ? argv[3] : nullptr, hidden);
     }
     if (argc >= 4 && std::strcmp(argv[1], "echo") == 0) return echo(argv[2], std::atol(argv[3]));
     if (argc >= 2 && std::strcmp(argv[1], "menu") == 0) return menu();

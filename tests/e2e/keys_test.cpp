@@ -264,7 +264,9 @@ TEST_F(Echo, HighBytesInEachCharacterSet) {
         {"LC_ALL=C.UTF-8", "\xc3(", {0, 46, '('}},                       // Alt+C, then (
         {"LC_ALL=C.UTF-8", "\xc3\xa9\xc1", {130, 0, 30}},                // e acute as UTF-8, Alt+A
         {"LC_ALL=C.UTF-8", "\xa9v", {0, 129, 'v'}},                      // a lone continuation: Alt+)
+        {"LC_ALL=C.UTF-8", "\xc2\x8d\xc2\x89", {0, 28, 0, 165}},         // U+008D, U+0089: Alt+Enter, Alt+Tab
         {"LC_ALL=C", "\xe7\xe9", {0, 34, 0, 23}},                        // ASCII: Alt+G, Alt+I
+        {"LC_ALL=C", "\x8d", {0, 28}},                                   // the meta byte: Alt+Enter
         {"LC_ALL=en_US.ISO-8859-1", "\xe7\xe9\xc1", {135, 130, 0, 30}},  // c cedilla, e acute; Alt+A
     };
     for (const charset_case &c : cases) {

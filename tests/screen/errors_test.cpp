@@ -1,10 +1,15 @@
 // The texts of the result codes and the reason a start-up failed.
 #include "headless_fixture.h"
 
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -80,22 +85,47 @@ TEST_F(ErrorText, AnAlreadyStartedToolkitKeepsNoReason) {
     EXPECT_STREQ(Tvx_error_text(TVX_NO_ROOM), "no room");
 }
 
-// The terminal device in a process with no controlling terminal: a new
-// session, its standard streams no terminal at all.
-TEST(ErrorTextTerminal, NoControllingTerminalGivesTheSystemReason) {
+// ---- the terminal device's refusals ------------------------------------------------------------
+
+// Standard input and output on /dev/null: no terminal among them.
+bool streams_to_null() {
+    return std::freopen("/dev/null", "r", stdin) && std::freopen("/dev/null", "w", stdout);
+}
+
+// A pseudo-terminal as the controlling terminal of the child's new session,
+// with TERM naming its description. The master stays open.
+bool pty_terminal_named(const char *term) {
+    int master = -1, slave = -1;
+    return streams_to_null() && openpty(&master, &slave, nullptr, nullptr, nullptr) == 0 &&
+           ioctl(slave, TIOCSCTTY, 0) == 0 && setenv("TERM", term, 1) == 0;
+}
+
+// No descriptor left once /dev/tty is open: the lowest free one is the last
+// the process may have.
+bool one_descriptor_left() {
+    if (!pty_terminal_named("xterm-256color")) return false;
+    const int lowest_free = fcntl(STDIN_FILENO, F_DUPFD, 0);
+    if (lowest_free < 0 || close(lowest_free) != 0) return false;
+    const rlimit limit{static_cast<rlim_t>(lowest_free) + 1, static_cast<rlim_t>(lowest_free) + 1};
+    return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+// "code text" of a Tvx_init on the terminal device, in a child of a new
+// session (no controlling terminal) set up by prepare first.
+std::string start_up_in_child(bool (*prepare)()) {
     int out[2];
-    ASSERT_EQ(pipe(out), 0);
+    if (pipe(out) != 0) return "no pipe";
     const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
+    if (pid < 0) return "no child";
     if (pid == 0) {
         close(out[0]);
         setsid();
-        std::freopen("/dev/null", "r", stdin);
-        std::freopen("/dev/null", "w", stdout);
-        const int16_t code = Tvx_init(4, 3, 2000);
-        char line[300];
-        const int n = std::snprintf(line, sizeof line, "%d %s", code, Tvx_error_text(code));
-        const bool sent = write(out[1], line, static_cast<std::size_t>(n)) == n;
+        std::string line = "cannot prepare the child";
+        if (prepare()) {
+            const int16_t code = Tvx_init(4, 3, 2000);
+            line = std::to_string(code) + " " + Tvx_error_text(code);
+        }
+        const bool sent = write(out[1], line.data(), line.size()) == static_cast<ssize_t>(line.size());
         _exit(sent ? 0 : 1);
     }
     close(out[1]);
@@ -104,11 +134,30 @@ TEST(ErrorTextTerminal, NoControllingTerminalGivesTheSystemReason) {
     for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
     close(out[0]);
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(said,
-              std::to_string(TVX_NO_ROOM) + " no room: cannot open /dev/tty: No such device or address");
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child failed: " + said;
+    return said;
+}
+
+// Each refusal gives the step refused, with the system's error text where a
+// system call refused it and none where the toolkit itself did.
+TEST(ErrorTextTerminal, EachRefusalGivesItsReason) {
+    const struct {
+        const char *name;
+        bool (*prepare)();
+        const char *reason;
+    } cases[] = {
+        {"no controlling terminal", streams_to_null,
+         "no room: cannot open /dev/tty: No such device or address"},
+        {"TERM=dumb", [] { return pty_terminal_named("dumb"); },
+         "no room: the terminal TERM names cannot place the cursor"},
+        {"no descriptor for the wake-up pipe", one_descriptor_left,
+         "no room: cannot make the wake-up pipe: Too many open files"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(start_up_in_child(c.prepare), std::to_string(TVX_NO_ROOM) + " " + c.reason);
+    }
 }
 
 }  // namespace

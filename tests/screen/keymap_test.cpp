@@ -193,6 +193,35 @@ TEST(KeyDecoder, OverlongSequenceIsSkippedToItsEnd) {
     }
 }
 
+// Alt+Enter as the terminals send it: ESC before CR (xterm with the Esc
+// prefix the device asks for, rxvt, most others), the meta byte 0x8D (in
+// UTF-8 the character U+008D), modifyOtherKeys and the CSI u form. Beside
+// it, the other C1 controls as meta keys in UTF-8.
+TEST(KeyDecoder, AltEnterInEveryForm) {
+    const struct {
+        const char *name;
+        std::string bytes;
+        tvx_charset charset;
+        std::vector<int> codes;
+    } cases[] = {
+        {"Esc prefix", "\x1b\r", tvx_charset::utf8, {0, TVX_KEY_ALT_ENTER}},
+        {"modifyOtherKeys", "\x1b[27;3;13~", tvx_charset::utf8, {0, TVX_KEY_ALT_ENTER}},
+        {"CSI u", "\x1b[13;3u", tvx_charset::utf8, {0, TVX_KEY_ALT_ENTER}},
+        {"meta byte in ASCII", "\x8d", tvx_charset::ascii, {0, TVX_KEY_ALT_ENTER}},
+        {"meta byte in Latin-1", "\x8d", tvx_charset::latin1, {0, TVX_KEY_ALT_ENTER}},
+        {"meta byte as UTF-8", "\xc2\x8d", tvx_charset::utf8, {0, TVX_KEY_ALT_ENTER}},
+        {"Alt+Tab as UTF-8", "\xc2\x89", tvx_charset::utf8, {0, TVX_KEY_ALT_TAB}},
+        {"Alt+Backspace as UTF-8", "\xc2\x88", tvx_charset::utf8, {0, TVX_KEY_ALT_BACKSPACE}},
+        {"Alt+Ctrl+A as UTF-8: Alt+A", "\xc2\x81", tvx_charset::utf8, {0, TVX_KEY_ALT_A}},
+        {"U+00A3 is a character, not a meta key", "\xc2\xa3", tvx_charset::utf8, {156}},
+    };
+    for (const auto &c : cases) {
+        const tvx_parse_result r = tvx_parse_key_in(
+            {reinterpret_cast<const uint8_t *>(c.bytes.data()), c.bytes.size()}, false, xterm, c.charset);
+        EXPECT_EQ(describe(r), describe(as_key(c.codes, c.bytes.size()))) << c.name;
+    }
+}
+
 TEST(KeyDecoder, TerminalKindFromTerm) {
     EXPECT_EQ(tvx_term_kind_of("linux"), linux_console);
     EXPECT_EQ(tvx_term_kind_of("linux-16color"), linux_console);

@@ -191,7 +191,7 @@ TEST_F(MouseOption, OffAtStartUpAndRefusedWithAnUnknownValue) {
 }
 
 // Tvx_mouse tells about the event read last, and nothing once a key was read
-// after it; a code pushed back leaves it as it was.
+// after it, a pushed-back one too.
 TEST_F(MouseOption, TvxMouseTellsTheEventReadLast) {
     int16_t col = 7, row = 7, buttons = 7;
     EXPECT_EQ(Tvx_mouse(&col, &row, &buttons), TVX_NONE);
@@ -207,8 +207,9 @@ TEST_F(MouseOption, TvxMouseTellsTheEventReadLast) {
     EXPECT_EQ(row, 3);
     EXPECT_EQ(buttons, TVX_MOUSE_RIGHT | TVX_MOUSE_CTRL) << "unknown bits left out";
     ASSERT_EQ(Tvx_ungetch('y'), 'y');
+    EXPECT_EQ(Tvx_mouse(nullptr, nullptr, nullptr), TVX_OK) << "pushed back, not read yet";
     ASSERT_EQ(Tvx_getch(), 'y');
-    EXPECT_EQ(Tvx_mouse(nullptr, nullptr, nullptr), TVX_OK);
+    EXPECT_EQ(Tvx_mouse(nullptr, nullptr, nullptr), TVX_NONE) << "the pushed-back key was read";
     ASSERT_EQ(Tvx_getch(), TVX_KEY_PREFIX);
     ASSERT_EQ(Tvx_getch(), TVX_KEY_MOUSE);
     ASSERT_EQ(Tvx_mouse(&col, &row, nullptr), TVX_OK);
@@ -216,6 +217,66 @@ TEST_F(MouseOption, TvxMouseTellsTheEventReadLast) {
     EXPECT_EQ(row, -1);
     ASSERT_EQ(Tvx_getch(), 'x');
     EXPECT_EQ(Tvx_mouse(&col, &row, &buttons), TVX_NONE);
+}
+
+// A code pushed back and read again is a key of its own: the event read last
+// comes with it only when it is one of that event's two codes, pushed back to
+// be read again (a program peeking at the prefix, Tvx_menu_run's initial key).
+TEST_F(MouseOption, APushedBackCodeIsAMouseEventOnlyAsTheEventReadAgain) {
+    struct pushed_case {
+        const char *name;
+        bool after_click;  // else after a plain key
+        int code;
+        bool mouse;  // Tvx_mouse answers the click once the code is read
+    } cases[] = {
+        {"a plain key after a click", true, 'y', false},
+        {"Enter after a click", true, TVX_KEY_ENTER, false},
+        {"the mouse scan code after a click", true, TVX_KEY_MOUSE, true},
+        {"the prefix after a click", true, TVX_KEY_PREFIX, true},
+        {"the mouse scan code after a plain key", false, TVX_KEY_MOUSE, false},
+        {"the prefix after a plain key", false, TVX_KEY_PREFIX, false},
+    };
+    ASSERT_EQ(Tvx_option("MOUSE=YES"), TVX_OK);
+    for (const pushed_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        tvx_headless_key('a');
+        tvx_headless_mouse(30, 4, TVX_MOUSE_LEFT);
+        ASSERT_EQ(Tvx_getch(), 'a');
+        if (c.after_click) {
+            ASSERT_EQ(Tvx_getch(), TVX_KEY_PREFIX);
+            ASSERT_EQ(Tvx_getch(), TVX_KEY_MOUSE);
+        }
+        ASSERT_EQ(Tvx_ungetch(c.code), c.code);
+        ASSERT_EQ(Tvx_getch(), c.code);
+        int16_t col = -7, row = -7;
+        EXPECT_EQ(Tvx_mouse(&col, &row, nullptr), c.mouse ? TVX_OK : TVX_NONE);
+        if (c.mouse) {
+            EXPECT_EQ(col, 30);
+            EXPECT_EQ(row, 4);
+        }
+        if (!c.after_click) {  // the click still waits: read it, then nothing is held
+            ASSERT_EQ(Tvx_getch(), TVX_KEY_PREFIX);
+            ASSERT_EQ(Tvx_getch(), TVX_KEY_MOUSE);
+        }
+        ASSERT_EQ(tvx_headless_keys_left(), 0);
+    }
+}
+
+// A program that peeks at the prefix of a mouse event and pushes it back
+// still finds the event once it reads the whole key.
+TEST_F(MouseOption, APeekedPrefixKeepsItsEvent) {
+    ASSERT_EQ(Tvx_option("MOUSE=YES"), TVX_OK);
+    tvx_headless_mouse(5, 6, TVX_MOUSE_RIGHT);
+    tvx_headless_key('z');
+    ASSERT_EQ(Tvx_getch(), TVX_KEY_PREFIX);
+    ASSERT_EQ(Tvx_ungetch(TVX_KEY_PREFIX), TVX_KEY_PREFIX);
+    ASSERT_EQ(Tvx_getch(), TVX_KEY_PREFIX);
+    ASSERT_EQ(Tvx_getch(), TVX_KEY_MOUSE);
+    int16_t buttons = 0;
+    ASSERT_EQ(Tvx_mouse(nullptr, nullptr, &buttons), TVX_OK);
+    EXPECT_EQ(buttons, TVX_MOUSE_RIGHT);
+    ASSERT_EQ(Tvx_getch(), 'z');
+    EXPECT_EQ(Tvx_mouse(nullptr, nullptr, nullptr), TVX_NONE);
 }
 
 }  // namespace

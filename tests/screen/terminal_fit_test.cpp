@@ -275,6 +275,39 @@ TEST(TerminalCaps, TheSystemDescriptions) {
     EXPECT_NE(m.restore.find("\x0f"), std::string::npos) << "the line-drawing set is switched off";
 }
 
+// The cursor's shape goes back only by the terminal's own reset, sent apart
+// from the rest of the way back (and only once a shape was set): the
+// description's Se without its padding, or the Linux console's configured
+// cursor; nothing for a terminal without one, and nothing for a terminal that
+// is sent no shapes.
+TEST(TerminalCaps, TheCursorShapeResetIsTheTerminalsOwn) {
+    tvx_term_facts with_se, without_se, no_shapes;
+    with_se.described = without_se.described = no_shapes.described = true;
+    with_se.cursor_shape = without_se.cursor_shape = true;
+    with_se.shape_reset = no_shapes.shape_reset = "\x1b[2 q$<5>";
+    const tvx_term_facts unknown;
+    const struct {
+        const char *name;
+        tvx_term_facts facts;
+        tvx_term_kind kind;
+        const char *reset;
+    } cases[] = {
+        {"Se", with_se, tvx_term_kind::xterm, "\x1b[2 q"},
+        {"no Se", without_se, tvx_term_kind::xterm, ""},
+        {"no shapes", no_shapes, tvx_term_kind::xterm, ""},
+        {"unknown terminal", unknown, tvx_term_kind::xterm, ""},
+        {"Linux console", without_se, tvx_term_kind::linux_console, "\x1b[?0c"},
+        {"Linux console, not described", unknown, tvx_term_kind::linux_console, "\x1b[?0c"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const tvx_mode_bytes m = tvx_mode_bytes_for(tvx_caps_of(c.facts, c.kind, {}), false);
+        EXPECT_EQ(m.shape_reset, c.reset);
+        EXPECT_EQ(m.restore.find(" q"), std::string::npos) << "no cursor style in the rest of the way back";
+        EXPECT_EQ(m.restore.find("?0c"), std::string::npos);
+    }
+}
+
 // Whether the terminal erases in the pen's background decides whether the
 // renderer may erase and scroll lines in for coloured blanks: GNU screen and
 // tmux erase in the default colours, and a terminal without a description

@@ -19,7 +19,9 @@
 // has "." the shown form has tvx_options.decimal_sep, where it has "," tvx_options.group_sep.
 
 // The longest field: a field lies wholly inside a window's visible width.
+inline namespace tvx {
 inline constexpr int tvx_longest_field = tvx_screen_cols;
+}  // namespace tvx
 
 struct tvx_value {
     char text[tvx_longest_field + 1] = {};  // always zero-ended at n
@@ -42,8 +44,10 @@ enum : uint8_t {
     TVX_GROUP_LOGICAL = 1 << 4,  // S or N
     TVX_GROUP_CODE = 1 << 5,     // exactly len digits
 };
+inline namespace tvx {
 inline constexpr uint8_t TVX_GROUP_TEMPLATE = TVX_GROUP_DATE | TVX_GROUP_HOUR;
 inline constexpr uint8_t TVX_GROUP_ANY = 0x3F;
+}  // namespace tvx
 
 // Classes of typed characters a type takes, as bits.
 enum : uint8_t {

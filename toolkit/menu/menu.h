@@ -14,10 +14,12 @@
 #include "../screen/screen.h"
 #include "tavolux.h"
 
+inline namespace tvx {
 inline constexpr uint8_t menu_none = 255;    // no menu, submenu or item
 inline constexpr char menu_no_letter = '|';  // a scan code without a letter
 inline constexpr int menu_bar_save_cells = 3 * tvx_screen_cols;
 inline constexpr int menu_sub_save_cells = 1760;
+}  // namespace tvx
 
 // ==== table arithmetic ===============================================================
 
@@ -100,7 +102,9 @@ int menu_submenu_loop(int k);
 // tables.cpp sets up the slots, draw.cpp keeps the open submenu's geometry,
 // run.cpp the count of titles.
 
+inline namespace tvx {
 inline constexpr std::size_t menu_pad_size = 80;
+}  // namespace tvx
 
 struct menu_state {
     uint8_t slot_count = 0;                 // 0: the module is not set up
@@ -112,7 +116,9 @@ struct menu_state {
     int16_t titled_count = 0;               // titles before the first null title
     char pad[menu_pad_size] = {};           // Tvx_pad's answer
 };
+inline namespace tvx {
 extern menu_state menus;
+}  // namespace tvx
 
 inline MENU_DESC &menu_active_desc() { return menus.table[menus.active]; }
 

@@ -6,7 +6,9 @@
 #include "../window/window.h"
 #include "menu.h"
 
+inline namespace tvx {
 menu_state menus;
+}  // namespace tvx
 
 void tvx_menu_reset() { menus = menu_state{}; }
 

@@ -20,6 +20,7 @@ std::optional<char32_t> tvx_utf8_take(std::string_view &text);
 
 // ---- the PC palette ------------------------------------------------------------
 // PC colour numbers (1 blue, 4 red) to ANSI ones (1 red, 4 blue).
+inline namespace tvx {
 inline constexpr uint8_t tvx_ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The sixteen colours of the VGA text screen, as 0xRRGGBB.
@@ -27,3 +28,4 @@ inline constexpr uint32_t tvx_vga_palette[16] = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
+}  // namespace tvx

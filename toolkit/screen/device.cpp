@@ -23,7 +23,7 @@ int tvx_device_open() {
     const char *step = "cannot open the display";
     const int reason = tvx_dev().open(&step);
     seam.open = reason == 0;
-    if (reason != 0) tvx_note_start_failure(step, reason);
+    if (reason != 0) tvx_note_start_failure(step, reason == tvx_no_system_error ? 0 : reason);
     return reason;
 }
 

@@ -8,10 +8,14 @@
 // the shadow screen and the cursor of screen.h.
 #pragma once
 
+// What open answers for a refusal that no system call made (a terminal that
+// cannot place the cursor): no errno value is negative.
+enum : int { tvx_no_system_error = -1 };
+
 struct tvx_device {
-    // Takes hold of the display. 0, or the errno value of the system call
-    // that failed, with *step set to what it was doing ("cannot open
-    // /dev/tty"); then nothing is changed.
+    // Takes hold of the display. 0; or, with *step set to what it was doing
+    // ("cannot open /dev/tty"), the errno value of the system call that
+    // failed, or tvx_no_system_error; then nothing is changed.
     int (*open)(const char **step);
     // Gives back everything open changed. Safe to call when not open.
     void (*close)();
@@ -40,8 +44,10 @@ struct tvx_device {
 // The device in use: the terminal unless the headless one was selected.
 const tvx_device &tvx_dev();
 
+inline namespace tvx {
 extern const tvx_device tvx_terminal_device;
 extern const tvx_device tvx_headless_device;
+}  // namespace tvx
 
 // Puts the headless device's key queue, recorders and switches back to their
 // value before start-up.

@@ -3,6 +3,17 @@
 #include "device.h"
 #include "screen.h"
 
+namespace {
+
+// A code pushed back is a key of its own, which is no mouse event, unless it
+// is one of the two codes of the mouse event read last, pushed back to be
+// read again (as Tvx_menu_run does with its key TVX_KEY_MOUSE).
+bool is_mouse_code_again(int code) {
+    return tvx_screen.mouse_read && (code == TVX_KEY_PREFIX || code == TVX_KEY_MOUSE);
+}
+
+}  // namespace
+
 // Both present first, even when the pushed-back code answers: every key read
 // and key test is a point where the person may be looking.
 int Tvx_getch(void) noexcept {
@@ -11,6 +22,7 @@ int Tvx_getch(void) noexcept {
     if (tvx_screen.pushed_back != tvx_no_key) {
         const int code = tvx_screen.pushed_back;
         tvx_screen.pushed_back = tvx_no_key;
+        if (!tvx_screen.pushed_back_mouse) tvx_note_mouse(nullptr);
         return code;
     }
     return tvx_dev().read_key();
@@ -27,5 +39,6 @@ int Tvx_ungetch(int code) noexcept {
     TVX_REFUSE_WHILE_BUSY(-1);
     if (tvx_screen.pushed_back != tvx_no_key || code < 0 || code > 255) return -1;
     tvx_screen.pushed_back = code;
+    tvx_screen.pushed_back_mouse = is_mouse_code_again(code);
     return code;
 }

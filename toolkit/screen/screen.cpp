@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+inline namespace tvx {
 tvx_screen_state tvx_screen;
+}  // namespace tvx
 
 void tvx_screen_reset() { tvx_screen = tvx_screen_state{}; }
 

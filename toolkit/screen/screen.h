@@ -18,10 +18,16 @@
 
 #include "tavolux.h"
 
+// Every variable the internal headers declare, the tables and constants
+// included, lives in the inline namespace tvx: the toolkit names them as if
+// they had none, and the library defines no symbol a C program linking it may
+// define itself.
+inline namespace tvx {
 inline constexpr int tvx_screen_cols = 80;
 inline constexpr int tvx_screen_rows = 25;
 inline constexpr int tvx_screen_cells = tvx_screen_cols * tvx_screen_rows;
 inline constexpr int tvx_message_row = tvx_screen_rows - 1;
+}  // namespace tvx
 
 // A cell from a character and an attribute.
 constexpr uint16_t tvx_cell(uint8_t ch, uint8_t attr) { return static_cast<uint16_t>(ch | (attr << 8)); }
@@ -66,6 +72,7 @@ struct tvx_alt_key {
     char ch;
     uint8_t scan;
 };
+inline namespace tvx {
 inline constexpr tvx_alt_key tvx_alt_keys[] = {
     {'q', TVX_KEY_ALT_Q},        {'w', TVX_KEY_ALT_W},          {'e', TVX_KEY_ALT_E},
     {'r', TVX_KEY_ALT_R},        {'t', TVX_KEY_ALT_T},          {'y', TVX_KEY_ALT_Y},
@@ -84,6 +91,7 @@ inline constexpr tvx_alt_key tvx_alt_keys[] = {
     {'\'', TVX_KEY_ALT_QUOTE},   {'`', TVX_KEY_ALT_BACKQUOTE},  {',', TVX_KEY_ALT_COMMA},
     {'.', TVX_KEY_ALT_PERIOD},   {'/', TVX_KEY_ALT_SLASH},
 };
+}  // namespace tvx
 
 // The Alt scan code of an unshifted character key (a letter in either case),
 // 0 for a character without one.
@@ -138,7 +146,9 @@ constexpr std::array<uint16_t, tvx_screen_cells> tvx_blank_screen() {
     return s;
 }
 
+inline namespace tvx {
 inline constexpr int tvx_no_key = -1;
+}  // namespace tvx
 
 // A mouse event in screen cells (-1, -1: off the screen) with the TVX_MOUSE_
 // bits of tavolux.h.
@@ -157,8 +167,9 @@ struct tvx_screen_state {
     int16_t adapter_code = 0;  // found at start-up; picks the cursor shapes
     int16_t speed_code = FAST;
     uint8_t beep_on_error = 0;
-    int pushed_back = tvx_no_key;  // held ahead of the device's keys
-    tvx_focus_area focus;          // what a small terminal follows
+    int pushed_back = tvx_no_key;    // held ahead of the device's keys
+    bool pushed_back_mouse = false;  // the held code gives the mouse event read last again
+    tvx_focus_area focus;            // what a small terminal follows
     // The text the program wrote last where it shows on the screen, since the
     // focus was last set: what it asks the person to read now.
     tvx_screen_area written;
@@ -173,7 +184,9 @@ struct tvx_screen_state {
     bool mouse_read = false;             // the last key read was the mouse event below
     tvx_mouse_event mouse;
 };
+inline namespace tvx {
 extern tvx_screen_state tvx_screen;
+}  // namespace tvx
 
 // Puts the screen layer back to its value before start-up.
 void tvx_screen_reset();
@@ -250,8 +263,8 @@ void tvx_present();
 void tvx_delay(unsigned units);
 
 // ---- the device seam -----------------------------------------------------------
-// Opens / closes the selected device. Open is 0, or an errno value with the
-// reason kept for Tvx_error_text.
+// Opens / closes the selected device. Open is 0, or not 0 with the reason
+// kept for Tvx_error_text.
 int tvx_device_open();
 void tvx_device_close();
 // The adapter code: the device's OS/2 type, with type 3 (VGA) turned into 5.

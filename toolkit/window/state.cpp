@@ -5,8 +5,10 @@
 
 #include "window.h"
 
+inline namespace tvx {
 tvx_window_state tvx_wm;
 tvx_option_values tvx_options;
+}  // namespace tvx
 
 void tvx_window_reset() {
     tvx_wm = tvx_window_state{};

@@ -40,7 +40,9 @@ struct tvx_window_state {
     int16_t glyph_style = 1;         // the frame glyph set loaded: 0 single, 1 double
     uint8_t glyphs[6] = {};          // indexed by tvx_glyph (frame.cpp loads them)
 };
+inline namespace tvx {
 extern tvx_window_state tvx_wm;
+}  // namespace tvx
 
 // Option values, set by Tvx_set_options and read by the windows' titles, the
 // input types and the menus (the beep switch lives in the screen layer, which
@@ -53,8 +55,10 @@ struct tvx_option_values {
     uint8_t enable_char = 0;  // mark beside enabled menu items
     uint8_t pad_field = 0;    // 1: input results padded with blanks
 };
+inline namespace tvx {
 inline constexpr tvx_option_values tvx_started_options{17, 16, '.', ',', 7, 0};
 extern tvx_option_values tvx_options;
+}  // namespace tvx
 
 // Puts the window manager and the option values back to before start-up.
 void tvx_window_reset();

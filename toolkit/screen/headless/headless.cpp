@@ -117,6 +117,7 @@ int16_t kept_buttons(int buttons) {
 
 }  // namespace
 
+inline namespace tvx {
 const tvx_device tvx_headless_device = {
     open_headless,
     close_headless,
@@ -130,6 +131,7 @@ const tvx_device tvx_headless_device = {
     refuse_block,
     mouse_reporting_headless,
 };
+}  // namespace tvx
 
 void tvx_headless_device_reset() { rec = recorder{}; }
 

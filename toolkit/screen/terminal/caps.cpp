@@ -43,6 +43,16 @@ tvx_colour_mode colours_of(const tvx_term_facts &f, const tvx_colour_env &env) {
     return f.colours >= 16 ? tvx_colour_mode::ansi : tvx_colour_mode::ansi8;
 }
 
+// The Linux console's shapes are its own ESC [ ? n c (the device sets them so
+// whatever its description says), and n 0 is the cursor it is configured
+// with; any other terminal has the description's Se, or nothing.
+void copy_shape_reset(const tvx_term_facts &f, tvx_term_kind kind, char (&to)[16]) {
+    if (kind == tvx_term_kind::linux_console)
+        copy_without_padding("\x1b[?0c", to);
+    else if (f.shape_reset)
+        copy_without_padding(f.shape_reset, to);
+}
+
 // A string capability, or null when the description lacks it.
 const char *string_cap(const char *name) {
     char *v = tigetstr(name);
@@ -55,6 +65,7 @@ tvx_term_caps tvx_caps_of(const tvx_term_facts &f, tvx_term_kind kind, const tvx
     tvx_term_caps c;
     c.kind = kind;
     c.mode = colours_of(f, env);
+    copy_shape_reset(f, kind, c.shape_reset);
     if (!f.described) {
         // The safe xterm subset: what every terminal that calls itself one
         // does, eight colours and DEC line drawing, no cursor shapes.
@@ -98,6 +109,7 @@ tvx_term_facts tvx_read_terminfo(const char *term, int fd) {
     // Few descriptions carry Ss; one whose alternate screen is DEC mode 1049
     // is a modern xterm-family terminal, and those all take DECSCUSR.
     f.cursor_shape = string_cap("Ss") != nullptr || (smcup && std::strstr(smcup, "\x1b[?1049h"));
+    f.shape_reset = string_cap("Se");
     f.rgb = tigetflag("RGB") > 0 || tigetflag("Tc") > 0;
     f.bold = string_cap("bold") != nullptr;
     f.bce = tigetflag("bce") > 0;
@@ -126,7 +138,9 @@ tvx_term_caps tvx_caps_from_environment(int fd) {
 ** saved), no autowrap, cursor hidden, cleared; and the way back. CAN first in
 ** the way back: a signal may come in the middle of an escape sequence, which
 ** CAN cancels, so the terminal reads what follows afresh. Without an
-** alternate screen the picture is cleared away.
+** alternate screen the picture is cleared away. The cursor's shape is not
+** guessed back (ESC [ 0 SP q is a blinking block to xterm, whatever the user
+** had): only the terminal's own reset, where it has one.
 */
 tvx_mode_bytes tvx_mode_bytes_for(const tvx_term_caps &caps, bool line_set) {
     tvx_mode_bytes m;
@@ -134,9 +148,9 @@ tvx_mode_bytes tvx_mode_bytes_for(const tvx_term_caps &caps, bool line_set) {
     m.enter += "\x1b[?1036s\x1b[?1036h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
     m.restore = "\x18\x1b[?2026l\x1b[r\x1b[0m";  // the scrolling region as well
     if (line_set) m.restore += caps.line_off;
-    if (caps.cursor_shape) m.restore += caps.kind == tvx_term_kind::linux_console ? "\x1b[?0c" : "\x1b[0 q";
     m.restore += "\x1b[?25h\x1b[?7h\x1b[?1036l\x1b[?1036r";
     m.restore += caps.alt_screen ? "\x1b[?1049l" : "\x1b[2J\x1b[H";
+    if (caps.cursor_shape) m.shape_reset = caps.shape_reset;
     if (caps.mouse) {
         // Button presses, releases and the wheel (1000), in SGR coordinates
         // (1006), which have no limit of 223 columns and end unambiguously.

@@ -123,6 +123,14 @@ tvx_parse_result parse_utf8_start(std::span<const uint8_t> bytes, bool timed_out
             return timed_out ? meta_key(bytes[0], kind) : tvx_parse_result{tvx_parse_status::more, 0, {}};
         if ((bytes[i] & 0xC0) != 0x80) return meta_key(bytes[0], kind);
     }
+    // A C1 control (U+0080..U+009F), which no key types, is the 8-bit meta
+    // form of Alt with a control key as a terminal sends it in UTF-8: xterm's
+    // Meta+Enter is 0x8D, U+008D.
+    if (bytes[0] == 0xC2 && bytes[1] < 0xA0) {
+        tvx_parse_result r = meta_key(bytes[1], kind);
+        r.length = 2;
+        return r;
+    }
     return tvx_parse_key(bytes, timed_out, kind);
 }
 

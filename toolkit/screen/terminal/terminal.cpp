@@ -77,6 +77,11 @@ struct signal_side {
     volatile sig_atomic_t mouse_on = 0;
     char mouse_on_bytes[32] = {}, mouse_off_bytes[32] = {};
     std::size_t mouse_on_length = 0, mouse_off_length = 0;
+    // The cursor's shape: set by a present since the terminal was last given
+    // back, and the bytes that give the terminal's own back (none: empty).
+    volatile sig_atomic_t shape_set = 0;
+    char shape_reset_bytes[16] = {};
+    std::size_t shape_reset_length = 0;
     struct sigaction previous[NSIG] = {};
     bool hooked[NSIG] = {};
 };
@@ -150,12 +155,17 @@ bool make_pipe(int fds[2], int flags) {
     return false;
 }
 
-// Gives the user's terminal back. Async-signal-safe. Nothing is left to try
-// when the terminal refuses: it is gone.
+// Gives the user's terminal back, the cursor's shape only when a present set
+// it. Async-signal-safe. Nothing is left to try when the terminal refuses: it
+// is gone.
 void restore_terminal() {
     if (!sig.raw_active || getpid() != sig.owner) return;
     if (sig.mouse_on) write_fully(sig.tty_fd, sig.mouse_off_bytes, sig.mouse_off_length);
     write_fully(sig.tty_fd, sig.restore_bytes, sig.restore_length);
+    if (sig.shape_set) {
+        write_fully(sig.tty_fd, sig.shape_reset_bytes, sig.shape_reset_length);
+        sig.shape_set = 0;
+    }
     set_modes(sig.tty_fd, TCSANOW, sig.original);
 }
 
@@ -320,6 +330,8 @@ void prepare_mode_bytes(const tvx_term_caps &caps, bool line_set) {
     std::memcpy(sig.mouse_on_bytes, m.mouse_on.data(), sig.mouse_on_length);
     sig.mouse_off_length = std::min(m.mouse_off.size(), sizeof sig.mouse_off_bytes);
     std::memcpy(sig.mouse_off_bytes, m.mouse_off.data(), sig.mouse_off_length);
+    sig.shape_reset_length = std::min(m.shape_reset.size(), sizeof sig.shape_reset_bytes);
+    std::memcpy(sig.shape_reset_bytes, m.shape_reset.data(), sig.shape_reset_length);
 }
 
 termios raw_of(const termios &t) {
@@ -530,14 +542,14 @@ void forget_capture() {
 
 /*
 ** Makes standard output a pipe that the drain thread empties, when it is the
-** terminal. 0, or the errno value with *step set when a step is refused;
+** terminal. 0, or (with *step set) the errno value of the step refused;
 ** then standard output is as it was and nothing is left open.
 */
 int start_capture(const char **step) {
     if (!output_is_the_terminal()) return 0;
     int out_pipe[2] = {-1, -1}, stop_pipe[2] = {-1, -1};
     const auto fail = [&](const char *what) {
-        const int reason = errno ? errno : EIO;
+        const int reason = errno != 0 ? errno : tvx_no_system_error;
         close_pair(out_pipe);
         close_pair(stop_pipe);
         *step = what;
@@ -736,6 +748,9 @@ void render_and_send(session_state &s, std::span<char> buffer) {
         out = tvx_out{buffer.data(), buffer.size()};
         tvx_render_picture(s.front, picture, cursor, setup, out);
     }
+    // A front knows a shape once a render has sent it (every front starts
+    // without one). Noted before the bytes go, for a signal coming meanwhile.
+    if (setup.cursor_shape && s.front.shape >= 0) sig.shape_set = 1;
     if (out.size && !write_fully(sig.tty_fd, out.data, out.size)) {
         check_write_refusal();
         s.front.valid = false;
@@ -1032,33 +1047,30 @@ int open_terminal(const char **step) {
     sig = signal_side{};
     d.session = session_state{};
     session_state &s = d.session;
-    const auto fail = [&](const char *what, int fallback) {
-        const int reason = errno ? errno : fallback;
+    // error: the errno value the refusing system call left, 0 for none.
+    const auto fail = [&](const char *what, int error) {
         close_fds();
         *step = what;
-        return reason;
+        return error != 0 ? error : tvx_no_system_error;
     };
-    errno = 0;
     sig.tty_fd = open_tty();
-    if (sig.tty_fd < 0) return fail("cannot open /dev/tty", ENXIO);
-    if (tcgetattr(sig.tty_fd, &sig.original) != 0) return fail("cannot read the terminal's modes", ENOTTY);
+    if (sig.tty_fd < 0) return fail("cannot open /dev/tty", errno);
+    if (tcgetattr(sig.tty_fd, &sig.original) != 0) return fail("cannot read the terminal's modes", errno);
     int wake_pipe[2];
-    if (!make_pipe(wake_pipe, O_NONBLOCK)) return fail("cannot make the wake-up pipe", EMFILE);
+    if (!make_pipe(wake_pipe, O_NONBLOCK)) return fail("cannot make the wake-up pipe", errno);
     sig.wake_r = wake_pipe[0];
     sig.wake_w = wake_pipe[1];
     if (!describe_terminal(s)) return fail("cannot obtain memory for the terminal's description", ENOMEM);
     // A terminal that cannot place the cursor is no screen: refused before
-    // any mode is set, so it stays exactly as it was.
-    if (!s.caps.addressable) {
-        errno = ENOTTY;
-        return fail("the terminal TERM names cannot place the cursor", ENOTTY);
-    }
+    // any mode is set, so it stays exactly as it was. No system call refused.
+    if (!s.caps.addressable) return fail("the terminal TERM names cannot place the cursor", 0);
     sig.owner = getpid();
     std::fflush(stdout);  // what was printed before shows on the user's screen
     hook_signals();
     if (!enter_raw_mode()) {
+        const int error = errno;
         unhook_signals();
-        return fail("cannot set the terminal's raw mode", ENOTTY);
+        return fail("cannot set the terminal's raw mode", error);
     }
     read_size(s);
     if (const int reason = start_capture(step); reason != 0) {
@@ -1110,6 +1122,7 @@ void mouse_reporting_terminal(bool on) {
 
 }  // namespace
 
+inline namespace tvx {
 const tvx_device tvx_terminal_device = {
     open_terminal,
     close_terminal,
@@ -1123,6 +1136,7 @@ const tvx_device tvx_terminal_device = {
     refuse_no_block,
     mouse_reporting_terminal,
 };
+}  // namespace tvx
 
 // ==== diagnostics ======================================================================
 

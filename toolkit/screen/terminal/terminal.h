@@ -143,8 +143,9 @@ char tvx_ascii_stand_in(uint8_t code);
 ** character there is an 8-bit meta key, Alt with the byte's low seven bits:
 ** in UTF-8 a byte that cannot start a sequence, or a lead byte not followed
 ** by its continuation (within the lone-Esc time, or by a byte that cannot
-** continue it); in Latin-1 the bytes 128..159 and the characters CP437 lacks;
-** in ASCII every one.
+** continue it), and a C1 control character (U+0080..U+009F, the meta byte
+** sent as a character); in Latin-1 the bytes 128..159 and the characters
+** CP437 lacks; in ASCII every one.
 */
 tvx_parse_result tvx_parse_key_in(std::span<const uint8_t> bytes, bool timed_out, tvx_term_kind kind,
                                   tvx_charset charset);
@@ -158,6 +159,7 @@ struct tvx_term_facts {
     bool addressable = false;                       // cursor_address
     bool alt_screen = false;                        // enter_ca_mode
     bool cursor_shape = false;                      // Ss, or an xterm-family alternate screen (DECSCUSR)
+    const char *shape_reset = nullptr;              // Se: the terminal's own cursor shape back
     bool rgb = false;                               // the RGB or Tc flag
     bool bold = false;                              // enter_bold_mode
     bool bce = false;                               // back_color_erase
@@ -172,6 +174,10 @@ struct tvx_term_caps {
     tvx_term_kind kind = tvx_term_kind::xterm;
     bool alt_screen = true;
     bool cursor_shape = true;
+    // What gives the terminal's own cursor shape back once the device has
+    // set one: the description's Se, the Linux console's default cursor;
+    // empty where the terminal has no such reset (nothing is sent).
+    char shape_reset[16] = "";
     bool mouse = false;              // may be asked for SGR mouse reports
     bool back_colour_erase = false;  // bce: erasing takes the pen's background
     tvx_line_map line_map{};
@@ -201,6 +207,10 @@ tvx_term_caps tvx_caps_for(const char *term, int fd, const tvx_colour_env &env);
 // the line-drawing set switched off when it is in use).
 struct tvx_mode_bytes {
     std::string enter, restore;
+    // Sent after restore when the device has set the cursor's shape, and
+    // only then: the user's shape is left alone by a program that never
+    // set one.
+    std::string shape_reset;
     // Mouse reporting on and off (both empty for a terminal without a
     // mouse); off begins with CAN, as restore does, for the signal handlers.
     std::string mouse_on, mouse_off;
@@ -245,7 +255,9 @@ struct tvx_out {
 };
 
 // Bytes enough for a full repaint in any mode.
+inline namespace tvx {
 inline constexpr std::size_t tvx_render_capacity = 192 * 1024;
+}  // namespace tvx
 
 /*
 ** Appends to out what makes the terminal show shadow and cursor when it shows
@@ -290,7 +302,9 @@ void tvx_render_picture(tvx_front &front, const tvx_picture &picture, const tvx_
 
 // ==== the part of the screen a terminal shows ===========================================
 
+inline namespace tvx {
 inline constexpr int tvx_min_cols = 40, tvx_min_rows = 12;
+}  // namespace tvx
 
 struct tvx_view {
     enum class kind : uint8_t { whole, part, notice } shown = kind::whole;
@@ -347,7 +361,9 @@ bool tvx_view_point(const tvx_view &view, int col, int row, int *screen_col, int
 // The notice of a terminal too small, as lines of at most cols characters
 // that fit rows: a sentence, broken at blanks, or a shorter form. Returns the
 // number of lines (0 when not even the shortest fits).
+inline namespace tvx {
 inline constexpr int tvx_notice_max_lines = 8;
+}  // namespace tvx
 struct tvx_notice_line {
     char text[80];
     int length;
@@ -369,7 +385,9 @@ void tvx_console_reset();
 
 // ==== the terminal device's diagnostics (tvxkeys) ===========================================
 
+inline namespace tvx {
 inline constexpr std::size_t tvx_max_key_bytes = 24;
+}  // namespace tvx
 
 // The bytes of one key sequence as the terminal sent them; `dropped` when the
 // decoder threw them away.
