@@ -28,7 +28,7 @@ else
     else
         how="run as root: apt-get update && apt-get install ${apt_flags[*]} ${missing[*]}"
     fi
-    echo "tavolux: missing ${missing[*]}; $how" >&2
+    echo "tavolux: packages missing; $how" >&2
     exit 1
 fi
 
