@@ -124,6 +124,7 @@ install:
 
 # Lays out every source as .clang-format says.
 format:
+	@$(DEPS) clang-format
 	git ls-files '*.cpp' '*.h' '*.c' '*.h.in' | xargs clang-format -i --style=file
 
 clean:
