@@ -17,8 +17,9 @@ cd "$top"
 
 say() { echo "tavolux: $*" >&2; }
 
-# Whose build tree it is: build/release's owner, or the checkout's before it exists.
-owner_uid=$(stat -c %u "$build" 2>/dev/null || stat -c %u "$top")
+# Whose build tree it is: the owner of build/release, or of the nearest folder
+# above it that exists.
+owner_uid=$(stat -c %u "$build" 2>/dev/null || stat -c %u "$top/build" 2>/dev/null || stat -c %u "$top")
 if [ "$(id -u)" -ne 0 ] || [ "$owner_uid" -eq 0 ]; then
     ${MAKE:-make} release PREFIX="$prefix"
 else
