@@ -33,8 +33,8 @@ configure_and_install() {  # kind shared(ON/OFF) programs(ON/OFF) libdir
     mv "$work/installed-$kind" "$work/prefix-$kind"
     [ -f "$work/prefix-$kind/$libdir/pkgconfig/tavolux.pc" ] || fail "no tavolux.pc in $libdir/pkgconfig"
     local named
-    named=$(grep -rlF -e "$work/configured-$kind" -e "$work/installed-$kind" "$work/prefix-$kind" --include='*.pc' \
-        --include='*.cmake' || true)
+    named=$(grep -rlF -e "$work/configured-$kind" -e "$work/installed-$kind" "$work/prefix-$kind" \
+        --include='*.pc' --include='*.cmake' || true)
     [ -z "$named" ] || fail "the install names the prefix it was configured or installed for: $named"
 }
 
