@@ -112,4 +112,5 @@ for program in tvxtour tvxloop tvxhello tvxkeys; do
 done
 check_shared_library
 embed_with_add_subdirectory
-echo "package consumers: static and shared installs (moved after installing), find_package, pkg-config, add_subdirectory"
+echo "package consumers: static and shared installs (moved after installing), find_package, pkg-config," \
+    "add_subdirectory"

@@ -41,7 +41,8 @@ fi
 existing=$prefix
 while [ ! -e "$existing" ]; do existing=$(dirname "$existing"); done
 if [ "$(id -u)" -ne 0 ] && [ ! -w "$existing" ]; then
-    if command -v sudo >/dev/null 2>&1; then as_root="sudo make install"; else as_root="as root: make install"; fi
+    as_root="as root: make install"
+    command -v sudo >/dev/null 2>&1 && as_root="sudo make install"
     say "$existing is not writable for $(id -nu); the build is ready: run $as_root PREFIX=$prefix," \
         "or install into a folder of yours: make install PREFIX=\$HOME/.local"
     exit 1
