@@ -1,18 +1,30 @@
 # The commands people type. Builds land in build/.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The builds' own make runs are not announced directory by directory.
+MAKEFLAGS += --no-print-directory
 DEPS := tools/setup/deps.sh
-# What building the programs needs, and what the tests need beside it.
+# What building the programs needs, and what the tests need beside it, each
+# package named (they are installed without the recommended ones): GoogleTest,
+# libvterm for the terminal tests, pkg-config and binutils for the package
+# consumers, python3 for the picture and recording checks, tmux for a menu in a short terminal, clang with its
+# run-times (libFuzzer, the sanitizers) and llvm's symbolizer for the fuzzers.
 BUILD_PACKAGES := g++ cmake make libncurses-dev
-TEST_PACKAGES := $(BUILD_PACKAGES) pkg-config libgtest-dev libgmock-dev libvterm-dev clang binutils python3 tmux
+TEST_PACKAGES := $(BUILD_PACKAGES) pkg-config libgtest-dev libgmock-dev libvterm-dev binutils python3 tmux \
+  clang libclang-rt-dev llvm
 # The benchmark's own: ncurses to measure against, libvterm to check both.
 BENCH_PACKAGES := $(BUILD_PACKAGES) pkg-config libncurses-dev libvterm-dev
 
 .PHONY: tour loop keys screenshots test test-asan test-release test-clang test-fuzz fuzz fuzz-build release asan bench install format clean
 
+# The programs and the library as make install installs them, configured for
+# PREFIX; built.stamp tells make install (as root) the build is complete.
+PREFIX ?= /usr/local
 release:
 	@$(DEPS) $(BUILD_PACKAGES)
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTVX_TESTS=OFF
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTVX_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=$(abspath $(PREFIX))
 	cmake --build build/release -j $(JOBS)
+	@touch build/release/built.stamp
 
 tour: release
 	./build/release/demos/tour/tvxtour
@@ -36,7 +48,7 @@ screenshots:
 # Warnings are errors in all three.
 test:
 	@$(DEPS) $(TEST_PACKAGES)
-	$(MAKE) --no-print-directory test-asan test-release test-clang test-fuzz
+	$(MAKE) test-asan test-release test-clang test-fuzz
 
 asan:
 	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTVX_SANITIZE=ON -DTVX_WERROR=ON
@@ -104,10 +116,11 @@ bench:
 	./build/bench/bench/tvx_pacing_bench
 
 # make install PREFIX=/usr/local (the static library, headers, CMake package,
-# pkg-config file and the programs).
-PREFIX ?= /usr/local
-install: release
-	cmake --install build/release --prefix $(PREFIX)
+# pkg-config file and the programs). A user's make install builds first; root
+# in a user's checkout installs the build that is there and builds nothing
+# (tools/setup/install.sh).
+install:
+	@MAKE='$(MAKE)' tools/setup/install.sh '$(abspath $(PREFIX))'
 
 # The Debian packages libtavolux1, libtavolux-dev and tavolux-demos, built from
 # HEAD (what is committed) into build/deb and checked by lintian; then
@@ -124,6 +137,7 @@ deb:
 
 # Lays out every source as .clang-format says.
 format:
+	@$(DEPS) clang-format
 	git ls-files '*.cpp' '*.h' '*.c' '*.h.in' | xargs clang-format -i --style=file
 
 clean:

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs Tavolux into a temporary prefix, static and shared, and builds
+# Installs Tavolux into a temporary prefix, static and shared, moves it, and builds
 # programs against the installed copy as a user would: through the CMake
 # package and through pkg-config; then embeds the checkout with
 # add_subdirectory. Checks what the install holds and what the shared library
@@ -16,15 +16,26 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 step() { echo "== $*"; }
 quiet() { "$@" >"$work/last.log" 2>&1 || { cat "$work/last.log" >&2; fail "$*"; }; }
 
-configure_and_install() {  # kind shared(ON/OFF) programs(ON/OFF)
-    local kind=$1 shared=$2 programs=$3
-    step "install ($kind)"
+# Configured for one prefix, installed into another (as make install does
+# from a build configured before), then moved: the consumers use it only
+# where it ends, so the pkg-config file and the CMake package must find their
+# prefix from where they lie, with a libdir one or two folders deep.
+configure_and_install() {  # kind shared(ON/OFF) programs(ON/OFF) libdir
+    local kind=$1 shared=$2 programs=$3 libdir=$4
+    step "install ($kind, $libdir, moved after installing)"
     quiet cmake -S "$src" -B "$work/build-$kind" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
         -DBUILD_SHARED_LIBS="$shared" -DTVX_TESTS=OFF -DTVX_BENCH=OFF -DTVX_PROGRAMS="$programs" \
-        -DCMAKE_INSTALL_PREFIX="$work/prefix-$kind"
+        -DCMAKE_INSTALL_PREFIX="$work/configured-$kind" -DCMAKE_INSTALL_LIBDIR="$libdir"
     quiet cmake --build "$work/build-$kind" -j "$jobs"
-    quiet cmake --install "$work/build-$kind"
+    quiet cmake --install "$work/build-$kind" --prefix "$work/installed-$kind"
+    [ ! -e "$work/configured-$kind" ] || fail "the install wrote into the configured prefix"
+    mv "$work/installed-$kind" "$work/prefix-$kind"
+    [ -f "$work/prefix-$kind/$libdir/pkgconfig/tavolux.pc" ] || fail "no tavolux.pc in $libdir/pkgconfig"
+    local named
+    named=$(grep -rlF -e "$work/configured-$kind" -e "$work/installed-$kind" "$work/prefix-$kind" \
+        --include='*.pc' --include='*.cmake' || true)
+    [ -z "$named" ] || fail "the install names the prefix it was configured or installed for: $named"
 }
 
 check_include_folder() {  # prefix
@@ -33,7 +44,7 @@ check_include_folder() {  # prefix
     [ "$found" = "./tavolux.h ./tavolux_headless.h " ] || fail "include folder holds: $found"
 }
 
-libdir_of() { if [ -d "$1/lib64" ] && [ ! -d "$1/lib" ]; then echo "$1/lib64"; else echo "$1/lib"; fi; }
+libdir_of() { dirname "$(dirname "$(find "$1" -name tavolux.pc -print -quit)")"; }
 
 consume_with_cmake() {  # kind
     local prefix=$work/prefix-$1
@@ -89,8 +100,8 @@ embed_with_add_subdirectory() {
 version=$(sed -n 's/^project(tavolux VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 [ -n "$version" ] || fail "no version in CMakeLists.txt"
 
-configure_and_install static OFF ON
-configure_and_install shared ON OFF
+configure_and_install static OFF ON lib
+configure_and_install shared ON OFF "lib/$(uname -m)-linux-gnu"
 for kind in static shared; do
     check_include_folder "$work/prefix-$kind"
     consume_with_cmake "$kind"
@@ -101,4 +112,5 @@ for program in tvxtour tvxloop tvxhello tvxkeys; do
 done
 check_shared_library
 embed_with_add_subdirectory
-echo "package consumers: static and shared installs, find_package, pkg-config, add_subdirectory"
+echo "package consumers: static and shared installs (moved after installing), find_package, pkg-config," \
+    "add_subdirectory"
