@@ -1,5 +1,7 @@
-// tvxloop in a real terminal: its start-up on the background screen, a key
-// that ends it after the cycle in progress, and the cycles slowing down.
+// tvxloop in a real terminal: its start-up on the background screen and a key
+// that ends it after the cycle in progress. The headless tests follow its
+// cycles slowing down; the speeds' ratio in real time is a test of the
+// screen's.
 #include <sys/wait.h>
 
 #include <chrono>
@@ -51,30 +53,6 @@ TEST_F(LoopTerminal, StartsOnTheBackgroundAndAKeyEndsItAfterTheFirstCycle) {
     EXPECT_LT(seconds_since(pressed) - cycle_end, 2.0) << "it ends as soon as the cycle does";
     EXPECT_FALSE(term.alt_screen());
     EXPECT_TRUE(term.cursor_visible());
-}
-
-// Slow (about 45 seconds; "Slow" in its name to filter it): two cycles at
-// VERYFAST, then one at FAST, which the key pressed during it makes the
-// last; the panel stays four times as long. The two SLOW cycles would add two
-// minutes: the headless tests follow all six.
-using LoopTerminalSlow = LoopTerminal;
-TEST_F(LoopTerminalSlow, TwoCyclesAtVeryFastThenOneAtFast) {
-    double shown[3];
-    for (int cycle = 0; cycle < 3; ++cycle) {
-        ASSERT_TRUE(term.wait_until([&] { return panel_shown(); }, 20000)) << "no next cycle";
-        const auto opened = clock_type::now();
-        if (cycle == 2) press_char('x');
-        ASSERT_TRUE(term.wait_until([&] { return !panel_shown(); }, 60000));
-        shown[cycle] = seconds_since(opened);
-    }
-    const auto status = term.wait_exit(5000);
-    ASSERT_TRUE(status.has_value()) << "a fourth cycle began";
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
-
-    EXPECT_NEAR(shown[1] / shown[0], 1.0, 0.3) << shown[0] << " s, then " << shown[1] << " s";
-    const double slower = shown[2] / shown[0];
-    EXPECT_GT(slower, 3.0) << "FAST pauses 55 ms a step, VERYFAST 13 ms";
-    EXPECT_LT(slower, 5.5);
 }
 
 }  // namespace
