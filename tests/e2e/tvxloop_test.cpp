@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "demo_driver.h"
+#include "preload.h"
 
 namespace {
 
@@ -18,7 +19,9 @@ double seconds_since(clock_type::time_point t) {
 
 class LoopTerminal : public DemoDriver {
 protected:
-    void SetUp() override { ASSERT_TRUE(term.start(TVXLOOP_PATH)); }
+    // The cycle's length is not asked here, only that the key ends the run
+    // when the cycle does: the loop runs on a quick clock.
+    void SetUp() override { ASSERT_TRUE(term.start(TVXLOOP_PATH, {}, preloading(TVX_QUICK_CLOCK))); }
 
     // The panel of the cycle, opened at (10, 3) with 50 x 5 inside: its right
     // corners are never covered by the other two windows, so they show from
