@@ -6,15 +6,16 @@ DEPS := tools/setup/deps.sh
 # What building the programs needs, and what the tests need beside it, each
 # package named (they are installed without the recommended ones): GoogleTest,
 # libvterm for the terminal tests, pkg-config and binutils for the package
-# consumers, python3 for the picture and recording checks, tmux for a menu in a short terminal, clang with its
-# run-times (libFuzzer, the sanitizers) and llvm's symbolizer for the fuzzers.
+# consumers, python3 for the picture and recording checks, tmux for a menu in
+# a short terminal, clang with its run-times (libFuzzer, the sanitizers) and
+# llvm's symbolizer for the fuzzers.
 BUILD_PACKAGES := g++ cmake make libncurses-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) pkg-config libgtest-dev libgmock-dev libvterm-dev binutils python3 tmux \
   clang libclang-rt-dev llvm
 # The benchmark's own: ncurses to measure against, libvterm to check both.
 BENCH_PACKAGES := $(BUILD_PACKAGES) pkg-config libncurses-dev libvterm-dev
 
-.PHONY: tour loop keys screenshots test test-asan test-release test-clang test-fuzz fuzz fuzz-build release asan bench install format clean
+.PHONY: tour loop keys screenshots test test-asan test-release test-clang test-fuzz fuzz fuzz-build release asan release-shared clang bench install format clean
 
 # The programs and the library as make install installs them, configured for
 # PREFIX; built.stamp tells make install (as root) the build is complete.
@@ -45,31 +46,42 @@ screenshots:
 
 # Every test, in three builds: gcc with AddressSanitizer and UBSan (with the
 # install and consumer test), Release with the shared library, and clang.
-# Warnings are errors in all three.
+# Warnings are errors in all three. The three and the fuzz build are built
+# side by side, sharing JOBS; then the tests of each run in turn.
+TEST_BUILDS := asan release-shared clang fuzz-build
 test:
 	@$(DEPS) $(TEST_PACKAGES)
-	$(MAKE) test-asan test-release test-clang test-fuzz
+	$(MAKE) -j $(JOBS) --output-sync BUILD_JOBS= $(TEST_BUILDS)
+	$(MAKE) $(TEST_BUILDS:%=-o %) test-asan test-release test-clang test-fuzz
+
+# How many jobs a build runs: JOBS of its own, or none given when make test
+# builds several at once (its make then takes jobs from the make above).
+BUILD_JOBS = -j $(JOBS)
 
 asan:
 	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTVX_SANITIZE=ON -DTVX_WERROR=ON
-	cmake --build build/asan -j $(JOBS)
+	+cmake --build build/asan $(BUILD_JOBS)
 
 test-asan: asan
 	cd build/asan && ctest -j $(JOBS) --output-on-failure
 
-test-release:
+release-shared:
 	cmake -S . -B build/release-shared -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
 	  -DTVX_WERROR=ON -DTVX_PACKAGE_TEST=OFF -DTVX_BENCH=OFF
-	cmake --build build/release-shared -j $(JOBS)
+	+cmake --build build/release-shared $(BUILD_JOBS)
+
+test-release: release-shared
 	cd build/release-shared && ctest -j $(JOBS) --output-on-failure
 
 # clang builds the library, programs and tests with warnings as errors and runs
 # the headless tests (the benchmark builds with gcc in the asan build);
 # the terminal tests already ran twice.
-test-clang:
+clang:
 	cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DTVX_WERROR=ON -DTVX_PACKAGE_TEST=OFF -DTVX_BENCH=OFF
-	cmake --build build/clang -j $(JOBS)
+	+cmake --build build/clang $(BUILD_JOBS)
+
+test-clang: clang
 	cd build/clang && ctest -j $(JOBS) --output-on-failure -LE e2e
 
 # The libFuzzer targets, built with clang, AddressSanitizer and UBSan in
@@ -86,18 +98,26 @@ fuzz-build:
 	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DTVX_FUZZ=ON -DTVX_TESTS=OFF -DTVX_PROGRAMS=OFF \
 	  -DTVX_BENCH=OFF -DTVX_INSTALL=OFF -DTVX_WERROR=ON
-	cmake --build build/fuzz -j $(JOBS)
+	+cmake --build build/fuzz $(BUILD_JOBS)
 
+# The targets run side by side, each for the whole time; then each one's
+# figures (and the end of its log when it failed) in turn.
 define run_fuzz_targets
-	@for t in $(FUZZ_TARGETS); do \
-	  mkdir -p build/fuzz/corpus/$$t && \
-	  echo "== fuzz $$t ($(1) s)" && \
+	@echo "== fuzz $(FUZZ_TARGETS) ($(1) s each, side by side)"; pids=; \
+	for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build/fuzz/corpus/$$t; \
 	  ./build/fuzz/fuzz/tvx_fuzz_$$t -max_total_time=$(1) -print_final_stats=1 \
 	    -artifact_prefix=build/fuzz/crash-$$t- build/fuzz/corpus/$$t fuzz/corpus/$$t \
-	    2>build/fuzz/$$t.log; status=$$?; \
+	    2>build/fuzz/$$t.log & pids="$$pids $$!"; \
+	done; \
+	failed=0; set -- $$pids; \
+	for t in $(FUZZ_TARGETS); do \
+	  wait $$1; status=$$?; shift; \
+	  echo "== fuzz $$t"; \
 	  grep -E '^stat::(number_of_executed_units|average_exec_per_sec)|^(==|SUMMARY|.*invariant broken)' build/fuzz/$$t.log; \
-	  if [ $$status -ne 0 ]; then tail -n 40 build/fuzz/$$t.log; exit $$status; fi; \
-	done
+	  if [ $$status -ne 0 ]; then tail -n 40 build/fuzz/$$t.log; failed=$$status; fi; \
+	done; \
+	exit $$failed
 endef
 
 fuzz: fuzz-build

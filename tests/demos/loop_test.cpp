@@ -247,6 +247,47 @@ TEST_F(Loop, WithoutAKeySixCyclesRunSlowingDown) {
     EXPECT_TRUE(blank_rows(screen_cells(), 0, 24));
 }
 
+// The panel's time on the screen, as a person watching the loop sees it:
+// from the step that shows both its right corners to the first that does not,
+// counted in the milliseconds of the pauses between. Two cycles at VERYFAST,
+// then one at FAST, which a key pressed while its panel shows makes the last;
+// the panel stays four times as long.
+struct PanelWatch {
+    std::vector<unsigned long> shown_ms;  // one entry per time the panel came up
+    bool showing = false;
+    static constexpr std::size_t last = 3;  // the key comes as the panel comes up this time
+
+    static bool panel_shown() { return ch_at(61, 3) == 0xBF && ch_at(61, 9) == 0xD9; }  // ┐ and ┘
+    static void step(unsigned ms, void *ctx) {
+        auto &w = *static_cast<PanelWatch *>(ctx);
+        const bool now = panel_shown();
+        if (now && !w.showing) {
+            w.shown_ms.push_back(0);
+            if (w.shown_ms.size() == last) tvx_headless_key('x');
+        }
+        w.showing = now;
+        if (now) w.shown_ms.back() += ms;
+    }
+};
+
+TEST_F(Loop, TwoCyclesAtVeryFastThenOneAtFastWhichAKeyEnds) {
+    const unsigned long per_cycle = pauses_per_cycle();
+    PanelWatch watch;
+    tvx_headless_on_pause(&PanelWatch::step, &watch);
+    EXPECT_EQ(run_main(), 0);
+
+    ASSERT_EQ(watch.shown_ms.size(), PanelWatch::last)
+        << "the panel comes up once a cycle, and no fourth cycle begins";
+    EXPECT_EQ(tvx_headless_pause_count(), 3 * per_cycle);
+    EXPECT_EQ(tvx_headless_keys_left(), 1);
+    const auto &shown = watch.shown_ms;
+    ASSERT_GT(shown[0], 0u);
+    EXPECT_NEAR(static_cast<double>(shown[1]) / shown[0], 1.0, 0.3) << shown[0] << " ms, then " << shown[1];
+    const double slower = static_cast<double>(shown[2]) / shown[0];
+    EXPECT_GT(slower, 3.0) << "FAST pauses 55 ms a step, VERYFAST 13 ms";
+    EXPECT_LT(slower, 5.5);
+}
+
 // A key ends the run after the cycle in progress, and stays unread.
 TEST_F(Loop, AKeyEndsTheRunAfterTheCycleInProgress) {
     const unsigned long per_cycle = pauses_per_cycle();

@@ -4,8 +4,8 @@
 // cursor fails with the cells named; TVX_SNAPSHOT_UPDATE=1 accepts new ones.
 #include <cstring>
 #include <deque>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tour_fixture.h"
@@ -64,16 +64,32 @@ private:
     }
 };
 
-// Puts '#' over every date (dd/mm/yy) and hour (hh:mm) on the screen, in
-// the attributes they have.
+// The length of the date (dd/mm/yy) or hour (hh:mm) that begins at text[at],
+// or 0: '9' in a form stands for a digit.
+std::size_t clock_at(const std::string &text, std::size_t at) {
+    for (const std::string_view form : {"99/99/99", "99:99"}) {
+        std::size_t i = 0;
+        while (i < form.size() && at + i < text.size() &&
+               (form[i] == '9' ? text[at + i] >= '0' && text[at + i] <= '9' : text[at + i] == form[i]))
+            ++i;
+        if (i == form.size()) return i;
+    }
+    return 0;
+}
+
+// Puts '#' over every date and hour on the screen, in the attributes they have.
 void blank_clock() {
-    static const std::regex clock(R"(\d\d/\d\d/\d\d|\d\d:\d\d)");
     for (int row = 0; row < 25; ++row) {
         const std::string text = row_text(row);
-        for (std::sregex_iterator m(text.begin(), text.end(), clock), end; m != end; ++m)
-            for (int col = static_cast<int>(m->position()); col < m->position() + m->length(); ++col)
+        for (std::size_t col = 0; col < text.size();) {
+            const std::size_t n = clock_at(text, col);
+            for (std::size_t i = col; i < col + n; ++i) {
+                const int c = static_cast<int>(i);
                 tvx_headless_set_cell(
-                    col, row, static_cast<unsigned short>((tvx_headless_cell(col, row) & 0xFF00) | '#'));
+                    c, row, static_cast<unsigned short>((tvx_headless_cell(c, row) & 0xFF00) | '#'));
+            }
+            col += n > 0 ? n : 1;
+        }
     }
 }
 

@@ -39,15 +39,32 @@ void flood() {
     std::printf("flood done");
 }
 
-// Runs what and writes its wall time on the message line.
+// The wall time of what, in milliseconds.
 template <typename What>
-void timed(const char *name, What what) {
+long wall_ms(What what) {
     timespec a, b;
     clock_gettime(CLOCK_MONOTONIC, &a);
     what();
     clock_gettime(CLOCK_MONOTONIC, &b);
+    return elapsed_ms(a, b);
+}
+
+// Runs what and writes its wall time on the message line.
+template <typename What>
+void timed(const char *name, What what) {
     char text[64];
-    std::snprintf(text, sizeof text, "%s took %ld ms", name, elapsed_ms(a, b));
+    std::snprintf(text, sizeof text, "%s took %ld ms", name, wall_ms(what));
+    Tvx_message(text, 0x70);
+}
+
+// One effect of eleven steps at each paced speed, fastest first; the wall
+// time of each on the message line.
+void timed_speeds() {
+    long ms[3];
+    const int16_t speeds[] = {VERYFAST, FAST, SLOW};
+    for (int i = 0; i < 3; ++i) ms[i] = wall_ms([&] { e2e_paced_effect(speeds[i], FADERIGHT); });
+    char text[80];
+    std::snprintf(text, sizeof text, "speeds took %ld %ld %ld ms", ms[0], ms[1], ms[2]);
     Tvx_message(text, 0x70);
 }
 
@@ -88,6 +105,7 @@ int picture(const char *options, bool hidden) {
             case 'f': flood(); break;
             case 't': timed("tone", [] { Tvx_tone(440, 120); }); break;
             case 'w': timed("effect", [] { e2e_slow_effect(); }); break;
+            case 's': timed_speeds(); break;
             case 'o': e2e_open_window(); break;
             case 'u': Tvx_cursor_shape(0); break;
             case 'h': Tvx_cursor_off(); break;

@@ -176,8 +176,10 @@ protected:
         ASSERT_TRUE(term.start(TVX_E2E_APP, {"echo", log_path, std::to_string(codes)}));
         ASSERT_TRUE(term.wait_text(24, "echo ready"));
     }
+    // The codes go to the log, not to the terminal: it is looked at every
+    // millisecond.
     bool wait_codes(std::size_t n, int timeout_ms = pty_patience_ms) {
-        return term.wait_until([&] { return read_log(log_path).size() >= n; }, timeout_ms);
+        return term.wait_until([&] { return read_log(log_path).size() >= n; }, timeout_ms, 1);
     }
     void expect_clean_exit() {
         const auto status = term.wait_exit();

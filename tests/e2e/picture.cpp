@@ -23,14 +23,16 @@ int e2e_draw_picture() {
     return TVX_OK;
 }
 
-int e2e_slow_effect() {
+int e2e_paced_effect(int16_t speed, int16_t effect) {
     Tvx_define(2, 10, 3, FRAME_SINGLE, 0x5F, 0x50, 0x5E, 10, 3, "slow");
-    Tvx_speed(SLOW);
-    int r = Tvx_open(2, FADEDOWN, 60, 14);
+    Tvx_speed(speed);
+    int r = Tvx_open(2, effect, 60, 14);
     if (r == TVX_OK) r = Tvx_close(ISTANT);
     Tvx_speed(FAST);
     return r;
 }
+
+int e2e_slow_effect() { return e2e_paced_effect(SLOW, FADEDOWN); }
 
 int e2e_open_window() {
     Tvx_define(2, 20, 8, FRAME_SINGLE, 0x2F, 0x20, 0x2E, 20, 8, "opened");

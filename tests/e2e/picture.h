@@ -2,13 +2,19 @@
 // that a test can draw it headless too and compare every cell.
 #pragma once
 
+#include <cstdint>
+
 // Starts the toolkit and draws: a framed, titled window holding every CP437
 // code, each in the attribute of the same number (so every colour, intensity
 // and blink occurs); a second framed window over it; a message; the cursor as
 // a block at (e2e_cursor_col, e2e_cursor_row). 0, or the failing result.
 int e2e_draw_picture();
 
-// On the picture: a small window opened gradually at SLOW and closed at once.
+// On the picture: a small window (10 x 3 inside, framed) opened with effect
+// at speed and closed at once; the speed is FAST again after it.
+int e2e_paced_effect(int16_t speed, int16_t effect);
+
+// The same, opened FADEDOWN at SLOW.
 int e2e_slow_effect();
 
 // On the picture: a window opened at once at the bottom right, from column

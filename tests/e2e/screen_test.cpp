@@ -342,6 +342,39 @@ TEST_F(Screen, EffectPausesLastAtLeastTheirTime) {
     quit();
 }
 
+// The paced speeds keep their ratio in real time: one effect at VERYFAST, at
+// FAST and at SLOW, each lasting at least its pauses (counted headless), FAST
+// about four times as long as VERYFAST and SLOW twice as long as FAST.
+TEST_F(Screen, EachPacedSpeedTakesItsShareOfTime) {
+    const int16_t speeds[] = {VERYFAST, FAST, SLOW};
+    long paused[3];
+    for (int i = 0; i < 3; ++i) {
+        tvx_headless_reset();
+        ASSERT_EQ(e2e_draw_picture(), TVX_OK);
+        const unsigned long before = tvx_headless_paused_ms();
+        ASSERT_EQ(e2e_paced_effect(speeds[i], FADERIGHT), TVX_OK);
+        paused[i] = static_cast<long>(tvx_headless_paused_ms() - before);
+    }
+    tvx_headless_reset();
+
+    start();
+    term.send("s");
+    ASSERT_TRUE(term.wait_text(24, "speeds took"));
+    const std::string line = term.row_text(24);
+    std::istringstream in(line.substr(line.find("took") + 5));
+    long took[3] = {};
+    ASSERT_TRUE(in >> took[0] >> took[1] >> took[2]) << line;
+    for (int i = 0; i < 3; ++i) EXPECT_GE(took[i], paused[i]) << line;
+    ASSERT_GT(took[0], 0) << line;
+    const double fast_to_very = static_cast<double>(took[1]) / took[0];
+    EXPECT_GT(fast_to_very, 3.0) << line << ": FAST pauses 55 ms a step, VERYFAST 13 ms";
+    EXPECT_LT(fast_to_very, 5.5) << line;
+    const double slow_to_fast = static_cast<double>(took[2]) / took[1];
+    EXPECT_GT(slow_to_fast, 1.6) << line << ": SLOW pauses 110 ms a step";
+    EXPECT_LT(slow_to_fast, 2.4) << line;
+    quit();
+}
+
 }  // namespace
 
 namespace {

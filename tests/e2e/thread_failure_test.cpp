@@ -5,28 +5,19 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "preload.h"
 #include "pty_terminal.h"
 #include "restore_check.h"
 
 namespace {
 
-// The program's environment: the refusing library preloaded. A sanitized
-// program's runtime wants to be loaded first and would refuse to run after
-// it; and its own death would end with status 1 as the program's refusal
-// does, so it gets a status of its own.
-std::vector<std::string> without_threads() {
-    std::vector<std::string> env{"LD_PRELOAD=" TVX_NO_THREAD};
-#ifdef __SANITIZE_ADDRESS__
-    const char *given = std::getenv("ASAN_OPTIONS");
-    env.push_back(std::string("ASAN_OPTIONS=") + (given ? given : "") +
-                  ":verify_asan_link_order=0:exitcode=86");
-#endif
-    return env;
-}
+// The program's environment: the refusing library preloaded. A sanitizer's
+// own death would end with status 1 as the program's refusal does, so it
+// gets a status of its own.
+std::vector<std::string> without_threads() { return preloading(TVX_NO_THREAD, ":exitcode=86"); }
 
 // Everything on the screen, rows joined so that a wrapped line reads whole.
 std::string screen_text(const pty_terminal &t) {

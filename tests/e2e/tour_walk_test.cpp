@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "demo_driver.h"
+#include "preload.h"
 
 namespace {
 
@@ -115,8 +116,9 @@ std::vector<wait_step> input_type_waits() {
     return waits;
 }
 
-std::vector<item> every_item() {
-    return {
+// The script of the walk, the same for every terminal size: made once.
+const std::vector<item> &every_item() {
+    static const std::vector<item> items{
         {'g', 'h', {{{help_0, "la rotella sposta la scelta.", any_key}, {}, help_frame}}},
         {'g',
          'i',
@@ -187,6 +189,7 @@ std::vector<item> every_item() {
         {'v', 'o', {text_window("Una funzione in Tavolux consente la modifica di una serie", 60, 11)}},
         {'v', 'a', {text_window("E' possibile una gestione completa degli attributi video e", 60, 13)}},
     };
+    return items;
 }
 
 class TourWalk : public DemoDriver, public ::testing::WithParamInterface<std::pair<int, int>> {
@@ -195,7 +198,9 @@ protected:
 
     void SetUp() override {
         term.resize(cols, rows);  // before start: the size the tour starts in
-        ASSERT_TRUE(term.start(TVXTOUR_PATH));
+        // What is asked here is what the screen shows at each wait, not how
+        // long the effects take: the tour runs on a quick clock.
+        ASSERT_TRUE(term.start(TVXTOUR_PATH, {}, preloading(TVX_QUICK_CLOCK)));
     }
 
     bool text_rows_shown(const frame &f) const {

@@ -1,10 +1,13 @@
-// tvxloop in a real terminal: its start-up on the background screen, a key
-// that ends it after the cycle in progress, and the cycles slowing down.
+// tvxloop in a real terminal: its start-up on the background screen and a key
+// that ends it after the cycle in progress. The headless tests follow its
+// cycles slowing down; the speeds' ratio in real time is a test of the
+// screen's.
 #include <sys/wait.h>
 
 #include <chrono>
 
 #include "demo_driver.h"
+#include "preload.h"
 
 namespace {
 
@@ -16,7 +19,9 @@ double seconds_since(clock_type::time_point t) {
 
 class LoopTerminal : public DemoDriver {
 protected:
-    void SetUp() override { ASSERT_TRUE(term.start(TVXLOOP_PATH)); }
+    // The cycle's length is not asked here, only that the key ends the run
+    // when the cycle does: the loop runs on a quick clock.
+    void SetUp() override { ASSERT_TRUE(term.start(TVXLOOP_PATH, {}, preloading(TVX_QUICK_CLOCK))); }
 
     // The panel of the cycle, opened at (10, 3) with 50 x 5 inside: its right
     // corners are never covered by the other two windows, so they show from
@@ -51,30 +56,6 @@ TEST_F(LoopTerminal, StartsOnTheBackgroundAndAKeyEndsItAfterTheFirstCycle) {
     EXPECT_LT(seconds_since(pressed) - cycle_end, 2.0) << "it ends as soon as the cycle does";
     EXPECT_FALSE(term.alt_screen());
     EXPECT_TRUE(term.cursor_visible());
-}
-
-// Slow (about 45 seconds; "Slow" in its name to filter it): two cycles at
-// VERYFAST, then one at FAST, which the key pressed during it makes the
-// last; the panel stays four times as long. The two SLOW cycles would add two
-// minutes: the headless tests follow all six.
-using LoopTerminalSlow = LoopTerminal;
-TEST_F(LoopTerminalSlow, TwoCyclesAtVeryFastThenOneAtFast) {
-    double shown[3];
-    for (int cycle = 0; cycle < 3; ++cycle) {
-        ASSERT_TRUE(term.wait_until([&] { return panel_shown(); }, 20000)) << "no next cycle";
-        const auto opened = clock_type::now();
-        if (cycle == 2) press_char('x');
-        ASSERT_TRUE(term.wait_until([&] { return !panel_shown(); }, 60000));
-        shown[cycle] = seconds_since(opened);
-    }
-    const auto status = term.wait_exit(5000);
-    ASSERT_TRUE(status.has_value()) << "a fourth cycle began";
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
-
-    EXPECT_NEAR(shown[1] / shown[0], 1.0, 0.3) << shown[0] << " s, then " << shown[1] << " s";
-    const double slower = shown[2] / shown[0];
-    EXPECT_GT(slower, 3.0) << "FAST pauses 55 ms a step, VERYFAST 13 ms";
-    EXPECT_LT(slower, 5.5);
 }
 
 }  // namespace

@@ -14,7 +14,12 @@ mkdir -p "$work"
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 step() { echo "== $*"; }
-quiet() { "$@" >"$work/last.log" 2>&1 || { cat "$work/last.log" >&2; fail "$*"; }; }
+# quiet LOG COMMAND...: the command's output goes to LOG, shown if it fails.
+quiet() {
+    local log=$work/$1.log
+    shift
+    "$@" >"$log" 2>&1 || { cat "$log" >&2; fail "$*"; }
+}
 
 # Configured for one prefix, installed into another (as make install does
 # from a build configured before), then moved: the consumers use it only
@@ -23,12 +28,12 @@ quiet() { "$@" >"$work/last.log" 2>&1 || { cat "$work/last.log" >&2; fail "$*"; 
 configure_and_install() {  # kind shared(ON/OFF) programs(ON/OFF) libdir
     local kind=$1 shared=$2 programs=$3 libdir=$4
     step "install ($kind, $libdir, moved after installing)"
-    quiet cmake -S "$src" -B "$work/build-$kind" -DCMAKE_BUILD_TYPE=Release \
+    quiet "install-$kind" cmake -S "$src" -B "$work/build-$kind" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
         -DBUILD_SHARED_LIBS="$shared" -DTVX_TESTS=OFF -DTVX_BENCH=OFF -DTVX_PROGRAMS="$programs" \
         -DCMAKE_INSTALL_PREFIX="$work/configured-$kind" -DCMAKE_INSTALL_LIBDIR="$libdir"
-    quiet cmake --build "$work/build-$kind" -j "$jobs"
-    quiet cmake --install "$work/build-$kind" --prefix "$work/installed-$kind"
+    quiet "install-$kind" cmake --build "$work/build-$kind" -j "$jobs"
+    quiet "install-$kind" cmake --install "$work/build-$kind" --prefix "$work/installed-$kind"
     [ ! -e "$work/configured-$kind" ] || fail "the install wrote into the configured prefix"
     mv "$work/installed-$kind" "$work/prefix-$kind"
     [ -f "$work/prefix-$kind/$libdir/pkgconfig/tavolux.pc" ] || fail "no tavolux.pc in $libdir/pkgconfig"
@@ -49,9 +54,9 @@ libdir_of() { dirname "$(dirname "$(find "$1" -name tavolux.pc -print -quit)")";
 consume_with_cmake() {  # kind
     local prefix=$work/prefix-$1
     step "find_package consumer ($1)"
-    quiet cmake -S "$here/consumer" -B "$work/consumer-$1" -DCMAKE_C_COMPILER="$cc" \
+    quiet "consumer-$1" cmake -S "$here/consumer" -B "$work/consumer-$1" -DCMAKE_C_COMPILER="$cc" \
         -DCMAKE_PREFIX_PATH="$prefix" -DHELLO_SOURCE="$src/demos/hello/hello.c"
-    quiet cmake --build "$work/consumer-$1"
+    quiet "consumer-$1" cmake --build "$work/consumer-$1"
     "$work/consumer-$1/headless_check" || fail "find_package consumer ($1) did not run"
 }
 
@@ -87,21 +92,31 @@ check_shared_library() {
     grep -qx tvx_headless_enable <<<"$exported" || fail "tvx_headless_enable is not exported"
 }
 
-embed_with_add_subdirectory() {
+build_embedded() {
     step "add_subdirectory"
     # Every optional finder is disabled: the embedding must not need them.
-    quiet cmake -S "$here/subproject" -B "$work/embed" -DCMAKE_C_COMPILER="$cc" \
+    quiet embed cmake -S "$here/subproject" -B "$work/embed" -DCMAKE_C_COMPILER="$cc" \
         -DCMAKE_CXX_COMPILER="$cxx" -DTAVOLUX_SOURCE="$src" \
         -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON
-    quiet cmake --build "$work/embed" -j "$jobs"
-    "$work/embed/headless_check" || fail "the embedded build did not run"
+    quiet embed cmake --build "$work/embed" -j "$jobs"
 }
 
 version=$(sed -n 's/^project(tavolux VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
 [ -n "$version" ] || fail "no version in CMakeLists.txt"
 
-configure_and_install static OFF ON lib
-configure_and_install shared ON OFF "lib/$(uname -m)-linux-gnu"
+# The three builds are independent: side by side (a failing one ends the
+# others).
+trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
+configure_and_install static OFF ON lib &
+static_build=$!
+configure_and_install shared ON OFF "lib/$(uname -m)-linux-gnu" &
+shared_build=$!
+build_embedded &
+embedded_build=$!
+for build in $static_build $shared_build $embedded_build; do
+    wait "$build" || exit 1
+done
+
 for kind in static shared; do
     check_include_folder "$work/prefix-$kind"
     consume_with_cmake "$kind"
@@ -111,6 +126,6 @@ for program in tvxtour tvxloop tvxhello tvxkeys; do
     [ -x "$work/prefix-static/bin/$program" ] || fail "$program is not installed"
 done
 check_shared_library
-embed_with_add_subdirectory
+"$work/embed/headless_check" || fail "the embedded build did not run"
 echo "package consumers: static and shared installs (moved after installing), find_package, pkg-config," \
     "add_subdirectory"

@@ -292,14 +292,14 @@ void pty_terminal::pump(int timeout_ms) {
     }
 }
 
-bool pty_terminal::wait_until(const std::function<bool()> &cond, int timeout_ms) {
+bool pty_terminal::wait_until(const std::function<bool()> &cond, int timeout_ms, int look_ms) {
     const auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
         pump(0);
         if (cond()) return true;
         const int left = ms_left(deadline);
         if (left == 0) return false;
-        pump(std::min(left, 20));
+        pump(std::min(left, look_ms));
     }
 }
 

@@ -62,8 +62,10 @@ public:
     // ---- watching ---------------------------------------------------------
     // Shows bytes as if a program had written them (no program needed).
     void show(std::string_view bytes) { feed(bytes.data(), bytes.size()); }
-    // Reads output until cond holds (true) or timeout_ms pass (false).
-    bool wait_until(const std::function<bool()> &cond, int timeout_ms = pty_patience_ms);
+    // Reads output until cond holds (true) or timeout_ms pass (false). cond is
+    // asked again after each read and, with no output, every look_ms: less for
+    // a cond that output does not change (a file the program writes).
+    bool wait_until(const std::function<bool()> &cond, int timeout_ms = pty_patience_ms, int look_ms = 20);
     // Row text contains needle (UTF-8).
     bool wait_text(int row, std::string_view needle, int timeout_ms = pty_patience_ms);
     // Reads what output there is, waiting at most timeout_ms for the first.
