@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <deque>
 
-#include "../device.h"
-#include "../screen.h"
+#include "screen/device.h"
+#include "screen/screen.h"
 #include "tavolux_headless.h"
 
 namespace {

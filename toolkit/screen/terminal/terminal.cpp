@@ -20,7 +20,7 @@
 #include <string>
 #include <utility>
 
-#include "../device.h"
+#include "screen/device.h"
 #include "terminal.h"
 
 namespace {

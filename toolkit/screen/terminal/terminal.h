@@ -8,7 +8,7 @@
 // tvx_terminal_device (device.h). The pieces declared here are separate so
 // that each can be driven on its own: by the toolkit's tests, the benchmark
 // and the tvxkeys diagnostic. The device calls only the shadow screen and the
-// cursor of ../screen.h, never the seam.
+// cursor of screen/screen.h, never the seam.
 #pragma once
 
 #include <array>
@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "../cp437.h"
-#include "../screen.h"
+#include "screen/cp437.h"
+#include "screen/screen.h"
 
 // ==== keys =========================================================================
 

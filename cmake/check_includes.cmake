@@ -1,0 +1,44 @@
+# cmake -DMANIFEST=FILE [-DSTAMP=FILE] -P check_includes.cmake
+#
+# Reads the toolkit's include rules (MANIFEST, written by toolkit/CMakeLists.txt):
+# TVX_FILES, every file of every layer; TVX_RULES, how many rules follow, each
+# TVX_RULE_<i>_WHAT, _MATCHING (a regex on a header's name as written) and
+# _FILES. Fails, naming every include that breaks a rule, when a file of
+# TVX_FILES includes a header through "..", or a file of a rule includes a
+# header the rule's regex matches; otherwise touches STAMP.
+include(${MANIFEST})
+
+set(include_line "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">]")
+set(broken "")
+
+# check(FILE REGEX WHAT): each include of FILE whose name matches REGEX.
+function(check file regex what)
+  file(STRINGS ${file} lines REGEX "${include_line}")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "${include_line}" line "${line}")
+    if(CMAKE_MATCH_1 MATCHES "${regex}")
+      string(APPEND broken "${file}: #include \"${CMAKE_MATCH_1}\": ${what}\n")
+      set(broken "${broken}" PARENT_SCOPE)
+    endif()
+  endforeach()
+endfunction()
+
+foreach(file IN LISTS TVX_FILES)
+  check(${file} "(^|/)\\.\\.(/|$)"
+    "climbs out of its folder; name the header from its layer's root (screen/screen.h)")
+endforeach()
+if(TVX_RULES GREATER 0)
+  math(EXPR last "${TVX_RULES} - 1")
+  foreach(i RANGE ${last})
+    foreach(file IN LISTS TVX_RULE_${i}_FILES)
+      check(${file} "${TVX_RULE_${i}_MATCHING}" "${TVX_RULE_${i}_WHAT}")
+    endforeach()
+  endforeach()
+endif()
+
+if(broken)
+  message(FATAL_ERROR "Includes that break the layers' rules (ARCHITECTURE.md):\n${broken}")
+endif()
+if(STAMP)
+  file(TOUCH ${STAMP})
+endif()
