@@ -48,7 +48,3 @@ inline namespace tvx {
 extern const tvx_device tvx_terminal_device;
 extern const tvx_device tvx_headless_device;
 }  // namespace tvx
-
-// Puts the headless device's key queue, recorders and switches back to their
-// value before start-up.
-void tvx_headless_device_reset();
