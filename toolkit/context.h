@@ -1,7 +1,7 @@
 // The toolkit's state: every room's record, all of them members of one
 // object, tvx_the_context, defined in context.cpp. Nothing else in the
-// library keeps state from call to call but the terminal device (its own
-// session and what its signal handlers reach) and a table built on first use.
+// library keeps state from call to call but the terminal device, whose
+// records are its own (screen/terminal/), and tables built on first use.
 //
 // This header holds data and nothing else: the records' types with their
 // values before start-up. Each room names its own record in its own header
