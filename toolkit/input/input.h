@@ -135,9 +135,3 @@ void tvx_to_stored(std::span<char> s);
 // Tvx_input takes it: a virtual column and row, or position codes reckoned for
 // a run of len cells.
 void tvx_show_value(int16_t type, int16_t x, int16_t y, int len, const tvx_value &v);
-
-// ==== settings (editor.cpp) ===================================================================
-
-// Puts the field settings (Tvx_input_setup, Tvx_input_mode, insert mode) back
-// to their value before start-up.
-void tvx_input_reset();

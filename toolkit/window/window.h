@@ -13,8 +13,8 @@
 #include "tavolux.h"
 
 // ==== toolkit state ==============================================================
-// All of it has its value from before start-up until Tvx_init succeeds;
-// state.cpp owns it, a headless reset assigns a fresh record.
+// The window manager's record and the option values, in the context
+// (../context.h); state.cpp owns them.
 
 enum tvx_glyph {
     TVX_TOP_LEFT,
@@ -25,43 +25,11 @@ enum tvx_glyph {
     TVX_VERTICAL
 };
 
-struct tvx_window_state {
-    uint8_t count = 0;               // slots; 0: the toolkit is not started
-    uint8_t max_open = 0;            // save pages: the most windows open at once
-    uint16_t buffer_cells = 0;       // cells of every slot's text buffer
-    WINDOW_DESC *slots = nullptr;    // the window table
-    uint16_t *text_pool = nullptr;   // count * buffer_cells cells
-    uint16_t *save_pages = nullptr;  // max_open screens of tvx_screen_cells cells
-    uint8_t *open_stack = nullptr;   // max_open + 1 window numbers
-    uint8_t open_count = 0;          // windows open now
-    uint8_t top = TVX_NO_WINDOW;     // topmost open window, or TVX_NO_WINDOW
-    WINDOW_DESC *current = nullptr;  // the slot most recently taken hold of
-    int16_t cpu_code = 0;            // processor model written in hex digits
-    int16_t glyph_style = 1;         // the frame glyph set loaded: 0 single, 1 double
-    uint8_t glyphs[6] = {};          // indexed by tvx_glyph (frame.cpp loads them)
-};
 inline namespace tvx {
-extern tvx_window_state tvx_wm;
-}  // namespace tvx
-
-// Option values, set by Tvx_set_options and read by the windows' titles, the
-// input types and the menus (the beep switch lives in the screen layer, which
-// plays the beep). All 0 before start-up; start-up sets tvx_started_options.
-struct tvx_option_values {
-    uint8_t left_title = 0;   // before the title; 0: horizontal glyph
-    uint8_t right_title = 0;  // after the title; 0: horizontal glyph
-    char decimal_sep = 0;     // decimal separator shown in number fields
-    char group_sep = 0;       // shown where a stored number has ","
-    uint8_t enable_char = 0;  // mark beside enabled menu items
-    uint8_t pad_field = 0;    // 1: input results padded with blanks
-};
-inline namespace tvx {
+inline constexpr tvx_window_state &tvx_wm = tvx_the_context.rooms.wm;
+inline constexpr tvx_option_values &tvx_options = tvx_the_context.rooms.options;
 inline constexpr tvx_option_values tvx_started_options{17, 16, '.', ',', 7, 0};
-extern tvx_option_values tvx_options;
 }  // namespace tvx
-
-// Puts the window manager and the option values back to before start-up.
-void tvx_window_reset();
 
 // ==== window geometry ===============================================================
 

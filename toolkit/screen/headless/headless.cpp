@@ -1,50 +1,51 @@
 // The headless device: the shadow screen is the display, keys come from a
 // scripted queue, pauses and tones are recorded. Also the public control API
 // of tavolux_headless.h, but for tvx_headless_enable (the seam's selection,
-// device.cpp) and tvx_headless_reset (the reset list of the whole toolkit,
-// toolkit/reset.cpp).
+// device.cpp) and tvx_headless_reset (the fresh context, toolkit/context.cpp).
 //
 // Reached by the seam through the device table and by programs and tests
 // through tavolux_headless.h; calls only the shadow screen and the cursor.
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 
 #include "screen/device.h"
 #include "screen/screen.h"
 #include "tavolux_headless.h"
 
+inline namespace tvx {
+namespace headless_device {  // a named namespace, for the reason context.h gives
+inline constexpr tvx_headless_state &rec = tvx_the_context.rooms.headless;
+}  // namespace headless_device
+}  // namespace tvx
+using tvx::headless_device::rec;
+
 namespace {
 
-// A queued code; the first code of a mouse event's key carries the event.
-struct queued_code {
-    unsigned char code;
-    bool mouse = false;
-    tvx_mouse_event event{};
-};
-
-struct recorder {
-    std::deque<queued_code> keys;
-    void (*on_starve)() = nullptr;
-    void (*on_pause)(unsigned, void *) = nullptr;
-    void *pause_ctx = nullptr;
-    unsigned long pauses = 0, paused_ms = 0;
-    unsigned long tones = 0;
-    unsigned last_freq = 0, last_dur = 0;
-    int adapter = 3;
-    int fail_alloc_in = 0;  // the request that is to fail, counted from 1
-    bool refuse_signal = false;
-    bool after_mouse_prefix = false;  // the code read last was a mouse event's prefix
-};
-recorder rec;
+// ---- the key queue: codes in order from rec.next on -------------------------------
+std::size_t keys_left() { return rec.keys.size() - rec.next; }
 
 // The queue's one growth, where memory running out loses the code instead
 // of throwing out of the public API.
-void queue(const queued_code &q) noexcept {
+void queue(const tvx_queued_code &q) noexcept {
     try {
         rec.keys.push_back(q);
     } catch (...) {
     }
+}
+
+// Takes the first code off the queue, which has one. The codes read go when
+// the queue runs dry or they are the larger part of it, so that a script fed
+// as fast as it is read keeps no more than it holds unread.
+tvx_queued_code take_key() {
+    const tvx_queued_code q = rec.keys[rec.next++];
+    if (rec.next == rec.keys.size()) {
+        rec.keys.clear();
+        rec.next = 0;
+    } else if (rec.next > rec.keys.size() / 2) {
+        rec.keys.erase(rec.keys.begin(), rec.keys.begin() + static_cast<std::ptrdiff_t>(rec.next));
+        rec.next = 0;
+    }
+    return q;
 }
 
 bool on_screen(int col, int row) {
@@ -53,7 +54,7 @@ bool on_screen(int col, int row) {
 
 void starve() {
     if (rec.on_starve) tvx_call_program(rec.on_starve);
-    if (!rec.keys.empty()) return;
+    if (keys_left() != 0) return;
     std::fputs("headless: no key left to read\n", stderr);
     std::abort();
 }
@@ -69,9 +70,8 @@ void present_headless() {}
 ** prefix, which leaves the event noted.
 */
 int read_key() {
-    if (rec.keys.empty()) starve();
-    const queued_code q = rec.keys.front();
-    rec.keys.pop_front();
+    if (keys_left() == 0) starve();
+    const tvx_queued_code q = take_key();
     if (q.mouse)
         tvx_note_mouse(&q.event);
     else if (!rec.after_mouse_prefix)
@@ -80,7 +80,7 @@ int read_key() {
     return q.code;
 }
 
-bool key_waiting() { return !rec.keys.empty(); }
+bool key_waiting() { return keys_left() != 0; }
 
 void pause_headless(unsigned ms) {
     ++rec.pauses;
@@ -106,8 +106,9 @@ bool refuse_block() {
 // is queued; the memory screen has nothing to switch.
 void mouse_reporting_headless(bool) {}
 
-// The key queue, the recorders and the switches as before start-up.
-void reset_headless() { rec = recorder{}; }
+// The key queue, the recorders and the switches are a room of the context,
+// which a headless reset puts back whole: nothing of the device's own.
+void reset_headless() {}
 
 // The buttons a terminal could send: a known bit set, at most one button or
 // wheel direction.
@@ -178,7 +179,7 @@ void tvx_headless_mouse(int col, int row, int buttons) noexcept {
     queue({TVX_KEY_MOUSE});
 }
 
-int tvx_headless_keys_left(void) noexcept { return static_cast<int>(rec.keys.size()); }
+int tvx_headless_keys_left(void) noexcept { return static_cast<int>(keys_left()); }
 
 void tvx_headless_on_starve(void (*fn)(void)) noexcept { rec.on_starve = fn; }
 
