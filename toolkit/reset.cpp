@@ -8,6 +8,7 @@
 // whether the device is open (device.cpp), the exit handler registered once
 // (state.cpp), and the terminal device's key input (the headless device is in
 // use whenever this runs).
+#include "dialog/dialog.h"
 #include "input/input.h"
 #include "menu/menu.h"
 #include "screen/device.h"
@@ -25,5 +26,6 @@ extern "C" void tvx_headless_reset(void) noexcept {
     tvx_window_reset();
     tvx_input_reset();
     tvx_menu_reset();
+    tvx_dialog_reset();
     tvx_release_blocks();
 }

@@ -10,19 +10,16 @@ namespace {
 // ==== settings =================================================================================
 // Toolkit-wide, kept from one field to the next; start-up does not touch them.
 
-struct input_settings {
-    uint8_t fill = ' ';               // shown in the empty cells of a field being edited
-    uint8_t edit_attr = 112;          // a field being edited
-    uint8_t show_attr = 7;            // the final value in the window
-    uint16_t exit_keys = EXIT_ENTER;  // which keys end a field
-    uint16_t mode = INPUT_EDIT;
-    uint16_t insert = 0;  // 1: insert mode; cleared at the start of every field
-};
+using input_settings = tvx_field_settings;
 input_settings input;
 
 }  // namespace
 
 void tvx_input_reset() { input = input_settings{}; }
+
+tvx_field_settings tvx_field_settings_now() { return input; }
+
+void tvx_use_field_settings(const tvx_field_settings &s) { input = s; }
 
 namespace {
 

@@ -137,6 +137,21 @@ void tvx_to_stored(std::span<char> s);
 void tvx_show_value(int16_t type, int16_t x, int16_t y, int len, const tvx_value &v);
 
 // ==== settings (editor.cpp) ===================================================================
+// Toolkit-wide, kept from one field to the next; start-up does not touch them.
+
+struct tvx_field_settings {
+    uint8_t fill = ' ';               // shown in the empty cells of a field being edited
+    uint8_t edit_attr = 112;          // a field being edited
+    uint8_t show_attr = 7;            // the final value in the window
+    uint16_t exit_keys = EXIT_ENTER;  // which keys end a field
+    uint16_t mode = INPUT_EDIT;
+    uint16_t insert = 0;  // 1: insert mode; cleared at the start of every field
+};
+
+// The settings in force, and a way to put some in force: a dialogue that runs
+// fields of its own with its own look gives the program's settings back after.
+tvx_field_settings tvx_field_settings_now();
+void tvx_use_field_settings(const tvx_field_settings &s);
 
 // Puts the field settings (Tvx_input_setup, Tvx_input_mode, insert mode) back
 // to their value before start-up.
