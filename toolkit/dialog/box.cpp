@@ -20,24 +20,6 @@ constexpr int margin = 1;                            // blank columns either sid
 constexpr int widest_inner = tvx_screen_cols - 2;    // a framed window's text width at most
 constexpr int title_room = 4;                        // delimiters and blanks around a title
 
-// ==== the cursor ===================================================================================
-
-// The cursor as the program had it, given back when the dialogue ends.
-class kept_cursor {
-public:
-    kept_cursor() : saved_(tvx_cursor()) {}
-    kept_cursor(const kept_cursor &) = delete;
-    kept_cursor &operator=(const kept_cursor &) = delete;
-    ~kept_cursor() {
-        Tvx_cursor_shape(saved_.first_line == 0 ? 1 : 0);
-        if (!saved_.visible) Tvx_cursor_off();
-        Tvx_cursor_pos(static_cast<int16_t>(saved_.col), static_cast<int16_t>(saved_.row));
-    }
-
-private:
-    tvx_cursor_state saved_;
-};
-
 // ==== the box ======================================================================================
 
 // One dialogue's window: its slot, text size, and where its rows lie.
@@ -277,7 +259,7 @@ int16_t Tvx_alert(const char *title, const char *text, const char *buttons, int1
         return TVX_BAD_ARG;
     b.buttons.current = initial;
     lay_out(b, title, 0, 0);
-    const kept_cursor cursor;
+    const tvx_kept_cursor cursor;
     Tvx_cursor_off();
     const int16_t opened = open_box(b, title);
     if (opened != TVX_OK) return opened;
@@ -304,7 +286,7 @@ int16_t Tvx_ask(const char *title, const char *prompt, int16_t type, int16_t len
     std::memcpy(value, init, strnlen(init, static_cast<std::size_t>(n)) + 1);
     value[n] = '\0';
 
-    const kept_cursor cursor;
+    const tvx_kept_cursor cursor;
     Tvx_cursor_off();
     const int16_t opened = open_box(b, title);
     if (opened != TVX_OK) return opened;
