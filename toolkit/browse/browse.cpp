@@ -211,11 +211,7 @@ void edit_cell(browser &b) {
         return;
     }
     const tvx_field_settings program = tvx_field_settings_now();
-    tvx_field_settings own;
-    own.edit_attr = attr_of(b.d->cell_attr);
-    own.show_attr = attr_of(b.d->cell_attr);
-    own.exit_keys = EXIT_MOVE;
-    tvx_use_field_settings(own);
+    tvx_use_field_settings(tvx_dialogue_field(attr_of(b.d->cell_attr)));
     for (;;) {
         const int16_t r = Tvx_input(col.type, static_cast<int16_t>(column_x(b, b.col)),
                                     static_cast<int16_t>(1 + b.cur - b.top), col.width, value, value);

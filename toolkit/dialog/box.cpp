@@ -215,11 +215,7 @@ struct field_place {
 */
 int run_field(const field_place &fp, char *value) {
     const tvx_field_settings program = tvx_field_settings_now();
-    tvx_field_settings own;
-    own.edit_attr = look().field_attr;
-    own.show_attr = look().field_attr;
-    own.exit_keys = EXIT_MOVE;
-    tvx_use_field_settings(own);
+    tvx_use_field_settings(tvx_dialogue_field(look().field_attr));
     int answer;
     for (;;) {
         const int16_t r = Tvx_input(fp.type, margin, static_cast<int16_t>(fp.row),

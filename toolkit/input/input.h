@@ -153,6 +153,16 @@ struct tvx_field_settings {
 tvx_field_settings tvx_field_settings_now();
 void tvx_use_field_settings(const tvx_field_settings &s);
 
+// The settings a dialogue's own fields run with: edited and shown in attr,
+// left with Enter, Esc and the moving keys, in editing mode.
+inline tvx_field_settings tvx_dialogue_field(uint8_t attr) {
+    tvx_field_settings s;
+    s.edit_attr = attr;
+    s.show_attr = attr;
+    s.exit_keys = EXIT_MOVE;
+    return s;
+}
+
 // Puts the field settings (Tvx_input_setup, Tvx_input_mode, insert mode) back
 // to their value before start-up.
 void tvx_input_reset();
