@@ -14,6 +14,10 @@ inline constexpr tvx_input_settings &input = tvx_the_context.rooms.input;
 }  // namespace tvx
 using tvx::field_settings::input;
 
+tvx_field_settings tvx_field_settings_now() { return input; }
+
+void tvx_use_field_settings(const tvx_field_settings &s) { input = s; }
+
 namespace {
 
 // ==== one field ================================================================================

@@ -32,6 +32,7 @@ constexpr option_rule option_rules[] = {
     {"SCREEN_PLACE", value_kind::place, false, [](uint8_t v) { tvx_screen.screen_place = v; }},
     // Mouse events as keys, where the terminal has a mouse.
     {"MOUSE", value_kind::yes_no, false, [](uint8_t v) { tvx_set_mouse_reporting(v != 0); }},
+    {"SCROLLBAR", value_kind::yes_no, false, [](uint8_t v) { tvx_options.list_bars = v; }},
 };
 
 bool begins_with(std::string_view s, std::string_view word) {

@@ -114,6 +114,16 @@ struct tvx_headless_state {
 
 // ==== the window layer ===============================================================
 
+// A thumb held by a press of the left button on a scroll bar: it follows the
+// mouse until the button comes up. owner is the window whose bar it is
+// (TVX_NO_WINDOW where a dialogue keeps the drag of its own bar).
+struct tvx_bar_drag {
+    bool active = false;
+    bool vertical = true;
+    int grab = 0;  // the thumb's cell the press landed on
+    uint8_t owner = TVX_NO_WINDOW;
+};
+
 // The window manager (window/state.cpp). All of it has its value from before
 // start-up until Tvx_init succeeds.
 struct tvx_window_state {
@@ -130,6 +140,8 @@ struct tvx_window_state {
     int16_t cpu_code = 0;            // processor model written in hex digits
     int16_t glyph_style = 1;         // the frame glyph set loaded: 0 single, 1 double
     uint8_t glyphs[6] = {};          // indexed by tvx_glyph (frame.cpp loads them)
+    std::array<uint8_t, 256> bars{};  // per slot: 1 when Tvx_scrollbar turned its bars on
+    tvx_bar_drag drag;               // a window's thumb held with the mouse (scrollbar.cpp)
 };
 
 // Option values, set by Tvx_set_options and read by the windows' titles, the
@@ -142,6 +154,7 @@ struct tvx_option_values {
     char group_sep = 0;       // shown where a stored number has ","
     uint8_t enable_char = 0;  // mark beside enabled menu items
     uint8_t pad_field = 0;    // 1: input results padded with blanks
+    uint8_t list_bars = 0;    // 1: the selection lists show a scroll bar (SCROLLBAR=YES)
 };
 
 // ==== controlled input =================================================================
@@ -188,6 +201,26 @@ struct menu_state {
     char pad[menu_pad_size] = {};           // Tvx_pad's answer
 };
 
+// ==== the dialogues =======================================================================
+
+// The look the message and input boxes are drawn with (dialog/box.cpp,
+// Tvx_dialog_setup).
+struct tvx_dialog_look {
+    uint8_t frame = FRAME_DOUBLE;
+    uint8_t frame_attr = 0x70;   // the frame and the title's delimiters
+    uint8_t text_attr = 0x70;    // the text, the blank area, the title
+    uint8_t button_attr = 0x30;  // a button
+    uint8_t hi_attr = 0x1F;      // the highlighted button
+    uint8_t hot_attr = 0x34;     // a button's hot letter (on the highlighted one: its colour on hi_attr's ground)
+    uint8_t field_attr = 0x1E;   // an input box's field while it is edited
+    int16_t effect = ISTANT;     // opening and closing
+};
+
+// Everything the dialogues keep across calls: the look.
+struct tvx_dialog_state {
+    tvx_dialog_look look;
+};
+
 // ==== the whole ==========================================================================
 
 // What a headless reset puts back: one record per room, at its value before
@@ -202,6 +235,7 @@ struct tvx_rooms {
     tvx_option_values options;
     tvx_input_settings input;
     menu_state menus;
+    tvx_dialog_state dialogs;
 };
 
 // The texts the snapshot functions hand out (headless/snapshot.cpp): each

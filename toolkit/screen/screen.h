@@ -163,6 +163,23 @@ constexpr bool tvx_mouse_presses(int16_t buttons) {
 }
 
 const tvx_cursor_state &tvx_cursor();
+
+// The cursor as the program had it when a dialogue began, given back (place,
+// shape, visibility) when the dialogue ends.
+class tvx_kept_cursor {
+public:
+    tvx_kept_cursor() : saved_(tvx_cursor()) {}
+    tvx_kept_cursor(const tvx_kept_cursor &) = delete;
+    tvx_kept_cursor &operator=(const tvx_kept_cursor &) = delete;
+    ~tvx_kept_cursor() {
+        Tvx_cursor_shape(saved_.first_line == 0 ? 1 : 0);
+        if (!saved_.visible) Tvx_cursor_off();
+        Tvx_cursor_pos(static_cast<int16_t>(saved_.col), static_cast<int16_t>(saved_.row));
+    }
+
+private:
+    tvx_cursor_state saved_;
+};
 void tvx_set_cursor_place(int col, int row);  // for console output
 
 // ---- presenting, pacing, sound -------------------------------------------------

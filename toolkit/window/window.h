@@ -7,6 +7,7 @@
 // public Tvx_ window functions are in tavolux.h.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "screen/screen.h"
@@ -207,3 +208,64 @@ void tvx_restore_window();
 
 // The topmost save page: the screen as it was before the topmost window opened.
 uint16_t *tvx_top_page();
+
+// Sets the view of the current window to virtual (vc, vr), which must lie in
+// the virtual area, and, when it is open (and so topmost), redraws its text
+// area and its scroll bars.
+void tvx_set_view(int vc, int vr);
+
+// ==== scroll bars (scrollbar.cpp) ===========================================================
+// A bar shows which part of a longer whole a view shows: shown lines from
+// first of total. It runs along a line of cells, an arrow at each end and the
+// track between them, where the thumb's size and place follow the view.
+
+struct tvx_bar_span {
+    int64_t first, shown, total;
+};
+
+// The thumb on a track of track cells: its first cell and its length.
+struct tvx_thumb {
+    int start, length;
+};
+
+/*
+** The thumb's length is the track's share of what is shown (at least one
+** cell); its start goes from 0 (first 0) to the track's end (first at
+** total - shown) in proportion, both rounded to the nearest cell. A whole
+** that is all shown fills the track.
+*/
+tvx_thumb tvx_thumb_of(int track, const tvx_bar_span &s);
+
+// The first line that puts the thumb at start (clamped to the track): the
+// inverse of tvx_thumb_of, rounded to the nearest line.
+int64_t tvx_first_at(int track, int start, const tvx_bar_span &s);
+
+// Where a bar lies on the screen: from its first arrow, cells cells down a
+// column (vertical) or along a row.
+struct tvx_bar_line {
+    int col, row, cells;
+    bool vertical;
+};
+
+inline namespace tvx {
+inline constexpr int tvx_shortest_bar = 3;  // two arrows and a track cell
+}  // namespace tvx
+
+// Draws the bar in attr: arrows, track and thumb. Nothing for a line shorter
+// than tvx_shortest_bar.
+void tvx_draw_bar(const tvx_bar_line &line, const tvx_bar_span &s, uint8_t attr);
+
+/*
+** A mouse event on a bar: a press of the left button on an arrow moves one
+** line, on the track before or after the thumb one view, on the thumb takes
+** hold of it (drag); while held, a move or the button's release puts the
+** thumb under the mouse, the release lets go. True with *first the new first
+** line (within 0..total - shown) when the bar took the event.
+*/
+bool tvx_bar_mouse(const tvx_bar_line &line, const tvx_bar_span &s, const tvx_mouse_event &ev, tvx_bar_drag &drag,
+                   int64_t *first);
+
+// The current window's bars, when they are on and its text is larger than
+// its view: the vertical one in the right frame column, the horizontal one in
+// the bottom frame row, in the frame attribute.
+void tvx_draw_bars();
