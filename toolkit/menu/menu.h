@@ -115,6 +115,7 @@ struct menu_state {
     menu_layout geo = {0, 0, 0, 0, 0, -1};  // geometry of the open submenu
     int16_t titled_count = 0;               // titles before the first null title
     char pad[menu_pad_size] = {};           // Tvx_pad's answer
+    int16_t disabled_attr = -1;             // disabled items' rows; -1: the item attribute
 };
 inline namespace tvx {
 extern menu_state menus;
