@@ -12,6 +12,7 @@
 
 #include "../device.h"
 #include "../screen.h"
+#include "headless.h"
 #include "tavolux_headless.h"
 
 namespace {
@@ -35,6 +36,7 @@ struct recorder {
     int fail_alloc_in = 0;  // the request that is to fail, counted from 1
     bool refuse_signal = false;
     bool after_mouse_prefix = false;  // the code read last was a mouse event's prefix
+    unsigned long failed_checks = 0;  // snapshot checks that did not answer SAME
 };
 recorder rec;
 
@@ -134,6 +136,23 @@ const tvx_device tvx_headless_device = {
 }  // namespace tvx
 
 void tvx_headless_device_reset() { rec = recorder{}; }
+
+bool tvx_headless_queue_codes(std::span<const uint8_t> codes) noexcept {
+    const std::size_t before = rec.keys.size();
+    try {
+        for (const uint8_t code : codes) rec.keys.push_back({code});
+        return true;
+    } catch (...) {
+        rec.keys.resize(before);  // shrinking allocates nothing
+        return false;
+    }
+}
+
+void tvx_headless_note_check(int result) noexcept {
+    if (result != TVX_SNAPSHOT_SAME) ++rec.failed_checks;
+}
+
+unsigned long tvx_headless_failed_checks() noexcept { return rec.failed_checks; }
 
 // ==== public control API ============================================================
 
