@@ -36,13 +36,15 @@ loop: release
 keys: release
 	./build/release/tools/keys/tvxkeys
 
-# The README's pictures of the tour, made again into docs/ by tvxshot (which
-# needs libvterm; the test screenshots_current checks they are up to date).
+# The README's pictures of the tour and the examples, made again into docs/ by
+# tvxshot (which needs libvterm; the test screenshots_current checks they are
+# up to date).
 screenshots:
 	@$(DEPS) $(BUILD_PACKAGES) pkg-config libvterm-dev
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTVX_TESTS=OFF
-	cmake --build build/release -j $(JOBS) --target tvxshot tvxtour
-	tools/shot/screenshots.sh build/release/tools/shot/tvxshot build/release/demos/tour/tvxtour docs
+	cmake --build build/release -j $(JOBS) --target tvxshot tvxtour tvx_example_form tvx_example_viewer
+	tools/shot/screenshots.sh build/release/tools/shot/tvxshot build/release/demos/tour/tvxtour docs \
+	  build/release/examples/form/form build/release/examples/viewer/viewer
 
 # The reference pages as HTML in build/docs (index.html and a page per name),
 # rendered by mandoc.
