@@ -2,7 +2,9 @@
  * The form example under test: form_main runs headless with a key script,
  * and the screen is compared with the stored snapshots at the script's
  * shot: points (in SNAPSHOT_DIR). Each run is one case; the test passes when
- * every case's verdict is TVX_RUN_PASS.
+ * every case's verdict is TVX_RUN_PASS. Built beside the example:
+ *   cc -DSNAPSHOT_DIR='"snapshots"' form.c form_test.c \
+ *      $(pkg-config --cflags --libs tavolux) -o form_test
  */
 #include <stdio.h>
 

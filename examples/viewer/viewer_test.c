@@ -1,7 +1,9 @@
 /*
  * The viewer example under test: viewer_main shows sample.txt headless under
  * key scripts, and the screen is compared with the stored snapshots at the
- * scripts' shot: points (in SNAPSHOT_DIR).
+ * scripts' shot: points (in SNAPSHOT_DIR). Built beside the example:
+ *   cc -DSNAPSHOT_DIR='"snapshots"' -DSAMPLE_TEXT='"sample.txt"' viewer.c viewer_test.c \
+ *      $(pkg-config --cflags --libs tavolux) -o viewer_test
  */
 #include <stdio.h>
 
