@@ -148,7 +148,13 @@ void draw_row(int r, int i, uint8_t attr) {
     put_text_cut(menus.geo.left + 1, row, menu_item(m, k, i), attr);
 }
 
-void draw_row_normal(int r, int i) { draw_row(r, i, open_menu().item_attr); }
+// An item row not highlighted: a disabled item in the disabled attribute
+// when the program set one.
+void draw_row_normal(int r, int i) {
+    const MENU_DESC &m = open_menu();
+    const bool dim = m.disabled[open_k()][i] && menus.disabled_attr >= 0;
+    draw_row(r, i, dim ? static_cast<uint8_t>(menus.disabled_attr) : m.item_attr);
+}
 
 // Row r shows item first + r, for every row of the window.
 void draw_rows_from(int first) {

@@ -210,6 +210,13 @@ int16_t Tvx_menu_enable(int16_t menu, int16_t submenu, int16_t item, int16_t ena
     return TVX_OK;
 }
 
+int16_t Tvx_menu_disabled_attr(int16_t attr) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
+    if (attr < -1 || attr > 0xFF) return TVX_BAD_ARG;
+    menus.disabled_attr = attr;
+    return TVX_OK;
+}
+
 // ==== padding ===================================================================================
 
 /*

@@ -110,6 +110,7 @@ struct tvx_headless_state {
     int fail_alloc_in = 0;  // the request that is to fail, counted from 1
     bool refuse_signal = false;
     bool after_mouse_prefix = false;  // the code read last was a mouse event's prefix
+    unsigned long failed_checks = 0;  // snapshot checks that did not answer SAME
 };
 
 // ==== the window layer ===============================================================
@@ -199,6 +200,7 @@ struct menu_state {
     menu_layout geo = {0, 0, 0, 0, 0, -1};  // geometry of the open submenu
     int16_t titled_count = 0;               // titles before the first null title
     char pad[menu_pad_size] = {};           // Tvx_pad's answer
+    int16_t disabled_attr = -1;             // disabled items' rows; -1: the item attribute
 };
 
 // ==== the dialogues =======================================================================
