@@ -181,6 +181,7 @@ struct tvx_screen_state {
     uint8_t screen_place = 0;            // 0: centred in a larger terminal; 1: its top-left corner
     int program_calls = 0;               // above 0 while the program's own code runs (tvx_call_program)
     uint8_t mouse_on = 0;                // MOUSE=YES: the device reports mouse events
+    uint8_t text_utf8 = 0;               // TEXT=UTF8: the program's texts are UTF-8 (text.h)
     bool mouse_read = false;             // the last key read was the mouse event below
     tvx_mouse_event mouse;
 };

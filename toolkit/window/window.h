@@ -54,6 +54,7 @@ struct tvx_option_values {
     char group_sep = 0;       // shown where a stored number has ","
     uint8_t enable_char = 0;  // mark beside enabled menu items
     uint8_t pad_field = 0;    // 1: input results padded with blanks
+    uint8_t pc_letters = 0;   // 1: text fields take code page 437's letters and symbols above 127
 };
 inline namespace tvx {
 inline constexpr tvx_option_values tvx_started_options{17, 16, '.', ',', 7, 0};
@@ -160,6 +161,10 @@ WINDOW_DESC &tvx_take_top();
 // when no window is open), or window w while it opens.
 void tvx_focus_on_top();
 void tvx_focus_on(const WINDOW_DESC &w);
+
+// Tvx_write for text that is cells already (the toolkit's own values),
+// whatever encoding the program's texts have.
+int16_t tvx_write_cells(int16_t n, int16_t col, int16_t row, const char *cells, uint8_t attr);
 
 // Stores value into count cells from buffer.
 void tvx_fill_cells(uint16_t *buffer, uint16_t value, uint32_t count);
