@@ -374,6 +374,7 @@ struct key_entry {
     tvx_key_bytes raw;
     bool mouse = false;  // the key is a mouse event's
     tvx_mouse_event event{};
+    bool refused = false;  // dropped: a typed character code page 437 lacks
 };
 
 template <typename T, std::size_t N>
@@ -418,6 +419,7 @@ struct key_input {
     uint8_t next_code = 0;  // within keys.front()
     tvx_key_bytes last_key{};
     ring<tvx_key_bytes, 64> dropped;
+    unsigned refused_pending = 0;  // refused characters passed over, not yet reported
 };
 
 // Everything of the terminal device but what the signal handlers touch and
@@ -780,9 +782,10 @@ void present_now() {
 // ==== keys =========================================================================
 
 void push_entry(key_input &k, const tvx_pc_key &key, std::size_t length, bool cut,
-                const tvx_mouse_event *event = nullptr) {
+                const tvx_mouse_event *event = nullptr, bool refused = false) {
     key_entry e{};
     e.key = key;
+    e.refused = refused;
     e.mouse = event != nullptr;
     if (event) e.event = *event;
     const std::size_t kept = std::min(length, tvx_max_key_bytes);
@@ -849,7 +852,8 @@ void decode(key_input &k, const session_state &s) {
             continue;
         }
         const bool rest_follows = r.status == tvx_parse_status::drop_rest;
-        push_entry(k, r.status == tvx_parse_status::key ? r.key : tvx_pc_key{}, r.length, rest_follows);
+        push_entry(k, r.status == tvx_parse_status::key ? r.key : tvx_pc_key{}, r.length, rest_follows,
+                   nullptr, r.refused);
         k.skipping = rest_follows;
     }
     if (k.in_head == k.in_tail) k.in_head = k.in_tail = 0;
@@ -867,6 +871,7 @@ void discard_input(key_input &k) {
     while (read_bytes(k, false) && k.in_tail > 0) k.in_head = k.in_tail = 0;
     k.in_head = k.in_tail = 0;
     k.skipping = false;
+    k.refused_pending = 0;
     while (k.keys.count > (k.next_code ? 1u : 0u)) {
         if (k.next_code) {
             key_entry held = k.keys.front();
@@ -918,6 +923,7 @@ void pump(device_state &d, int timeout_ms) {
 
 void pass_dropped(key_input &k) {
     while (!k.keys.empty() && k.keys.front().key.count == 0) {
+        if (k.keys.front().refused) ++k.refused_pending;
         if (k.dropped.full()) k.dropped.pop();
         k.dropped.push(k.keys.front().raw);
         k.keys.pop();
@@ -937,6 +943,10 @@ int read_key_terminal() {
     key_input &k = d.input;
     for (;;) {
         pass_dropped(k);
+        if (k.next_code == 0 && k.refused_pending > 0) {
+            --k.refused_pending;
+            return tvx_key_refused;
+        }
         if (!k.keys.empty()) break;
         pump(d, wait_ms(k));
     }
