@@ -3,6 +3,7 @@
 // and every length, width and centring counted in cells.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -188,6 +189,37 @@ TEST_F(Headless, LimitsCountCells) {
     ASSERT_EQ(Tvx_menu_init(2), TVX_OK);
     EXPECT_EQ(Tvx_menu_define(0, 19, 5, 1, 1, 7, 7, 7, 7, 7, 7, table, MENU_PLAIN, 0, 0, 0), TVX_BAD_ARG);
     EXPECT_EQ(Tvx_menu_define(0, 20, 5, 1, 1, 7, 7, 7, 7, 7, 7, table, MENU_PLAIN, 0, 0, 0), TVX_OK);
+}
+
+}  // namespace
+
+namespace {
+
+std::string file_text(const std::string &path) {
+    std::string s;
+    if (FILE *f = std::fopen(path.c_str(), "rb")) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
+        std::fclose(f);
+    }
+    return s;
+}
+
+// What went in as UTF-8 comes out of the snapshot and of each export as the
+// same characters.
+TEST_F(Headless, SnapshotsAndExportsGiveTheCharactersBack) {
+    start("TEXT=UTF8");
+    const std::string words = "Città è già più Ñandú";
+    ASSERT_EQ(Tvx_message(words.c_str(), 0x1E), TVX_OK);
+    EXPECT_NE(std::string(tvx_headless_snapshot()).find(words), std::string::npos) << "the snapshot";
+    const std::string path = ::testing::TempDir() + "tvx_text_export";
+    for (int format : {TVX_PICTURE_ANSI, TVX_PICTURE_SVG, TVX_PICTURE_HTML}) {
+        ASSERT_EQ(tvx_headless_export(path.c_str(), format), TVX_SNAPSHOT_SAME);
+        const std::string exported = file_text(path);
+        for (const char *word : {"Città", "già", "più", "Ñandú"})
+            EXPECT_NE(exported.find(word), std::string::npos) << "format " << format << ": " << word;
+    }
+    std::remove(path.c_str());
 }
 
 }  // namespace
