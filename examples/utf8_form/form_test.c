@@ -11,8 +11,7 @@
 /* The keys for each wait: the name (ñ is 164, ü 129), the city (à is 133),
  * then ALT+M and Enter on "Salva". */
 static const char *const waits[] = {
-    "Pe\xA4"
-    "a M\x81ller\r",
+    "Pe\xA4\x61 M\x81ller\r",
     "citt\x85\r",
     "\0\x32\r",
 };
