@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "private.h"
+#include "screen/device.h"
 
 namespace tvx_terminal {
 
