@@ -277,10 +277,29 @@ void pty_terminal::release() {
     feed(kept.data(), kept.size());
 }
 
+// The length of the UTF-8 sequence a lead byte begins (1 for any other byte).
+static std::size_t utf8_length(unsigned char lead) {
+    return lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+/*
+** Output as it is read. libvterm can misread a character whose UTF-8 bytes
+** come in two writes, so a character cut off at the end of a read waits for
+** the rest of it.
+*/
 void pty_terminal::take(const char *data, std::size_t n) {
     bytes_read_ += n;
     if (on_output) on_output(std::string_view(data, n));
-    feed(data, n);
+    cut_.append(data, n);
+    std::size_t whole = cut_.size();
+    for (std::size_t back = 1; back <= 3 && back <= cut_.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(cut_[cut_.size() - back]);
+        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        if (utf8_length(byte) > back) whole = cut_.size() - back;
+        break;
+    }
+    feed(cut_.data(), whole);
+    cut_.erase(0, whole);
 }
 
 void pty_terminal::pump(int timeout_ms) {

@@ -147,6 +147,7 @@ private:
     std::size_t frame_end_matched_ = 0;  // bytes of the frame-end sequence seen so far
     bool held_ = false;
     std::string kept_;  // output held back
+    std::string cut_;  // the start of a character the last read cut off
     std::size_t bytes_read_ = 0;
     double rate_ = 0, allowance_ = 0;  // bytes per second; bytes that may be read now
     std::chrono::steady_clock::time_point allowed_at_{};

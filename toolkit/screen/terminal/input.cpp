@@ -128,10 +128,14 @@ void decode(key_input &k, const session_state &s) {
 void pump(tvx_terminal_state &d, int timeout_ms) {
     key_input &k = d.input;
     decode(k, d.session);  // a sequence whose time ran out goes first
-    const short out = output_waiting() ? POLLOUT : 0;
+    const bool sending = output_waiting();
+    // A pseudo-terminal does not always wake a writer when room comes: while
+    // output waits, the terminal is tried again every few milliseconds.
+    if (sending && (timeout_ms < 0 || timeout_ms > resend_ms)) timeout_ms = resend_ms;
+    const short out = sending ? POLLOUT : 0;
     pollfd fds[2] = {{tvx_sig.tty_fd, static_cast<short>(POLLIN | out), 0}, {tvx_sig.wake_r, POLLIN, 0}};
     const int ready = poll(fds, 2, timeout_ms);
-    if (ready > 0 && (fds[0].revents & POLLOUT)) send_waiting_output();
+    if (sending) send_waiting_output();
     if (ready > 0 && fds[1].revents) {
         drain_wake_pipe();
         present_now();

@@ -248,9 +248,8 @@ void finish_output() {
 
 namespace {
 
-// How long a pause looks again at a terminal behind when nothing is queued
-// (what a serial line's driver holds drains unseen).
-constexpr long long look_again_ns = 5000000;
+// How long a pause waits before it looks again at a terminal behind.
+constexpr long long look_again_ns = resend_ms * 1000000LL;
 
 /*
 ** Lets time pass until the deadline, repainting on a resize or a return
@@ -266,16 +265,19 @@ void wait_until(instant deadline) {
         long long left = span_ns(now(), deadline);
         if (left <= 0) return;
         const bool sending = queued(s.out) > 0;
-        if (s.out.step_owed && !sending) left = std::min(left, look_again_ns);
+        // What a serial line's driver holds drains unseen; a pseudo-terminal
+        // does not always wake a writer when room comes.
+        if (s.out.step_owed || sending) left = std::min(left, look_again_ns);
         const timespec t{static_cast<time_t>(left / 1000000000LL), static_cast<long>(left % 1000000000LL)};
         // Under the notice keys typed during the pause are thrown away too;
         // a hang-up is reported whatever is asked for.
         const bool notice = s.view.shown == tvx_view::kind::notice;
         const short events = static_cast<short>((notice ? POLLIN : 0) | (sending ? POLLOUT : 0));
         pollfd p[2] = {{tvx_sig.wake_r, POLLIN, 0}, {tvx_sig.tty_fd, events, 0}};
-        if (ppoll(p, 2, &t, nullptr) > 0) {
+        const bool ready = ppoll(p, 2, &t, nullptr) > 0;
+        if (sending) send_queued(s, d.queue);
+        if (ready) {
             if (p[1].revents & (POLLHUP | POLLERR | POLLNVAL)) terminal_gone();
-            if (p[1].revents & POLLOUT) send_queued(s, d.queue);
             if (p[1].revents & POLLIN) discard_input(d.input);
             if (p[0].revents) {
                 drain_wake_pipe();

@@ -447,8 +447,10 @@ bool key_waiting_terminal();
 void present_now();
 void pause_terminal(unsigned ms);
 void tone_terminal(unsigned freq, unsigned dur);
-// Bytes waiting in the queue for the terminal.
+// Bytes waiting in the queue for the terminal, and how often a wait tries
+// them again.
 bool output_waiting();
+inline constexpr int resend_ms = 10;
 // Hands the terminal what it takes now, without waiting.
 void send_waiting_output();
 // Queues bytes that must follow what is queued (the bell, the mouse
