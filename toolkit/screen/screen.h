@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -157,6 +158,29 @@ struct tvx_mouse_event {
     int16_t buttons = 0;
 };
 
+// The program's idle hook (Tvx_idle) and when it is due next, in
+// milliseconds of the device's clock. fn null: none.
+struct tvx_idle_hook {
+    void (*fn)(void *) = nullptr;
+    void *ctx = nullptr;
+    int32_t every_ms = 0;
+    int64_t due_ms = 0;
+};
+
+// A wake-up asked for (Tvx_wake) and not yet handed out: raised from any
+// thread or signal handler, so a lock-free atomic. A record holding it is
+// copied with the flag's value (a reset assigns a fresh record).
+struct tvx_wake_flag {
+    std::atomic<bool> raised{false};
+    tvx_wake_flag() = default;
+    tvx_wake_flag(const tvx_wake_flag &other) : raised(other.raised.load()) {}
+    tvx_wake_flag &operator=(const tvx_wake_flag &other) {
+        raised.store(other.raised.load());
+        return *this;
+    }
+};
+static_assert(std::atomic<bool>::is_always_lock_free, "Tvx_wake must be async-signal-safe");
+
 // Everything the screen layer keeps across calls, at its value before
 // start-up. screen.cpp owns the cells, cursor and message line, pacing.cpp
 // the speed and the beep switch, keys.cpp the pushed-back code.
@@ -169,6 +193,11 @@ struct tvx_screen_state {
     uint8_t beep_on_error = 0;
     int pushed_back = tvx_no_key;    // held ahead of the device's keys
     bool pushed_back_mouse = false;  // the held code gives the mouse event read last again
+    int made_code = tvx_no_key;      // the scan code of a wake-up whose prefix was handed out
+    bool after_prefix = false;       // the code handed out last was a prefix
+    bool pasting = false;            // between the codes that start and end a paste
+    tvx_idle_hook idle;
+    tvx_wake_flag woken;
     tvx_focus_area focus;            // what a small terminal follows
     // The text the program wrote last where it shows on the screen, since the
     // focus was last set: what it asks the person to read now.
@@ -180,6 +209,7 @@ struct tvx_screen_state {
     bool window_on_message_row = false;  // an open window lies on the message line
     uint8_t screen_place = 0;            // 0: centred in a larger terminal; 1: its top-left corner
     int program_calls = 0;               // above 0 while the program's own code runs (tvx_call_program)
+    int idle_calls = 0;                  // above 0 while the idle hook runs (tvx_run_idle_hook)
     uint8_t mouse_on = 0;                // MOUSE=YES: the device reports mouse events
     bool mouse_read = false;             // the last key read was the mouse event below
     tvx_mouse_event mouse;
@@ -193,14 +223,24 @@ void tvx_screen_reset();
 
 // ---- calls from the program's own code -------------------------------------------
 // The toolkit runs code of the program's from inside its own calls: the
-// headless device's hooks, a list's element function. Meanwhile the toolkit
-// is in the middle of a change, so every public entry that changes anything
-// or reads a key begins with TVX_REFUSE_WHILE_BUSY(result): while program code
-// runs, it returns result (TVX_BUSY, or nothing in a function without a
-// result) and so changes nothing. Calls the toolkit makes to its own public
-// functions are never refused: they are not made from program code. Queries
-// answer as always.
-#define TVX_REFUSE_WHILE_BUSY(...)                             \
+// headless device's hooks, a list's element function, the idle hook.
+// Meanwhile the toolkit is in the middle of a change, so every public entry
+// that changes anything or reads a key begins with
+// TVX_REFUSE_WHILE_BUSY(result): while program code runs, it returns result
+// (TVX_BUSY, or nothing in a function without a result) and so changes
+// nothing. Calls the toolkit makes to its own public functions are never
+// refused: they are not made from program code. Queries answer as always.
+//
+// The idle hook runs while a key is awaited, between two keys of a dialogue,
+// where drawing disturbs nothing: the entries that only draw (into windows,
+// the message line, the screen, the cursor) begin with
+// TVX_REFUSE_WHILE_BUSY_BUT_IDLE instead, which lets the idle hook through.
+// Reading keys and opening or closing a window stay refused there.
+#define TVX_REFUSE_WHILE_BUSY(...)                                                         \
+    do {                                                                                   \
+        if (tvx_screen.program_calls != 0 || tvx_screen.idle_calls != 0) return __VA_ARGS__; \
+    } while (0)
+#define TVX_REFUSE_WHILE_BUSY_BUT_IDLE(...)                    \
     do {                                                       \
         if (tvx_screen.program_calls != 0) return __VA_ARGS__; \
     } while (0)
@@ -218,6 +258,38 @@ auto tvx_call_program(Call call) {
         return answer;
     }
 }
+
+// ---- waiting for keys (keys.cpp) ----------------------------------------------------
+// The one key wait of the toolkit: Tvx_getch, Tvx_getch_wait and every
+// dialogue read their codes through it, and it alone calls the idle hook.
+
+// The next code, as Tvx_getch gives it, within ms milliseconds (negative:
+// without a limit); tvx_no_key when they passed with none. Presents first.
+int tvx_next_code(int32_t ms);
+
+// A key as a dialogue of the toolkit's reads it.
+enum class tvx_key_kind : uint8_t {
+    plain,      // a character code
+    extended,   // the scan code of an extended key (a prefix came first)
+    pasted,     // a character of a paste
+    paste_end,  // a paste has ended (after its last character)
+};
+struct tvx_key {
+    tvx_key_kind kind;
+    uint8_t code;  // plain, extended, pasted
+};
+
+/*
+** The next key for a dialogue (the field editor, the lists, the menus): a
+** wake-up is no key, it calls the idle hook (when there is one) and the wait
+** goes on. A paste comes as pasted characters and paste_end when takes_paste;
+** otherwise it is dropped whole. No key comes from inside a paste.
+*/
+tvx_key tvx_read_key(bool takes_paste);
+
+// Calls the idle hook now, as the program's code (see TVX_REFUSE_WHILE_BUSY),
+// and presents what it drew. Nothing without a hook.
+void tvx_run_idle_hook();
 
 // ---- what a small terminal follows -----------------------------------------------
 // The focus is the topmost window; setting it forgets the text written before.
