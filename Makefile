@@ -47,7 +47,9 @@ screenshots:
 # Every test, in three builds: gcc with AddressSanitizer and UBSan (with the
 # install and consumer test), Release with the shared library, and clang.
 # Warnings are errors in all three. The three and the fuzz build are built
-# side by side, sharing JOBS; then the tests of each run in turn.
+# side by side, sharing JOBS; then the tests of each run in turn. Each build
+# is the preset of its name in CMakePresets.json (the fuzz build's: fuzz),
+# with the build and test presets of the same name.
 TEST_BUILDS := asan release-shared clang fuzz-build
 test:
 	@$(DEPS) $(TEST_PACKAGES)
@@ -59,30 +61,28 @@ test:
 BUILD_JOBS = -j $(JOBS)
 
 asan:
-	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTVX_SANITIZE=ON -DTVX_WERROR=ON
-	+cmake --build build/asan $(BUILD_JOBS)
+	cmake --preset asan
+	+cmake --build --preset asan $(BUILD_JOBS)
 
 test-asan: asan
-	cd build/asan && ctest -j $(JOBS) --output-on-failure
+	ctest --preset asan -j $(JOBS)
 
 release-shared:
-	cmake -S . -B build/release-shared -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
-	  -DTVX_WERROR=ON -DTVX_PACKAGE_TEST=OFF -DTVX_BENCH=OFF
-	+cmake --build build/release-shared $(BUILD_JOBS)
+	cmake --preset release-shared
+	+cmake --build --preset release-shared $(BUILD_JOBS)
 
 test-release: release-shared
-	cd build/release-shared && ctest -j $(JOBS) --output-on-failure
+	ctest --preset release-shared -j $(JOBS)
 
 # clang builds the library, programs and tests with warnings as errors and runs
 # the headless tests (the benchmark builds with gcc in the asan build);
 # the terminal tests already ran twice.
 clang:
-	cmake -S . -B build/clang -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DTVX_WERROR=ON -DTVX_PACKAGE_TEST=OFF -DTVX_BENCH=OFF
-	+cmake --build build/clang $(BUILD_JOBS)
+	cmake --preset clang
+	+cmake --build --preset clang $(BUILD_JOBS)
 
 test-clang: clang
-	cd build/clang && ctest -j $(JOBS) --output-on-failure -LE e2e
+	ctest --preset clang -j $(JOBS)
 
 # The libFuzzer targets, built with clang, AddressSanitizer and UBSan in
 # build/fuzz. `make fuzz` runs each for FUZZ_SECONDS (FUZZ_SECONDS=600 for a
@@ -95,10 +95,8 @@ FUZZ_TEST_SECONDS ?= 15
 
 fuzz-build:
 	@$(DEPS) $(TEST_PACKAGES)
-	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DTVX_FUZZ=ON -DTVX_TESTS=OFF -DTVX_PROGRAMS=OFF \
-	  -DTVX_BENCH=OFF -DTVX_INSTALL=OFF -DTVX_WERROR=ON
-	+cmake --build build/fuzz $(BUILD_JOBS)
+	cmake --preset fuzz
+	+cmake --build --preset fuzz $(BUILD_JOBS)
 
 # The targets run side by side, each for the whole time; then each one's
 # figures (and the end of its log when it failed) in turn.

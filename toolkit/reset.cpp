@@ -7,20 +7,19 @@
 // Not in the list, because they hold for the process: the device choice and
 // whether the device is open (device.cpp), the exit handler registered once
 // (state.cpp), and the terminal device's key input (the headless device is in
-// use whenever this runs).
+// use whenever this runs). The devices are reset through their tables.
 #include "input/input.h"
 #include "menu/menu.h"
 #include "screen/device.h"
 #include "screen/screen.h"
-#include "screen/terminal/terminal.h"
 #include "tavolux_headless.h"
 #include "window/window.h"
 
 extern "C" void tvx_headless_reset(void) noexcept {
     TVX_REFUSE_WHILE_BUSY();
     tvx_screen_reset();
-    tvx_console_reset();
-    tvx_headless_device_reset();
+    tvx_terminal_device.reset();
+    tvx_headless_device.reset();
     tvx_clear_start_failure();
     tvx_window_reset();
     tvx_input_reset();

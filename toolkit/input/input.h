@@ -12,7 +12,7 @@
 #include <span>
 #include <string_view>
 
-#include "../window/window.h"
+#include "window/window.h"
 
 // ==== values ===========================================================================
 // A value is held in its shown form while a field runs: where the stored form

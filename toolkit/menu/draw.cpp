@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../window/window.h"
+#include "window/window.h"
 #include "menu.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "../screen/screen.h"
+#include "screen/screen.h"
 #include "tavolux.h"
 
 inline namespace tvx {

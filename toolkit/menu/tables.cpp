@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../window/window.h"
+#include "window/window.h"
 #include "menu.h"
 
 inline namespace tvx {

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "../window/window.h"
+#include "window/window.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "../window/window.h"
+#include "window/window.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <ctime>
 
-#include "../screen/screen.h"
+#include "screen/screen.h"
 
 // dd/mm/yy of t, each part two digits, the year as its last two: 9 bytes.
 void tvx_format_date(const std::tm &t, char out[9]);

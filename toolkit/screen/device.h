@@ -52,6 +52,9 @@ struct tvx_device {
     bool (*refuse_block)();
     // Turns the reporting of mouse events (as keys, see screen.h) on or off.
     void (*mouse_reporting)(bool on);
+    // Puts what the device keeps across start-ups back to its value before
+    // the first (a headless reset, which resets every device, open or not).
+    void (*reset)();
 };
 
 // The device in use: the terminal unless the headless one was selected.
@@ -61,7 +64,3 @@ inline namespace tvx {
 extern const tvx_device tvx_terminal_device;
 extern const tvx_device tvx_headless_device;
 }  // namespace tvx
-
-// Puts the headless device's key queue, recorders and switches back to their
-// value before start-up.
-void tvx_headless_device_reset();

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "../screen/screen.h"
+#include "screen/screen.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 // (state.cpp), window slots and definition, frames and titles, opening and
 // closing with their effects, writing, moving, scrolling and sizing.
 //
-// Calls the screen layer only (../screen/screen.h). The subsystems above it
+// Calls the screen layer only (screen/screen.h). The subsystems above it
 // (input, select, menu, query) may call what this header declares; the
 // public Tvx_ window functions are in tavolux.h.
 #pragma once
 
 #include <cstdint>
 
-#include "../screen/screen.h"
+#include "screen/screen.h"
 #include "tavolux.h"
 
 // ==== toolkit state ==============================================================

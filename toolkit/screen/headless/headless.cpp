@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <deque>
 
-#include "../device.h"
-#include "../screen.h"
+#include "screen/device.h"
+#include "screen/screen.h"
 #include "tavolux_headless.h"
 
 namespace {
@@ -165,6 +165,9 @@ bool refuse_block() {
 // is queued; the memory screen has nothing to switch.
 void mouse_reporting_headless(bool) {}
 
+// The key queue, the recorders and the switches as before start-up.
+void reset_headless() { rec = recorder{}; }
+
 // The buttons a terminal could send: a known bit set, at most one button or
 // wheel direction.
 int16_t kept_buttons(int buttons) {
@@ -191,10 +194,9 @@ const tvx_device tvx_headless_device = {
     ignore_interrupt,
     refuse_block,
     mouse_reporting_headless,
+    reset_headless,
 };
 }  // namespace tvx
-
-void tvx_headless_device_reset() { rec = recorder{}; }
 
 // ==== public control API ============================================================
 

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <utility>
 
-#include "../cp437.h"
-#include "../picture/picture.h"
-#include "../screen.h"
+#include "screen/cp437.h"
+#include "screen/picture/picture.h"
+#include "screen/screen.h"
 #include "tavolux_headless.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../screen.h"
+#include "screen/screen.h"
 
 // A colour: its 0xRRGGBB, and its number 0..15 in the PC palette when it is one
 // (-1 otherwise), so that ANSI text can name it as an SGR colour.

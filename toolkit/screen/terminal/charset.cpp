@@ -62,9 +62,10 @@ char line_name_of(char32_t ch) {
 
 // ---- ASCII stand-ins ----------------------------------------------------------------
 // One printable ASCII character for each CP437 glyph outside ASCII: the
-// letter without its accent, the nearest shape for the rest.
-constexpr std::string_view low_stand_ins = " oo*****#o#mfdd*><|!PS_|^v><L-^v ";  // 0..32
-constexpr std::string_view high_stand_ins =  // 127..255, sixteen a line from 128
+// letter without its accent, the nearest shape for the rest. Arrays of
+// their own, not views of a literal, so that they hold no pointer.
+constexpr char low_stand_ins[] = " oo*****#o#mfdd*><|!PS_|^v><L-^v ";  // 0..32
+constexpr char high_stand_ins[] =                                      // 127..255, sixteen a line from 128
     "^"
     "CueaaaaceeeiiiAA"
     "EaAooouuyOUcLYPf"
@@ -74,7 +75,7 @@ constexpr std::string_view high_stand_ins =  // 127..255, sixteen a line from 12
     "+++++++++++#_||\""
     "aBGpSsutFOOd8fen"
     "=+><()/~o..vn2# ";
-static_assert(low_stand_ins.size() == 33 && high_stand_ins.size() == 129);
+static_assert(sizeof low_stand_ins == 33 + 1 && sizeof high_stand_ins == 129 + 1);
 
 tvx_glyph_bytes one_byte(char c, bool line_set = false) { return {{c, 0, 0, 0}, 1, line_set}; }
 

@@ -1,14 +1,19 @@
 // The terminal device (this folder): terminal.cpp opens and closes the
-// controlling terminal, handles the signals and puts the pieces below behind
-// the device table; render.cpp is the renderer, keymap.cpp the key decoder
-// and its table, cp437.cpp the glyph table, console.cpp the console that
-// captured standard output lands on.
+// controlling terminal and puts the pieces below behind the device table;
+// signals.cpp handles the signals and the exit path, modes.cpp the
+// descriptors and the terminal's modes, console.cpp standard output's capture
+// and the console it lands on, input.cpp the key input, present.cpp
+// presenting, pauses and the bell. The pieces declared here: render*.cpp the
+// renderer, keymap.cpp and keydecode.cpp the key tables and decoder, caps.cpp
+// what the terminal can do, charset.cpp the character set, view.cpp the part
+// of the screen shown, console.cpp the console writer. What the files share
+// with nobody else is in private.h.
 //
 // Who may call what: the screen layer's seam reaches the device only through
 // tvx_terminal_device (device.h). The pieces declared here are separate so
 // that each can be driven on its own: by the toolkit's tests, the benchmark
 // and the tvxkeys diagnostic. The device calls only the shadow screen and the
-// cursor of ../screen.h, never the seam.
+// cursor of screen/screen.h, never the seam.
 #pragma once
 
 #include <array>
@@ -18,8 +23,8 @@
 #include <string>
 #include <string_view>
 
-#include "../cp437.h"
-#include "../screen.h"
+#include "screen/cp437.h"
+#include "screen/screen.h"
 
 // ==== keys =========================================================================
 
