@@ -175,13 +175,27 @@ void discard_input(key_input &k) {
     }
 }
 
-int read_key_terminal() {
+/*
+** Keys decoded come first; with none, a raised wake-up ends the wait at once
+** (Tvx_wake's byte in the wake-up pipe ends a poll under way). Every call
+** reads what the terminal has at least once, so a wait of 0 ms looks.
+*/
+int read_key_within_terminal(int ms, bool) {
     tvx_terminal_state &d = tvx_term();
     key_input &k = d.input;
-    for (;;) {
+    const instant deadline = later(now(), ms > 0 ? static_cast<unsigned>(ms) : 0u);
+    for (bool looked = false;; looked = true) {
         pass_dropped(k);
         if (!k.keys.empty()) break;
-        pump(d, wait_ms(k));
+        if (tvx_screen.woken.raised.load()) return tvx_no_key;
+        int limit = wait_ms(k);
+        if (ms >= 0) {
+            const long long left = span_ns(now(), deadline);
+            if (left <= 0 && looked) return tvx_no_key;
+            const int left_ms = left <= 0 ? 0 : static_cast<int>((left + 999999) / 1000000);
+            limit = limit < 0 ? left_ms : std::min(limit, left_ms);
+        }
+        pump(d, limit);
     }
     key_entry &e = k.keys.front();
     if (k.next_code == 0) {
@@ -194,6 +208,11 @@ int read_key_terminal() {
         k.next_code = 0;
     }
     return code;
+}
+
+int64_t now_ms_terminal() {
+    const instant t = now();
+    return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 bool key_waiting_terminal() {

@@ -383,6 +383,9 @@ void terminal_gone();
 // ends the program.
 void check_write_refusal();
 bool ignore_interrupt_terminal();
+// Ends a key wait or a pause under way: a byte into the wake-up pipe.
+// Async-signal-safe, from any thread.
+void wake_up_terminal();
 
 // modes.cpp
 // Async-signal-safe writes, mode changes and descriptor copies, tried again
@@ -395,8 +398,14 @@ bool dup_onto(int from, int to);
 bool make_pipe(int fds[2], int flags);
 // The controlling terminal, at 3 or above; -1 with errno when refused.
 int open_tty();
-// Closes the terminal and the wake-up pipe.
+// Closes the terminal. The wake-up pipe stays for the process (see
+// open_wake_pipe).
 void close_fds();
+// The wake-up pipe: made at the first open and kept for the process, so
+// that a Tvx_wake from another thread, which may come at any moment (while
+// the device closes, after it has closed), never writes into a descriptor
+// given to another file since. False with errno when it cannot be made.
+bool open_wake_pipe();
 // The modes set and put back (tvx_mode_bytes) for what the terminal has.
 void prepare_mode_bytes(session_state &s, bool line_set);
 // Raw mode and the alternate screen. False (with errno) when the terminal
@@ -418,8 +427,10 @@ void show_console_output();
 // input.cpp
 // Throws away every key typed and not yet read.
 void discard_input(key_input &k);
-int read_key_terminal();
+int read_key_within_terminal(int ms, bool may_time_out);
 bool key_waiting_terminal();
+// The monotonic clock in milliseconds.
+int64_t now_ms_terminal();
 
 // present.cpp
 void present_now();

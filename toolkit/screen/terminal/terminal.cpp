@@ -2,7 +2,6 @@
 // screen, behind the device table. This file opens and closes it and holds
 // its state; the signal handlers, the modes, the console capture, the key
 // input and presenting have files of their own (see private.h).
-#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -47,7 +46,10 @@ bool describe_terminal(session_state &s) noexcept {
 */
 int open_terminal(const char **step) {
     tvx_terminal_state &d = tvx_term();
+    const int wake_r = tvx_sig.wake_r, wake_w = tvx_sig.wake_w;
     tvx_sig = tvx_signal_side{};
+    tvx_sig.wake_r = wake_r;
+    tvx_sig.wake_w = wake_w;
     d.session = session_state{};
     session_state &s = d.session;
     // error: the errno value the refusing system call left, 0 for none.
@@ -60,10 +62,7 @@ int open_terminal(const char **step) {
     if (tvx_sig.tty_fd < 0) return fail("cannot open /dev/tty", errno);
     if (tcgetattr(tvx_sig.tty_fd, &tvx_sig.original) != 0)
         return fail("cannot read the terminal's modes", errno);
-    int wake_pipe[2];
-    if (!make_pipe(wake_pipe, O_NONBLOCK)) return fail("cannot make the wake-up pipe", errno);
-    tvx_sig.wake_r = wake_pipe[0];
-    tvx_sig.wake_w = wake_pipe[1];
+    if (!open_wake_pipe()) return fail("cannot make the wake-up pipe", errno);
     if (!describe_terminal(s)) return fail("cannot obtain memory for the terminal's description", ENOMEM);
     // A terminal that cannot place the cursor is no screen: refused before
     // any mode is set, so it stays exactly as it was. No system call refused.
@@ -117,8 +116,10 @@ const tvx_device tvx_terminal_device = {
     tvx_terminal::open_terminal,
     tvx_terminal::close_terminal,
     tvx_terminal::present_now,
-    tvx_terminal::read_key_terminal,
+    tvx_terminal::read_key_within_terminal,
     tvx_terminal::key_waiting_terminal,
+    tvx_terminal::now_ms_terminal,
+    tvx_terminal::wake_up_terminal,
     tvx_terminal::pause_terminal,
     tvx_terminal::tone_terminal,
     tvx_terminal::adapter_vga,
