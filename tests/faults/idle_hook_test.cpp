@@ -3,6 +3,7 @@
 // from inside it only drawing is taken: reading keys and opening or closing
 // windows are refused and change nothing.
 #include "headless_fixture.h"
+#include "small_menu.h"
 
 #include <cstdio>
 #include <cstring>
@@ -37,16 +38,6 @@ void open_field_window() {
     ASSERT_EQ(Tvx_open(0, ISTANT, 10, 5), TVX_OK);
 }
 
-const char *const menu_table[] = {"File", "Open here", "Save there", "Quit"};
-
-void show_menu() {
-    ASSERT_EQ(Tvx_menu_init(1), TVX_OK);
-    ASSERT_EQ(Tvx_menu_define(0, 40, 1, 3, 3, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x14, menu_table, MENU_PLAIN, 0, 0,
-                              0),
-              TVX_OK);
-    ASSERT_EQ(Tvx_menu_show(0), TVX_OK);
-}
-
 struct Dialogue {
     const char *what;
     void (*set_up)();  // the scene, and the keys read before the wait
@@ -66,7 +57,7 @@ const Dialogue dialogues[] = {
     {"a list", [] {},
      [] { return int{Tvx_select(20, 6, 3, 1, 3, list, FRAME_SINGLE, 7, 7, 0x70, ISTANT)}; }, "\r", "beta", 1},
     {"the menus", [] {
-         show_menu();
+         show_small_menu();
          tvx_headless_key(TVX_KEY_PREFIX);  // Alt+F opens the submenu, Down goes to its second item
          tvx_headless_key(TVX_KEY_ALT_F);
          tvx_headless_key(TVX_KEY_PREFIX_GREY);

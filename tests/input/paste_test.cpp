@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "headless_fixture.h"
+#include "small_menu.h"
 
 namespace {
 
@@ -61,22 +62,12 @@ TEST_F(Paste, AFieldTypesThePrintableCharactersAndNothingInThePasteEndsIt) {
 // The list and the menus act on keys only: a paste that would choose
 // something as keys is dropped, and the Esc typed after it cancels.
 const char *const list[] = {"alpha", "beta", "gamma"};
-const char *const menu_table[] = {"File", "Open here", "Save there", "Quit"};
-
-void show_menu() {
-    ASSERT_EQ(Tvx_menu_init(1), TVX_OK);
-    ASSERT_EQ(Tvx_menu_define(0, 40, 1, 3, 3, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x14, menu_table, MENU_PLAIN, 0, 0,
-                              0),
-              TVX_OK);
-    ASSERT_EQ(Tvx_menu_show(0), TVX_OK);
-}
-
 TEST_F(Paste, TheListAndTheMenusDropAPasteWhole) {
     tvx_headless_paste("g\r");
     tvx_headless_keys("\x1b");
     EXPECT_EQ(Tvx_select(40, 10, 3, 1, 3, list, FRAME_SINGLE, 7, 7, 0x70, ISTANT), 1) << "Esc: the first index";
 
-    show_menu();
+    show_small_menu();
     tvx_headless_paste("\x1b");  // at the bar an Esc would end the call
     tvx_headless_key(TVX_KEY_PREFIX);
     tvx_headless_key(TVX_KEY_ALT_F);
