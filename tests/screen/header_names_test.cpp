@@ -55,8 +55,8 @@ static_assert(TVX_BUSY < TVX_INPUT_CTRL_PGDN);
 // The extended codes no key gives: the mouse's, a paste's bounds and the
 // wake-up, each a scan code of its own above every key's (Alt+Tab, 165).
 constexpr int made_codes[] = {TVX_KEY_MOUSE, TVX_KEY_PASTE_START, TVX_KEY_PASTE_END, TVX_KEY_WAKE};
-static_assert(TVX_KEY_MOUSE == 200 && TVX_KEY_PASTE_START == 201 && TVX_KEY_PASTE_END == 202 &&
-              TVX_KEY_WAKE == 203);
+static_assert(TVX_KEY_MOUSE == 200 && TVX_KEY_PASTE_START == 206 && TVX_KEY_PASTE_END == 207 &&
+              TVX_KEY_WAKE == 205);
 constexpr bool made_codes_apart() {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)

@@ -81,10 +81,31 @@ bool read_bytes(key_input &k, bool hung_up) {
     return !(hung_up || (n < 0 && errno == EIO));
 }
 
+constexpr tvx_pc_key paste_start_key{2, {TVX_KEY_PREFIX, TVX_KEY_PASTE_START}};
+constexpr tvx_pc_key paste_end_key{2, {TVX_KEY_PREFIX, TVX_KEY_PASTE_END}};
+
+/*
+** One character of a paste's text, or its end. A character that is none
+** goes without a trace: a paste is not typed, so nothing was dropped.
+** False while the bytes so far begin the end and may go on.
+*/
+bool decode_pasted(key_input &k, const session_state &s, std::span<const uint8_t> pending) {
+    const tvx_parse_result r = tvx_parse_pasted(pending, esc_time_passed(k), s.charset);
+    if (r.status == tvx_parse_status::more) return false;
+    if (r.status != tvx_parse_status::key) {
+        k.in_head += r.length;
+        return true;
+    }
+    if (r.key == paste_end_key) k.in_paste = false;
+    push_entry(k, r.key, r.length, false);
+    return true;
+}
+
 /*
 ** Turns the bytes read into keys, as far as they go and as long as there is
 ** room for them. A sequence that is not complete waits for its next byte, or
-** is read as it stands once the lone-Esc time has passed.
+** is read as it stands once the lone-Esc time has passed. Between the marks
+** of a bracketed paste the bytes are text.
 */
 void decode(key_input &k, const session_state &s) {
     if (s.view.shown == tvx_view::kind::notice) {
@@ -93,6 +114,10 @@ void decode(key_input &k, const session_state &s) {
     }
     while (!k.keys.full() && k.in_head < k.in_tail) {
         const std::span<const uint8_t> pending(k.in + k.in_head, k.in_tail - k.in_head);
+        if (k.in_paste) {
+            if (!decode_pasted(k, s, pending)) break;
+            continue;
+        }
         if (k.skipping) {
             const tvx_skip_result r = tvx_skip_sequence(pending);
             k.in_head += r.length;
@@ -113,6 +138,7 @@ void decode(key_input &k, const session_state &s) {
         const bool rest_follows = r.status == tvx_parse_status::drop_rest;
         push_entry(k, r.status == tvx_parse_status::key ? r.key : tvx_pc_key{}, r.length, rest_follows);
         k.skipping = rest_follows;
+        k.in_paste = r.status == tvx_parse_status::key && r.key == paste_start_key;
     }
     if (k.in_head == k.in_tail) k.in_head = k.in_tail = 0;
 }
@@ -157,12 +183,15 @@ int wait_ms(const key_input &k) {
 
 /*
 ** Throws away every key typed and not yet read, except the rest of one whose
-** first code the program has taken (it waits for the scan code).
+** first code the program has taken (it waits for the scan code). A paste
+** whose start was handed out is ended, so that its reader is not left
+** inside it.
 */
 void discard_input(key_input &k) {
     while (read_bytes(k, false) && k.in_tail > 0) k.in_head = k.in_tail = 0;
     k.in_head = k.in_tail = 0;
     k.skipping = false;
+    k.in_paste = false;
     while (k.keys.count > (k.next_code ? 1u : 0u)) {
         if (k.next_code) {
             key_entry held = k.keys.front();
@@ -172,6 +201,11 @@ void discard_input(key_input &k) {
             break;
         }
         k.keys.pop();
+    }
+    if (k.paste_open) {
+        key_entry end{};
+        end.key = paste_end_key;
+        k.keys.push(end);
     }
 }
 
@@ -201,6 +235,7 @@ int read_key_within_terminal(int ms, bool) {
     if (k.next_code == 0) {
         k.last_key = e.raw;
         tvx_note_mouse(e.mouse ? &e.event : nullptr);
+        if (e.key == paste_start_key || e.key == paste_end_key) k.paste_open = e.key == paste_start_key;
     }
     const int code = e.key.codes[k.next_code++];
     if (k.next_code == e.key.count) {

@@ -141,6 +141,7 @@ enum class named : uint8_t {
     up, down, left, right, home, end, pgup, pgdn, ins, del,
     f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
     tab, enter, backspace, esc,
+    paste_start, paste_end,  // the marks around a bracketed paste
 };
 // clang-format on
 
@@ -310,6 +311,10 @@ struct key_input {
     std::size_t in_head = 0, in_tail = 0;
     instant last_byte{};
     bool skipping = false;  // inside an over-long sequence being dropped
+    bool in_paste = false;  // the bytes are a bracketed paste's text
+    // The start of a paste has been handed out and its end not yet: what a
+    // discard must not leave open.
+    bool paste_open = false;
     ring<key_entry, 1024> keys;
     uint8_t next_code = 0;  // within keys.front()
     tvx_key_bytes last_key{};
