@@ -132,6 +132,7 @@ bench:
 	cmake --build build/bench -j $(JOBS)
 	./build/bench/bench/tvx_bench
 	./build/bench/bench/tvx_pacing_bench
+	./build/bench/bench/tvx_browse_bench
 	./build/bench/bench/tvx_idle_bench
 
 # make install PREFIX=/usr/local (the static library, headers, CMake package,

@@ -3,6 +3,7 @@
 #include "headless_fixture.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -176,6 +177,30 @@ TEST_F(ScreenLayer, KeysComeInOrderBehindOnePushedBack) {
     EXPECT_EQ(Tvx_ungetch(13), 13);
     EXPECT_EQ(Tvx_kbhit(), 1) << "a pushed-back code is waiting";
     EXPECT_EQ(tvx_headless_keys_left(), 0);
+}
+
+// Keys queued while earlier ones are being read come out after them, in
+// order, whatever the mix of queueing and reading (the queue drops what was
+// read as it goes).
+TEST_F(ScreenLayer, KeysQueuedBetweenReadsKeepTheirOrder) {
+    struct Step {
+        const char *queued;
+        int reads;
+    };
+    const Step steps[] = {
+        {"abc", 2}, {"d", 1}, {"efghij", 3}, {"", 1}, {"k", 4}, {"lmnopqrstu", 5}, {"v", 3}, {"wxyz", 7},
+    };
+    std::string expected, read;
+    std::size_t next = 0;
+    for (const Step &s : steps) {
+        tvx_headless_keys(s.queued);
+        expected += s.queued;
+        for (int i = 0; i < s.reads; ++i) read += static_cast<char>(Tvx_getch());
+        next += static_cast<std::size_t>(s.reads);
+        ASSERT_EQ(read, expected.substr(0, next)) << "after queueing \"" << s.queued << '"';
+        EXPECT_EQ(tvx_headless_keys_left(), static_cast<int>(expected.size() - next));
+    }
+    EXPECT_EQ(read, "abcdefghijklmnopqrstuvwxyz");
 }
 
 int starve_calls = 0;

@@ -3,6 +3,8 @@
 #include "headless_fixture.h"
 #include "window/window.h"
 
+#include <string>
+
 namespace {
 
 using StartUp = Headless;
@@ -152,6 +154,24 @@ TEST_F(StartUp, ResetReturnsToBeforeStartUpInEitherOrder) {
     run_small();
     tvx_headless_reset();
     run_tour_sized();
+}
+
+// A reset forgets why the last start-up failed, but the texts already handed
+// out stay what they were until the next call that makes them.
+TEST_F(StartUp, ResetKeepsTheTextsHandedOut) {
+    tvx_headless_fail_alloc(1);
+    ASSERT_EQ(Tvx_init(4, 3, 2000), TVX_NO_ROOM);
+    const char *no_room = Tvx_error_text(TVX_NO_ROOM);
+    const std::string no_room_was = no_room;
+    ASSERT_NE(no_room_was, "no room") << "the reason is part of the text";
+    tvx_put_text(0, 0, "before the reset", 0x1E);
+    const char *snapshot = tvx_headless_snapshot();
+    const std::string snapshot_was = snapshot;
+    tvx_headless_reset();
+    EXPECT_EQ(no_room, no_room_was);
+    EXPECT_EQ(snapshot, snapshot_was);
+    EXPECT_STREQ(Tvx_error_text(TVX_NO_ROOM), "no room");
+    EXPECT_NE(std::string(tvx_headless_snapshot()), snapshot_was) << "the screen is blank again";
 }
 
 TEST_F(StartUp, NotStartedRefusals) {

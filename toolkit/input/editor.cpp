@@ -5,24 +5,18 @@
 
 #include "input.h"
 
-namespace {
-
 // ==== settings =================================================================================
 // Toolkit-wide, kept from one field to the next; start-up does not touch them.
+inline namespace tvx {
+namespace field_settings {  // a named namespace, for the reason context.h gives
+inline constexpr tvx_input_settings &input = tvx_the_context.rooms.input;
+}  // namespace field_settings
+}  // namespace tvx
+using tvx::field_settings::input;
 
-struct input_settings {
-    uint8_t fill = ' ';               // shown in the empty cells of a field being edited
-    uint8_t edit_attr = 112;          // a field being edited
-    uint8_t show_attr = 7;            // the final value in the window
-    uint16_t exit_keys = EXIT_ENTER;  // which keys end a field
-    uint16_t mode = INPUT_EDIT;
-    uint16_t insert = 0;  // 1: insert mode; cleared at the start of every field
-};
-input_settings input;
+tvx_field_settings tvx_field_settings_now() { return input; }
 
-}  // namespace
-
-void tvx_input_reset() { input = input_settings{}; }
+void tvx_use_field_settings(const tvx_field_settings &s) { input = s; }
 
 namespace {
 
@@ -48,7 +42,7 @@ bool is_separator(const field &f, int i) {
 
 int last_position(const field &f) { return f.len - 1; }
 
-// Draws cells [from, to) of the field: the value's characters, then input.fill.
+// Draws cells [from, to) of the field: the value's characters, then the fill.
 void draw_cells(const field &f, int from, int to) {
     for (int i = from; i < to; ++i) {
         const uint8_t ch = i < f.value.n ? static_cast<uint8_t>(f.value.text[i]) : input.fill;

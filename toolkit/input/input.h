@@ -137,7 +137,21 @@ void tvx_to_stored(std::span<char> s);
 void tvx_show_value(int16_t type, int16_t x, int16_t y, int len, const tvx_value &v);
 
 // ==== settings (editor.cpp) ===================================================================
+// Toolkit-wide, kept from one field to the next (their record is in the
+// context); start-up does not touch them.
+using tvx_field_settings = tvx_input_settings;
 
-// Puts the field settings (Tvx_input_setup, Tvx_input_mode, insert mode) back
-// to their value before start-up.
-void tvx_input_reset();
+// The settings in force, and a way to put some in force: a dialogue that runs
+// fields of its own with its own look gives the program's settings back after.
+tvx_field_settings tvx_field_settings_now();
+void tvx_use_field_settings(const tvx_field_settings &s);
+
+// The settings a dialogue's own fields run with: edited and shown in attr,
+// left with Enter, Esc and the moving keys, in editing mode.
+inline tvx_field_settings tvx_dialogue_field(uint8_t attr) {
+    tvx_field_settings s;
+    s.edit_attr = attr;
+    s.show_attr = attr;
+    s.exit_keys = EXIT_MOVE;
+    return s;
+}

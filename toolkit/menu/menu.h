@@ -15,7 +15,6 @@
 #include "tavolux.h"
 
 inline namespace tvx {
-inline constexpr uint8_t menu_none = 255;    // no menu, submenu or item
 inline constexpr char menu_no_letter = '|';  // a scan code without a letter
 inline constexpr int menu_bar_save_cells = 3 * tvx_screen_cols;
 inline constexpr int menu_sub_save_cells = 1760;
@@ -40,15 +39,7 @@ int menu_length(const char *entry);
 // Column of the cell just left of title k's first character.
 int menu_title_left(const MENU_DESC &m, int k);
 
-// The layout of submenu k's window; high_row is -1 (nothing highlighted).
-struct menu_layout {
-    int item_count;    // items up to the first empty (or null) entry
-    int widest;        // length of the longest item
-    int left;          // screen column of the item rows' first cell
-    int top;           // screen row of the first item row
-    int visible;       // item rows shown: the smaller of rows and item_count
-    int16_t high_row;  // highlighted row of the window, -1 for none
-};
+// The layout of submenu k's window (menu_layout, ../context.h).
 menu_layout menu_layout_of(const MENU_DESC &m, int k);
 
 // The rectangle a submenu window covers with its frame, and the bar's line
@@ -98,29 +89,11 @@ void menu_hold_focus();
 int menu_submenu_loop(int k);
 
 // ==== module state ===================================================================
-// All of it has its value from before start-up until Tvx_menu_init succeeds;
-// tables.cpp sets up the slots, draw.cpp keeps the open submenu's geometry,
-// run.cpp the count of titles.
+// The menus' record (menu_state) is in the context (../context.h): menu_none
+// names no menu, submenu or item there.
 
 inline namespace tvx {
-inline constexpr std::size_t menu_pad_size = 80;
-}  // namespace tvx
-
-struct menu_state {
-    uint8_t slot_count = 0;                 // 0: the module is not set up
-    uint8_t active = menu_none;             // the menu whose bar is shown, or menu_none
-    MENU_DESC *table = nullptr;             // slot_count records
-    uint16_t *bar_save = nullptr;           // what lies under the bar: row r from cell tvx_screen_cols * r
-    uint16_t *sub_save = nullptr;           // what lies under the open submenu, rows packed
-    menu_layout geo = {0, 0, 0, 0, 0, -1};  // geometry of the open submenu
-    int16_t titled_count = 0;               // titles before the first null title
-    char pad[menu_pad_size] = {};           // Tvx_pad's answer
-};
-inline namespace tvx {
-extern menu_state menus;
+inline constexpr menu_state &menus = tvx_the_context.rooms.menus;
 }  // namespace tvx
 
 inline MENU_DESC &menu_active_desc() { return menus.table[menus.active]; }
-
-// Puts the menus back to before start-up.
-void tvx_menu_reset();

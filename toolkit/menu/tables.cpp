@@ -6,12 +6,6 @@
 #include "window/window.h"
 #include "menu.h"
 
-inline namespace tvx {
-menu_state menus;
-}  // namespace tvx
-
-void tvx_menu_reset() { menus = menu_state{}; }
-
 namespace {
 
 constexpr uint16_t most_slots = 255;

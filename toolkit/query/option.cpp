@@ -1,7 +1,6 @@
 // The option string: KEY=VALUE items separated by ";", applied one by one.
 #include <algorithm>
 #include <cstring>
-#include <span>
 #include <string_view>
 
 #include "window/window.h"
@@ -33,6 +32,7 @@ constexpr option_rule option_rules[] = {
     {"SCREEN_PLACE", value_kind::place, false, [](uint8_t v) { tvx_screen.screen_place = v; }},
     // Mouse events as keys, where the terminal has a mouse.
     {"MOUSE", value_kind::yes_no, false, [](uint8_t v) { tvx_set_mouse_reporting(v != 0); }},
+    {"SCROLLBAR", value_kind::yes_no, false, [](uint8_t v) { tvx_options.list_bars = v; }},
 };
 
 bool begins_with(std::string_view s, std::string_view word) {
@@ -68,9 +68,9 @@ uint16_t read_number(std::string_view s) {
 int read_value(const option_rule &rule, std::string_view value) {
     if (rule.kind != value_kind::character) {
         // A word of the rule's list gives its place in the list.
-        static constexpr std::string_view yes_no[] = {"NO", "YES"}, places[] = {"CENTER", "CORNER"};
-        const std::span<const std::string_view> words = rule.kind == value_kind::yes_no ? yes_no : places;
-        for (std::size_t i = 0; i < words.size(); ++i)
+        static constexpr char yes_no[][7] = {"NO", "YES"}, places[][7] = {"CENTER", "CORNER"};
+        const auto &words = rule.kind == value_kind::yes_no ? yes_no : places;
+        for (std::size_t i = 0; i < std::size(words); ++i)
             if (begins_with(value, words[i])) return static_cast<int>(i);
         return -1;
     }

@@ -14,9 +14,9 @@ namespace {
 // (0 MDA, 1 CGA, 2 EGA, 3 Hercules, 4 MCGA, 5 VGA).
 constexpr int16_t video_codes[] = {1, 3, 4, 2, 5, 6};
 
-constexpr const char *banner_name = "Tavolux text-screen window toolkit";
-constexpr const char *banner_notice = "Free to use, copy and change; it comes with no warranty.";
-constexpr const char *banner_release = "22 December 2026";
+constexpr char banner_name[] = "Tavolux text-screen window toolkit";
+constexpr char banner_notice[] = "Free to use, copy and change; it comes with no warranty.";
+constexpr char banner_release[] = "22 December 2026";
 constexpr uint16_t last_banner_row = tvx_screen_rows - 3;  // room for its three lines
 constexpr uint8_t banner_attr = 7;
 

@@ -11,22 +11,15 @@
 #include "device.h"
 #include "screen.h"
 
-namespace {
-
-// Start-up asks for four blocks (save pages, window table, text pool, open
-// stack) and the menus for one; room to spare beyond that.
-constexpr std::size_t most_blocks = 8;
-
-struct block_list {
-    std::array<void *, most_blocks> held{};
-    std::size_t count = 0;
-};
-block_list blocks;
-
-}  // namespace
+inline namespace tvx {
+namespace memory_blocks {  // a named namespace, for the reason context.h gives
+inline constexpr tvx_block_list &blocks = tvx_the_context.rooms.blocks;
+}  // namespace memory_blocks
+}  // namespace tvx
+using tvx::memory_blocks::blocks;
 
 void *tvx_obtain_block(std::size_t bytes) {
-    if (blocks.count == most_blocks || tvx_dev().refuse_block()) return nullptr;
+    if (blocks.count == tvx_most_blocks || tvx_dev().refuse_block()) return nullptr;
     void *p = std::calloc(bytes ? bytes : 1, 1);
     if (p) blocks.held[blocks.count++] = p;
     return p;
@@ -34,5 +27,5 @@ void *tvx_obtain_block(std::size_t bytes) {
 
 void tvx_release_blocks() {
     for (std::size_t i = 0; i < blocks.count; ++i) std::free(blocks.held[i]);
-    blocks = block_list{};
+    blocks = tvx_block_list{};
 }

@@ -6,15 +6,12 @@
 #include "screen.h"
 #include "tavolux_headless.h"
 
-namespace {
-
-struct seam_state {
-    bool headless = false;
-    bool open = false;
-};
-seam_state seam;
-
-}  // namespace
+inline namespace tvx {
+namespace device_seam {  // a named namespace, for the reason context.h gives
+inline constexpr tvx_seam_state &seam = tvx_the_context.lasting.seam;
+}  // namespace device_seam
+}  // namespace tvx
+using tvx::device_seam::seam;
 
 const tvx_device &tvx_dev() { return seam.headless ? tvx_headless_device : tvx_terminal_device; }
 

@@ -8,7 +8,7 @@ namespace {
 
 struct code_text {
     int16_t code;
-    const char *text;
+    char text[44];  // the longest with room to spare
 };
 constexpr code_text code_texts[] = {
     {TVX_OK, "done"},
@@ -30,16 +30,20 @@ constexpr code_text code_texts[] = {
     {INPUT_CTRL_PGUP, "input left with Ctrl+PgUp"},
     {INPUT_CTRL_PGDN, "input left with Ctrl+PgDn"},
 };
-constexpr const char *unknown_text = "unknown result code";
+constexpr char unknown_text[] = "unknown result code";
 
-struct start_failure {
-    const char *step = nullptr;  // null: the last start-up did not fail for want of room
-    int error = 0;
-};
-start_failure failure;
+}  // namespace
 
-// "no room: <step>: <system text>", kept until the next one is asked for.
-char no_room_text[256];
+inline namespace tvx {
+namespace result_texts {  // a named namespace, for the reason context.h gives
+inline constexpr tvx_start_failure &failure = tvx_the_context.rooms.start_failure;
+inline constexpr auto &no_room_text = tvx_the_context.lasting.no_room_text;
+}  // namespace result_texts
+}  // namespace tvx
+using tvx::result_texts::failure;
+using tvx::result_texts::no_room_text;
+
+namespace {
 
 const char *text_of(int16_t code) {
     for (const code_text &c : code_texts)

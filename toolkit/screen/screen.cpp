@@ -5,12 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-inline namespace tvx {
-tvx_screen_state tvx_screen;
-}  // namespace tvx
-
-void tvx_screen_reset() { tvx_screen = tvx_screen_state{}; }
-
 namespace {
 
 // The cells a run of count from (col, row) may touch: cut at the end of row 24.
@@ -130,18 +124,4 @@ void Tvx_clear_message(void) noexcept {
     if (tvx_screen.msg_attr == 0) return;
     tvx_put_run(0, tvx_message_row, ' ', tvx_screen.msg_attr, tvx_screen_cols);
     tvx_screen.message_written = false;
-}
-
-void tvx_note_window_on_message_row(bool on_it) { tvx_screen.window_on_message_row = on_it; }
-
-// With no window on it, the row holds what the message line was given (a
-// window closed puts back what lay under it). With one, the message written
-// over it holds while the row keeps its cells: a window drawn again over the
-// message, moved or opened, changes them.
-bool tvx_message_shown() {
-    if (!tvx_screen.window_on_message_row) return true;
-    const auto row =
-        tvx_screen.shadow.begin() + static_cast<std::ptrdiff_t>(tvx_cell_index(0, tvx_message_row));
-    return tvx_screen.message_written &&
-           std::equal(tvx_screen.message.begin(), tvx_screen.message.end(), row);
 }

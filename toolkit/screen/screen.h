@@ -11,35 +11,14 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <type_traits>
 
+#include "cells.h"
+#include "context.h"
 #include "tavolux.h"
-
-// Every variable the internal headers declare, the tables and constants
-// included, lives in the inline namespace tvx: the toolkit names them as if
-// they had none, and the library defines no symbol a C program linking it may
-// define itself.
-inline namespace tvx {
-inline constexpr int tvx_screen_cols = 80;
-inline constexpr int tvx_screen_rows = 25;
-inline constexpr int tvx_screen_cells = tvx_screen_cols * tvx_screen_rows;
-inline constexpr int tvx_message_row = tvx_screen_rows - 1;
-}  // namespace tvx
-
-// A cell from a character and an attribute.
-constexpr uint16_t tvx_cell(uint8_t ch, uint8_t attr) { return static_cast<uint16_t>(ch | (attr << 8)); }
-constexpr uint8_t tvx_cell_char(uint16_t cell) { return cell & 0xFF; }
-constexpr uint8_t tvx_cell_attr(uint16_t cell) { return cell >> 8; }
-
-// The index of screen cell (col, row) in a screen of cells kept row by row
-// (the shadow screen, a save page, a front buffer).
-constexpr std::size_t tvx_cell_index(int col, int row) {
-    return static_cast<std::size_t>(row) * tvx_screen_cols + static_cast<std::size_t>(col);
-}
 
 // ---- cell operations -------------------------------------------------------
 // Runs follow the screen row by row: past column 79 they go on at column 0 of
@@ -112,114 +91,12 @@ constexpr char tvx_alt_letter_of(int scan) {
 }
 
 // ---- the screen layer's state ------------------------------------------------
-// The part of the screen the person works on (the topmost window, frame
-// included, and the frame's thickness on each side); width 0: none. Set by
-// the window layer, read by a device that shows only part of the screen.
-struct tvx_focus_area {
-    int col = 0, row = 0, width = 0, height = 0;
-    int frame = 0;
-};
-
-// Screen cells [col, col + width) x [row, row + height); width 0: none.
-struct tvx_screen_area {
-    int col = 0, row = 0, width = 0, height = 0;
-};
-
-// A focus held over the windows for a while: the area a dialogue drawn on
-// top of them covers while it reads keys, and the mark inside it where the
-// person looks (what a terminal too small for the whole area keeps in sight).
-// area.width 0: none held.
-struct tvx_held_focus {
-    tvx_screen_area area;
-    tvx_screen_area mark;
-};
-
-struct tvx_cursor_state {
-    int col = 0, row = 0;
-    bool visible = true;
-    int first_line = 11, last_line = 12;  // scan lines of the cell: the cursor's shape
-};
-
-// A screen of blanks in attribute 7: the screen before start-up.
-constexpr std::array<uint16_t, tvx_screen_cells> tvx_blank_screen() {
-    std::array<uint16_t, tvx_screen_cells> s{};
-    s.fill(tvx_cell(' ', 7));
-    return s;
-}
-
+// Its record in the context (../context.h): the shadow screen, cursor,
+// message line, adapter, speed, beep switch, pushed-back key, screen place,
+// re-entry depth and mouse event.
 inline namespace tvx {
-inline constexpr int tvx_no_key = -1;
+inline constexpr tvx_screen_state &tvx_screen = tvx_the_context.rooms.screen;
 }  // namespace tvx
-
-// A mouse event in screen cells (-1, -1: off the screen) with the TVX_MOUSE_
-// bits of tavolux.h.
-struct tvx_mouse_event {
-    int16_t col = -1, row = -1;
-    int16_t buttons = 0;
-};
-
-// The program's idle hook (Tvx_idle) and when it is due next, in
-// milliseconds of the device's clock. fn null: none.
-struct tvx_idle_hook {
-    void (*fn)(void *) = nullptr;
-    void *ctx = nullptr;
-    int32_t every_ms = 0;
-    int64_t due_ms = 0;
-};
-
-// A wake-up asked for (Tvx_wake) and not yet handed out: raised from any
-// thread or signal handler, so a lock-free atomic. A record holding it is
-// copied with the flag's value (a reset assigns a fresh record).
-struct tvx_wake_flag {
-    std::atomic<bool> raised{false};
-    tvx_wake_flag() = default;
-    tvx_wake_flag(const tvx_wake_flag &other) : raised(other.raised.load()) {}
-    tvx_wake_flag &operator=(const tvx_wake_flag &other) {
-        raised.store(other.raised.load());
-        return *this;
-    }
-};
-static_assert(std::atomic<bool>::is_always_lock_free, "Tvx_wake must be async-signal-safe");
-
-// Everything the screen layer keeps across calls, at its value before
-// start-up. screen.cpp owns the cells, cursor and message line, pacing.cpp
-// the speed and the beep switch, keys.cpp the pushed-back code.
-struct tvx_screen_state {
-    std::array<uint16_t, tvx_screen_cells> shadow = tvx_blank_screen();
-    tvx_cursor_state cursor;
-    uint8_t msg_attr = 0;      // 0: no message-line attribute remembered
-    int16_t adapter_code = 0;  // found at start-up; picks the cursor shapes
-    int16_t speed_code = FAST;
-    uint8_t beep_on_error = 0;
-    int pushed_back = tvx_no_key;    // held ahead of the device's keys
-    bool pushed_back_mouse = false;  // the held code gives the mouse event read last again
-    int made_code = tvx_no_key;      // the scan code of a wake-up whose prefix was handed out
-    bool after_prefix = false;       // the code handed out last was a prefix
-    bool pasting = false;            // between the codes that start and end a paste
-    tvx_idle_hook idle;
-    tvx_wake_flag woken;
-    tvx_focus_area focus;            // what a small terminal follows
-    // The text the program wrote last where it shows on the screen, since the
-    // focus was last set: what it asks the person to read now.
-    tvx_screen_area written;
-    tvx_held_focus held;  // over the focus and the text written while it lasts
-    // The message line as Tvx_message left it, while no clearing has wiped it.
-    std::array<uint16_t, tvx_screen_cols> message{};
-    bool message_written = false;
-    bool window_on_message_row = false;  // an open window lies on the message line
-    uint8_t screen_place = 0;            // 0: centred in a larger terminal; 1: its top-left corner
-    int program_calls = 0;               // above 0 while the program's own code runs (tvx_call_program)
-    int idle_calls = 0;                  // above 0 while the idle hook runs (tvx_run_idle_hook)
-    uint8_t mouse_on = 0;                // MOUSE=YES: the device reports mouse events
-    bool mouse_read = false;             // the last key read was the mouse event below
-    tvx_mouse_event mouse;
-};
-inline namespace tvx {
-extern tvx_screen_state tvx_screen;
-}  // namespace tvx
-
-// Puts the screen layer back to its value before start-up.
-void tvx_screen_reset();
 
 // ---- calls from the program's own code -------------------------------------------
 // The toolkit runs code of the program's from inside its own calls: the
@@ -328,6 +205,23 @@ constexpr bool tvx_mouse_presses(int16_t buttons) {
 }
 
 const tvx_cursor_state &tvx_cursor();
+
+// The cursor as the program had it when a dialogue began, given back (place,
+// shape, visibility) when the dialogue ends.
+class tvx_kept_cursor {
+public:
+    tvx_kept_cursor() : saved_(tvx_cursor()) {}
+    tvx_kept_cursor(const tvx_kept_cursor &) = delete;
+    tvx_kept_cursor &operator=(const tvx_kept_cursor &) = delete;
+    ~tvx_kept_cursor() {
+        Tvx_cursor_shape(saved_.first_line == 0 ? 1 : 0);
+        if (!saved_.visible) Tvx_cursor_off();
+        Tvx_cursor_pos(static_cast<int16_t>(saved_.col), static_cast<int16_t>(saved_.row));
+    }
+
+private:
+    tvx_cursor_state saved_;
+};
 void tvx_set_cursor_place(int col, int row);  // for console output
 
 // ---- presenting, pacing, sound -------------------------------------------------

@@ -3,14 +3,16 @@
 // internal header: nothing calls it but programs, through tavolux.h. The
 // elements come from the caller's array (Tvx_select) or from the caller's
 // function (Tvx_ext_sel); both run the same list. The list works through the
-// public window functions alone: it borrows a free slot, defines, opens,
-// closes and releases it within the call.
+// public window functions: it borrows a free slot, defines, opens, closes
+// and releases it within the call; the window manager's scroll bar draws
+// and answers its bar (SCROLLBAR=YES).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "screen/screen.h"
+#include "window/window.h"
 
 namespace {
 
@@ -46,6 +48,8 @@ struct list_state {
     int cur, top;
     uint8_t text_attr, hi_attr;
     int frame = 0;  // the frame's thickness: 1, or 0 for FRAME_NONE
+    bool bar = false;  // a scroll bar in the right frame column
+    tvx_bar_drag drag;
 };
 
 // ==== set-up =========================================================================================
@@ -108,8 +112,16 @@ void draw_element(const list_state &s, int i, uint8_t attr) {
     if (shown) Tvx_write(s.slot, 0, row, text, attr);
 }
 
+// The bar beside the rows: the elements top .. top + rows - 1 of count.
+tvx_bar_line bar_line(const list_state &s) {
+    const int place = Tvx_position(s.slot);
+    return {(place & 0xFF) + s.width + 1, (place >> 8) + 1, s.rows, true};
+}
+tvx_bar_span bar_span(const list_state &s) { return {s.top, s.rows, s.count}; }
+
 void draw_all_rows(const list_state &s) {
     for (int i = s.top; i < s.top + s.rows; ++i) draw_element(s, i, s.text_attr);
+    if (s.bar) tvx_draw_bar(bar_line(s), bar_span(s), tvx_wm.slots[s.slot].frame_attr);
 }
 
 // ==== keys ===========================================================================================
@@ -146,6 +158,7 @@ void act_on_scan(list_state &s, int scan) {
 ** the left button on an element chooses it, outside the list's window
 ** (frame included) is Esc. The element's index, -1 for Esc, or nothing to
 ** end the list for (a click on the frame, other buttons, releases, moves).
+** With a scroll bar, the bar takes its events first and scrolls the list.
 */
 struct mouse_answer {
     bool ends;
@@ -154,7 +167,15 @@ struct mouse_answer {
 
 mouse_answer act_on_mouse(list_state &s) {
     int16_t col = 0, row = 0, buttons = 0;
-    if (Tvx_mouse(&col, &row, &buttons) != TVX_OK || !tvx_mouse_presses(buttons)) return {false, 0};
+    if (Tvx_mouse(&col, &row, &buttons) != TVX_OK) return {false, 0};
+    int64_t first = 0;
+    if (s.bar && tvx_bar_mouse(bar_line(s), bar_span(s), {col, row, buttons}, s.drag, &first)) {
+        // The list scrolls; the highlight stays on the rows shown.
+        s.top = static_cast<int>(first);
+        s.cur = std::clamp(s.cur, s.top, s.top + s.rows - 1);
+        return {false, 0};
+    }
+    if (!tvx_mouse_presses(buttons)) return {false, 0};
     if (buttons & (TVX_MOUSE_WHEEL_UP | TVX_MOUSE_WHEEL_DOWN)) {
         move_highlight(s, buttons & TVX_MOUSE_WHEEL_UP ? -1 : +1);
         return {false, 0};
@@ -258,12 +279,15 @@ int16_t run_list(const element_source &src, int16_t count, int16_t col, int16_t 
                  0,
                  static_cast<uint8_t>(text_attr),
                  static_cast<uint8_t>(hi_attr),
-                 frame == FRAME_NONE ? 0 : 1};
+                 frame == FRAME_NONE ? 0 : 1,
+                 false,
+                 {}};
     fit_to_screen(s, col, row);
 
     const int16_t slot = Tvx_first_free();
     if (slot < 0) return TVX_NONE;
     s.slot = slot;
+    s.bar = tvx_options.list_bars && s.frame && s.count > s.rows;
     const auto w = static_cast<int16_t>(s.width), h = static_cast<int16_t>(s.rows);
     if (Tvx_define(slot, w, h, frame, frame_attr, text_attr, frame_attr, w, h, "") != TVX_OK)
         return TVX_BAD_ARG;

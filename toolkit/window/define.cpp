@@ -66,6 +66,7 @@ int16_t Tvx_define(int16_t n, int16_t width, int16_t height, int16_t frame, int1
     w.title[len] = '\0';
     w.flags =
         static_cast<uint16_t>(FL_DEFINED | frame_flags(static_cast<uint16_t>(frame)) | (len ? FL_TITLE : 0));
+    tvx_wm.bars[static_cast<std::size_t>(n)] = 0;  // a new window starts without scroll bars
     tvx_fill_cells(w.buffer, tvx_cell(' ', static_cast<uint8_t>(text_attr)), tvx_wm.buffer_cells);
     return TVX_OK;
 }

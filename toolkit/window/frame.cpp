@@ -117,6 +117,7 @@ void tvx_redraw() {
     tvx_top_edge(w.col, w.row, w.width);
     for (int i = 0; i < w.height; ++i) tvx_body_line(true, w.row + f + i, i);
     tvx_bottom_edge(w.col, w.row + f + w.height, w.width);
+    tvx_draw_bars();
 }
 
 // ==== lines =======================================================================================

@@ -151,6 +151,7 @@ int16_t Tvx_open(int16_t n, int16_t effect, int16_t col, int16_t row) noexcept {
     w.flags |= FL_OPEN | FL_TOP;
     tvx_wm.top = static_cast<uint8_t>(n);
     tvx_draw_title(c, r, w.width);
+    tvx_draw_bars();
     return TVX_OK;
 }
 

@@ -10,6 +10,7 @@ void redraw_text_area() {
     const WINDOW_DESC &w = *tvx_wm.current;
     const int f = tvx_frame_of(w);
     for (int k = 0; k < w.height; ++k) tvx_put_view_row(k, w.col + f, w.row + f + k);
+    tvx_draw_bars();
 }
 
 void set_view(WINDOW_DESC &w, int vc, int vr) {
@@ -85,4 +86,10 @@ int16_t Tvx_view(int16_t n, int16_t col, int16_t row) noexcept {
     set_view(w, vc, vr);
     if (w.flags & FL_OPEN) redraw_text_area();  // open here means topmost
     return TVX_OK;
+}
+
+void tvx_set_view(int vc, int vr) {
+    WINDOW_DESC &w = *tvx_wm.current;
+    set_view(w, vc, vr);
+    if (w.flags & FL_OPEN) redraw_text_area();
 }

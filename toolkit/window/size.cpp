@@ -103,6 +103,7 @@ void resize_gradually(WINDOW_DESC &w, unsigned edges, int c, int steps) {
             grow_step(w, edges);
         else
             shrink_step(w, old, edges);
+        tvx_draw_bars();
         tvx_delay(1);
     }
 }

@@ -5,16 +5,6 @@
 
 #include "window.h"
 
-inline namespace tvx {
-tvx_window_state tvx_wm;
-tvx_option_values tvx_options;
-}  // namespace tvx
-
-void tvx_window_reset() {
-    tvx_wm = tvx_window_state{};
-    tvx_options = tvx_option_values{};
-}
-
 namespace {
 
 constexpr uint16_t most_windows = 255;
@@ -99,8 +89,6 @@ void end_at_exit() {
 */
 int16_t Tvx_init(uint16_t windows, uint16_t max_open, uint16_t cells) noexcept {
     TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
-    static bool exit_handler_registered = false;
-
     if (tvx_wm.count != 0) return TVX_ALREADY;
     tvx_clear_start_failure();
     if (start_args_bad(windows, max_open, cells)) return TVX_BAD_ARG;
@@ -125,9 +113,9 @@ int16_t Tvx_init(uint16_t windows, uint16_t max_open, uint16_t cells) noexcept {
     tvx_wm.open_stack[0] = TVX_NO_WINDOW;
     tvx_fill_screen(7);
     Tvx_cursor_off();
-    if (!exit_handler_registered) {
+    if (bool &registered = tvx_the_context.lasting.exit_handler; !registered) {
         std::atexit(end_at_exit);
-        exit_handler_registered = true;
+        registered = true;
     }
     if (!tvx_ignore_interrupt()) {
         tvx_note_start_failure("the request to ignore Ctrl+C was refused", 0);

@@ -7,14 +7,15 @@
 // public Tvx_ window functions are in tavolux.h.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "screen/screen.h"
 #include "tavolux.h"
 
 // ==== toolkit state ==============================================================
-// All of it has its value from before start-up until Tvx_init succeeds;
-// state.cpp owns it, a headless reset assigns a fresh record.
+// The window manager's record and the option values, in the context
+// (../context.h); state.cpp owns them.
 
 enum tvx_glyph {
     TVX_TOP_LEFT,
@@ -25,43 +26,11 @@ enum tvx_glyph {
     TVX_VERTICAL
 };
 
-struct tvx_window_state {
-    uint8_t count = 0;               // slots; 0: the toolkit is not started
-    uint8_t max_open = 0;            // save pages: the most windows open at once
-    uint16_t buffer_cells = 0;       // cells of every slot's text buffer
-    WINDOW_DESC *slots = nullptr;    // the window table
-    uint16_t *text_pool = nullptr;   // count * buffer_cells cells
-    uint16_t *save_pages = nullptr;  // max_open screens of tvx_screen_cells cells
-    uint8_t *open_stack = nullptr;   // max_open + 1 window numbers
-    uint8_t open_count = 0;          // windows open now
-    uint8_t top = TVX_NO_WINDOW;     // topmost open window, or TVX_NO_WINDOW
-    WINDOW_DESC *current = nullptr;  // the slot most recently taken hold of
-    int16_t cpu_code = 0;            // processor model written in hex digits
-    int16_t glyph_style = 1;         // the frame glyph set loaded: 0 single, 1 double
-    uint8_t glyphs[6] = {};          // indexed by tvx_glyph (frame.cpp loads them)
-};
 inline namespace tvx {
-extern tvx_window_state tvx_wm;
-}  // namespace tvx
-
-// Option values, set by Tvx_set_options and read by the windows' titles, the
-// input types and the menus (the beep switch lives in the screen layer, which
-// plays the beep). All 0 before start-up; start-up sets tvx_started_options.
-struct tvx_option_values {
-    uint8_t left_title = 0;   // before the title; 0: horizontal glyph
-    uint8_t right_title = 0;  // after the title; 0: horizontal glyph
-    char decimal_sep = 0;     // decimal separator shown in number fields
-    char group_sep = 0;       // shown where a stored number has ","
-    uint8_t enable_char = 0;  // mark beside enabled menu items
-    uint8_t pad_field = 0;    // 1: input results padded with blanks
-};
-inline namespace tvx {
+inline constexpr tvx_window_state &tvx_wm = tvx_the_context.rooms.wm;
+inline constexpr tvx_option_values &tvx_options = tvx_the_context.rooms.options;
 inline constexpr tvx_option_values tvx_started_options{17, 16, '.', ',', 7, 0};
-extern tvx_option_values tvx_options;
 }  // namespace tvx
-
-// Puts the window manager and the option values back to before start-up.
-void tvx_window_reset();
 
 // ==== window geometry ===============================================================
 
@@ -239,3 +208,64 @@ void tvx_restore_window();
 
 // The topmost save page: the screen as it was before the topmost window opened.
 uint16_t *tvx_top_page();
+
+// Sets the view of the current window to virtual (vc, vr), which must lie in
+// the virtual area, and, when it is open (and so topmost), redraws its text
+// area and its scroll bars.
+void tvx_set_view(int vc, int vr);
+
+// ==== scroll bars (scrollbar.cpp) ===========================================================
+// A bar shows which part of a longer whole a view shows: shown lines from
+// first of total. It runs along a line of cells, an arrow at each end and the
+// track between them, where the thumb's size and place follow the view.
+
+struct tvx_bar_span {
+    int64_t first, shown, total;
+};
+
+// The thumb on a track of track cells: its first cell and its length.
+struct tvx_thumb {
+    int start, length;
+};
+
+/*
+** The thumb's length is the track's share of what is shown (at least one
+** cell); its start goes from 0 (first 0) to the track's end (first at
+** total - shown) in proportion, both rounded to the nearest cell. A whole
+** that is all shown fills the track.
+*/
+tvx_thumb tvx_thumb_of(int track, const tvx_bar_span &s);
+
+// The first line that puts the thumb at start (clamped to the track): the
+// inverse of tvx_thumb_of, rounded to the nearest line.
+int64_t tvx_first_at(int track, int start, const tvx_bar_span &s);
+
+// Where a bar lies on the screen: from its first arrow, cells cells down a
+// column (vertical) or along a row.
+struct tvx_bar_line {
+    int col, row, cells;
+    bool vertical;
+};
+
+inline namespace tvx {
+inline constexpr int tvx_shortest_bar = 3;  // two arrows and a track cell
+}  // namespace tvx
+
+// Draws the bar in attr: arrows, track and thumb. Nothing for a line shorter
+// than tvx_shortest_bar.
+void tvx_draw_bar(const tvx_bar_line &line, const tvx_bar_span &s, uint8_t attr);
+
+/*
+** A mouse event on a bar: a press of the left button on an arrow moves one
+** line, on the track before or after the thumb one view, on the thumb takes
+** hold of it (drag); while held, a move or the button's release puts the
+** thumb under the mouse, the release lets go. True with *first the new first
+** line (within 0..total - shown) when the bar took the event.
+*/
+bool tvx_bar_mouse(const tvx_bar_line &line, const tvx_bar_span &s, const tvx_mouse_event &ev, tvx_bar_drag &drag,
+                   int64_t *first);
+
+// The current window's bars, when they are on and its text is larger than
+// its view: the vertical one in the right frame column, the horizontal one in
+// the bottom frame row, in the frame attribute.
+void tvx_draw_bars();

@@ -1,55 +1,52 @@
 // The headless device: the shadow screen is the display, keys come from a
 // scripted queue, pauses and tones are recorded. Also the public control API
 // of tavolux_headless.h, but for tvx_headless_enable (the seam's selection,
-// device.cpp) and tvx_headless_reset (the reset list of the whole toolkit,
-// toolkit/reset.cpp).
+// device.cpp) and tvx_headless_reset (the fresh context, toolkit/context.cpp).
 //
 // Reached by the seam through the device table and by programs and tests
 // through tavolux_headless.h; calls only the shadow screen and the cursor.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 
 #include "screen/device.h"
 #include "screen/screen.h"
 #include "tavolux_headless.h"
 
+inline namespace tvx {
+namespace headless_device {  // a named namespace, for the reason context.h gives
+inline constexpr tvx_headless_state &rec = tvx_the_context.rooms.headless;
+}  // namespace headless_device
+}  // namespace tvx
+using tvx::headless_device::rec;
+
 namespace {
 
-// A queued code; the first code of a mouse event's key carries the event.
-// An entry with pass_ms above 0 is no code but that much time passing.
-struct queued_code {
-    unsigned char code;
-    bool mouse = false;
-    tvx_mouse_event event{};
-    bool wake = false;  // the first code of a wake-up
-    unsigned pass_ms = 0;
-};
-
-struct recorder {
-    std::deque<queued_code> keys;
-    void (*on_starve)() = nullptr;
-    void (*on_pause)(unsigned, void *) = nullptr;
-    void *pause_ctx = nullptr;
-    unsigned long pauses = 0, paused_ms = 0;
-    unsigned long long clock_ms = 0;  // the device's time: pauses, tones, key waits
-    unsigned long tones = 0;
-    unsigned last_freq = 0, last_dur = 0;
-    int adapter = 3;
-    int fail_alloc_in = 0;  // the request that is to fail, counted from 1
-    bool refuse_signal = false;
-    bool after_mouse_prefix = false;  // the code read last was a mouse event's prefix
-};
-recorder rec;
+// ---- the key queue: codes in order from rec.next on -------------------------------
+std::size_t keys_left() { return rec.keys.size() - rec.next; }
 
 // The queue's one growth, where memory running out loses the code instead
 // of throwing out of the public API.
-void queue(const queued_code &q) noexcept {
+void queue(const tvx_queued_code &q) noexcept {
     try {
         rec.keys.push_back(q);
     } catch (...) {
     }
+}
+
+// Takes the first code off the queue, which has one. The codes read go when
+// the queue runs dry or they are the larger part of it, so that a script fed
+// as fast as it is read keeps no more than it holds unread.
+tvx_queued_code take_key() {
+    const tvx_queued_code q = rec.keys[rec.next++];
+    if (rec.next == rec.keys.size()) {
+        rec.keys.clear();
+        rec.next = 0;
+    } else if (rec.next > rec.keys.size() / 2) {
+        rec.keys.erase(rec.keys.begin(), rec.keys.begin() + static_cast<std::ptrdiff_t>(rec.next));
+        rec.next = 0;
+    }
+    return q;
 }
 
 bool on_screen(int col, int row) {
@@ -62,25 +59,29 @@ bool woken() { return tvx_screen.woken.raised.load(); }
 // thread) wake the wait up; with neither the read cannot go on.
 void starve() {
     if (rec.on_starve) tvx_call_program(rec.on_starve);
-    if (!rec.keys.empty() || woken()) return;
+    if (keys_left() != 0 || woken()) return;
     std::fputs("headless: no key left to read\n", stderr);
     std::abort();
 }
 
-bool is_time(const queued_code &q) { return q.pass_ms > 0; }
+bool is_time(const tvx_queued_code &q) { return q.pass_ms > 0; }
+
+// The entry to be read next is time passing, not a code.
+bool time_first() { return keys_left() != 0 && is_time(rec.keys[rec.next]); }
+bool code_first() { return keys_left() != 0 && !is_time(rec.keys[rec.next]); }
 
 /*
 ** Lets ms milliseconds of the device's clock pass, and with them the time
-** queued at the front of the queue, as far as it goes.
+** queued first, as far as it goes.
 */
 void let_time_pass(unsigned long long ms) {
     rec.clock_ms += ms;
-    while (ms > 0 && !rec.keys.empty() && is_time(rec.keys.front())) {
-        queued_code &q = rec.keys.front();
+    while (ms > 0 && time_first()) {
+        tvx_queued_code &q = rec.keys[rec.next];
         const unsigned taken = static_cast<unsigned>(std::min<unsigned long long>(q.pass_ms, ms));
         q.pass_ms -= taken;
         ms -= taken;
-        if (q.pass_ms == 0) rec.keys.pop_front();
+        if (q.pass_ms == 0) take_key();
     }
 }
 
@@ -95,8 +96,7 @@ void present_headless() {}
 ** prefix, which leaves the event noted.
 */
 int take_code() {
-    const queued_code q = rec.keys.front();
-    rec.keys.pop_front();
+    const tvx_queued_code q = take_key();
     if (q.mouse)
         tvx_note_mouse(&q.event);
     else if (!rec.after_mouse_prefix)
@@ -106,16 +106,16 @@ int take_code() {
 }
 
 /*
-** The clock moves instead of sleeping: the time queued at the front passes
-** first, then a code is read. With the queue empty a wait that may time out
-** lets its whole time pass; one that may not starves, as a plain read does.
+** The clock moves instead of sleeping: the time queued first passes, then a
+** code is read. With the queue empty a wait that may time out lets its whole
+** time pass; one that may not starves, as a plain read does.
 */
 int read_key_within(int ms, bool may_time_out) {
     for (;;) {
-        if (!rec.keys.empty() && !is_time(rec.keys.front())) return take_code();
+        if (code_first()) return take_code();
         if (ms == 0 || woken()) return tvx_no_key;
-        if (!rec.keys.empty()) {
-            const unsigned queued = rec.keys.front().pass_ms;
+        if (time_first()) {
+            const unsigned queued = rec.keys[rec.next].pass_ms;
             if (ms > 0 && static_cast<unsigned>(ms) < queued) {
                 let_time_pass(static_cast<unsigned>(ms));
                 return tvx_no_key;
@@ -132,7 +132,7 @@ int read_key_within(int ms, bool may_time_out) {
     }
 }
 
-bool key_waiting() { return !rec.keys.empty() && !is_time(rec.keys.front()); }
+bool key_waiting() { return code_first(); }
 
 int64_t now_headless() { return static_cast<int64_t>(rec.clock_ms); }
 
@@ -165,8 +165,9 @@ bool refuse_block() {
 // is queued; the memory screen has nothing to switch.
 void mouse_reporting_headless(bool) {}
 
-// The key queue, the recorders and the switches as before start-up.
-void reset_headless() { rec = recorder{}; }
+// The key queue, the recorders and the switches are a room of the context,
+// which a headless reset puts back whole: nothing of the device's own.
+void reset_headless() {}
 
 // The buttons a terminal could send: a known bit set, at most one button or
 // wheel direction.
@@ -240,7 +241,7 @@ void tvx_headless_mouse(int col, int row, int buttons) noexcept {
 }
 
 void tvx_headless_wake(void) noexcept {
-    const bool behind_one = rec.keys.size() >= 2 && rec.keys[rec.keys.size() - 2].wake;
+    const bool behind_one = keys_left() >= 2 && rec.keys[rec.keys.size() - 2].wake;
     if (behind_one) return;  // the same batch: one wake-up
     queue({TVX_KEY_PREFIX, false, {}, true});
     queue({TVX_KEY_WAKE});
@@ -266,9 +267,10 @@ void tvx_headless_pass_time(unsigned ms) noexcept {
 
 unsigned long long tvx_headless_clock_ms(void) noexcept { return rec.clock_ms; }
 
+// The time queued is no code.
 int tvx_headless_keys_left(void) noexcept {
-    return static_cast<int>(std::count_if(rec.keys.begin(), rec.keys.end(),
-                                          [](const queued_code &q) { return !is_time(q); }));
+    return static_cast<int>(std::count_if(rec.keys.begin() + static_cast<std::ptrdiff_t>(rec.next), rec.keys.end(),
+                                          [](const tvx_queued_code &q) { return !is_time(q); }));
 }
 
 void tvx_headless_on_starve(void (*fn)(void)) noexcept { rec.on_starve = fn; }

@@ -32,12 +32,18 @@ struct snapshot {
     tvx_cursor_state cursor{};
 };
 
-constexpr std::string_view heading = "tavolux screen 80x25";
-constexpr std::string_view attributes_heading = "attributes";
+constexpr char heading[] = "tavolux screen 80x25";
+constexpr char attributes_heading[] = "attributes";
 constexpr int most_cells_reported = 40;
 
 // The last text and report handed out; they last until the next call.
-std::string last_text, last_report;
+tvx_snapshot_texts &handed_out() {
+    std::optional<tvx_snapshot_texts> &texts = tvx_the_context.lasting.snapshot;
+    if (!texts) texts.emplace();
+    return *texts;
+}
+std::string &last_text() { return handed_out().text; }
+std::string &last_report() { return handed_out().report; }
 
 // ==== glyphs ======================================================================
 
@@ -82,7 +88,7 @@ void put_glyph(std::string &out, uint8_t code) {
 
 // ==== the text form ===================================================================
 
-constexpr const char *colour_names[16] = {
+constexpr char colour_names[16][14] = {
     "black",     "blue",       "green",       "cyan",       "red",       "magenta",       "brown",  "grey",
     "dark-grey", "light-blue", "light-green", "light-cyan", "light-red", "light-magenta", "yellow", "white",
 };
@@ -445,13 +451,13 @@ bool update_switch_on() {
 int write_reported(const char *path, std::string_view text) {
     std::string why;
     if (write_named(path, text, why)) return TVX_SNAPSHOT_SAME;
-    last_report = std::string("cannot write ") + path + ": " + why + '\n';
+    last_report() = std::string("cannot write ") + path + ": " + why + '\n';
     return TVX_SNAPSHOT_IO_ERROR;
 }
 
 // Ends a check: a result other than SAME is told on stderr too.
 int told(int result, const char *path) {
-    if (result != TVX_SNAPSHOT_SAME) std::fprintf(stderr, "snapshot %s:\n%s", path, last_report.c_str());
+    if (result != TVX_SNAPSHOT_SAME) std::fprintf(stderr, "snapshot %s:\n%s", path, last_report().c_str());
     return result;
 }
 
@@ -460,18 +466,18 @@ int check_against(const char *path, const std::string &stored, const snapshot &n
     const std::string fresh = made_up_name(path);
     snapshot expected;
     if (const int bad_line = read_snapshot(stored, expected); bad_line != 0) {
-        last_report = "not a snapshot (line " + std::to_string(bad_line) + " is wrong)\n";
+        last_report() = "not a snapshot (line " + std::to_string(bad_line) + " is wrong)\n";
     } else if (std::string report = differences(expected, now); !report.empty()) {
-        last_report = std::move(report);
+        last_report() = std::move(report);
     } else {
         remove_made_up(fresh);
         return TVX_SNAPSHOT_SAME;
     }
-    if (std::string why; !write_made_up(fresh, last_text, why)) {
-        last_report += "cannot write " + fresh + ": " + why + '\n';
+    if (std::string why; !write_made_up(fresh, last_text(), why)) {
+        last_report() += "cannot write " + fresh + ": " + why + '\n';
         return TVX_SNAPSHOT_IO_ERROR;
     }
-    last_report += "the screen now is in " + fresh + '\n';
+    last_report() += "the screen now is in " + fresh + '\n';
     return TVX_SNAPSHOT_DIFFERENT;
 }
 
@@ -487,30 +493,30 @@ int without_exceptions(Work work) noexcept {
     try {
         return work();
     } catch (...) {
-        last_report.clear();  // keeps its storage: cannot throw
+        last_report().clear();  // keeps its storage: cannot throw
         return TVX_SNAPSHOT_IO_ERROR;
     }
 }
 
 int check_snapshot(const char *path) {
     const snapshot now = screen_now();
-    last_text = text_of(now);
+    last_text() = text_of(now);
     if (update_switch_on()) {
-        const int result = write_reported(path, last_text);
+        const int result = write_reported(path, last_text());
         if (result == TVX_SNAPSHOT_SAME) remove_made_up(made_up_name(path));
         return told(result, path);
     }
     if (nothing_at(path)) {
-        const int result = write_reported(path, last_text);
+        const int result = write_reported(path, last_text());
         if (result != TVX_SNAPSHOT_SAME) return told(result, path);
-        last_report = std::string("new snapshot written: ") + path + "\n(look at it, commit it; set " +
+        last_report() = std::string("new snapshot written: ") + path + "\n(look at it, commit it; set " +
                       TVX_SNAPSHOT_UPDATE_VARIABLE + "=1 to rewrite snapshots on purpose)\n";
         return told(TVX_SNAPSHOT_NEW, path);
     }
     std::string why;
     const std::optional<std::string> stored = read_stored(path, why);
     if (!stored) {
-        last_report = std::string("cannot read ") + path + ": " + why + '\n';
+        last_report() = std::string("cannot read ") + path + ": " + why + '\n';
         return told(TVX_SNAPSHOT_IO_ERROR, path);
     }
     return told(check_against(path, *stored, now), path);
@@ -524,29 +530,29 @@ extern "C" {
 
 const char *tvx_headless_snapshot(void) noexcept {
     const int made = without_exceptions([] {
-        last_text = text_of(screen_now());
+        last_text() = text_of(screen_now());
         return TVX_SNAPSHOT_SAME;
     });
-    if (made != TVX_SNAPSHOT_SAME) last_text.clear();
-    return last_text.c_str();
+    if (made != TVX_SNAPSHOT_SAME) last_text().clear();
+    return last_text().c_str();
 }
 
 int tvx_headless_snapshot_write(const char *path) noexcept {
-    last_report.clear();
+    last_report().clear();
     if (!usable(path)) return TVX_SNAPSHOT_BAD_ARG;
     return without_exceptions([&] { return write_reported(path, tvx_headless_snapshot()); });
 }
 
 int tvx_headless_snapshot_check(const char *path) noexcept {
-    last_report.clear();
+    last_report().clear();
     if (!usable(path)) return TVX_SNAPSHOT_BAD_ARG;
     return without_exceptions([&] { return check_snapshot(path); });
 }
 
-const char *tvx_headless_snapshot_report(void) noexcept { return last_report.c_str(); }
+const char *tvx_headless_snapshot_report(void) noexcept { return last_report().c_str(); }
 
 int tvx_headless_export(const char *path, int format) noexcept {
-    last_report.clear();
+    last_report().clear();
     if (!usable(path) || format < 0 || format >= static_cast<int>(std::size(picture_formats)))
         return TVX_SNAPSHOT_BAD_ARG;
     return without_exceptions([&] {

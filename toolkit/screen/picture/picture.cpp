@@ -98,7 +98,7 @@ constexpr int cell_w = 10, cell_h = 20;
 constexpr int baseline = 15;  // from the top of the cell
 constexpr int underline_h = 3;
 
-constexpr const char *blink_style =
+constexpr char blink_style[] =
     "@keyframes tvx-blink{0%,49%{opacity:1}50%,100%{opacity:0}}"
     ".blink{animation:tvx-blink 1.07s step-end infinite}";
 

@@ -1,0 +1,48 @@
+// The record browser (subsystem 8, this folder): rows of columns fetched
+// from the program one cell at a time, in a window of their own, with a
+// highlighted row, a scroll bar, a search by the first letters of a sorted
+// column and editing of a cell in place (Tvx_browse).
+//
+// Calls the window manager (windows, scroll bars), the field editor and the
+// screen layer. Nothing but this folder calls what this header declares; the
+// toolkit's own tests reach the search.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "input/input.h"
+#include "window/window.h"
+
+inline namespace tvx {
+inline constexpr int tvx_browse_search_chars = 20;  // the longest search typed
+}  // namespace tvx
+
+/*
+** The first of count rows whose key (compared without case, byte by byte
+** otherwise) is not below prefix's, in rows sorted ascending by their keys;
+** count when there is none. key(row, out) writes row's key into out (a
+** zero-ended text) and is called about log2(count) times.
+*/
+template <typename Key>
+int32_t tvx_first_not_below(int32_t count, std::string_view prefix, Key key) {
+    const auto below = [&](int32_t row) {
+        char text[tvx_longest_field + 1] = {};
+        key(row, text);
+        for (std::size_t i = 0; i < prefix.size(); ++i) {
+            const int a = tvx_upper(static_cast<unsigned char>(text[i]));
+            const int b = tvx_upper(static_cast<unsigned char>(prefix[i]));
+            if (a != b) return a < b;
+        }
+        return false;
+    };
+    int32_t lo = 0, hi = count;
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (below(mid))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}

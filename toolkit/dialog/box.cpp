@@ -1,0 +1,293 @@
+// The message box and the input box: a framed window of their own, centred on
+// the screen, sized to their text, with a row of buttons; opened and closed
+// with the dialogues' effect. Both borrow a free window slot for the length
+// of the call and leave the screen, the cursor and the window stack as they
+// found them.
+#include <algorithm>
+#include <cstring>
+
+#include "dialog.h"
+
+namespace {
+
+constexpr int margin = 1;                            // blank columns either side of the text
+constexpr int widest_inner = tvx_screen_cols - 2;    // a framed window's text width at most
+constexpr int title_room = 4;                        // delimiters and blanks around a title
+
+// ==== the box ======================================================================================
+
+// One dialogue's window: its slot, text size, and where its rows lie.
+struct box {
+    int16_t slot = 0;
+    int width = 0, height = 0;
+    int button_row = 0, button_col = 0;  // virtual place of the first button's first cell
+    tvx_button_row buttons;
+    int lines = 0;
+    tvx_text_line text[tvx_dialog_text_lines];
+};
+
+const tvx_dialog_look &look() { return tvx_dialogs.look; }
+
+// Writes piece in attr at virtual (col, row) of the box, as a zero-ended copy.
+void write_piece(const box &b, int col, int row, std::string_view piece, uint8_t attr) {
+    char text[tvx_screen_cols + 1];
+    const std::size_t n = std::min(piece.size(), sizeof text - 1);
+    std::memcpy(text, piece.data(), n);
+    text[n] = '\0';
+    if (n) Tvx_write(b.slot, static_cast<int16_t>(col), static_cast<int16_t>(row), text, attr);
+}
+
+// The hot letter's place in a label: its first capital, or its first character.
+std::size_t hot_index(std::string_view label) {
+    for (std::size_t i = 0; i < label.size(); ++i)
+        if (tvx_is_upper(label[i])) return i;
+    return 0;
+}
+
+// Button i's first cell, counted from the box's first button cell.
+int button_offset(const tvx_button_row &row, int i) {
+    int x = 0;
+    for (int k = 0; k < i; ++k) x += static_cast<int>(row.labels[k].text.size()) + 2 + tvx_button_gap;
+    return x;
+}
+
+/*
+** Button i: a blank, its label, a blank, in the button attribute (the
+** highlighted one in hi_attr); its hot letter in hot_attr's colour on the
+** button's ground.
+*/
+void draw_button(const box &b, int i) {
+    const std::string_view label = b.buttons.labels[i].text;
+    const uint8_t attr = i == b.buttons.current ? look().hi_attr : look().button_attr;
+    const auto hot = static_cast<uint8_t>((attr & 0xF0) | (look().hot_attr & 0x0F));
+    const int x = b.button_col + button_offset(b.buttons, i);
+    const std::size_t h = hot_index(label);
+    Tvx_fill(b.slot, static_cast<int16_t>(x), static_cast<int16_t>(b.button_row), ' ', attr,
+             static_cast<uint16_t>(label.size() + 2));
+    write_piece(b, x + 1, b.button_row, label.substr(0, h), attr);
+    write_piece(b, x + 1 + static_cast<int>(h), b.button_row, label.substr(h, 1), hot);
+    write_piece(b, x + 2 + static_cast<int>(h), b.button_row, label.substr(h + 1), attr);
+}
+
+void draw_buttons(const box &b) {
+    for (int i = 0; i < b.buttons.count; ++i) draw_button(b, i);
+}
+
+/*
+** The box's size from what it shows: the widest of its text lines, its
+** buttons, an extra row's width (an input box's field) and its title, with a
+** margin each side; rows: a blank, the text, the extra rows, a blank, the
+** buttons. The buttons are centred.
+*/
+void lay_out(box &b, const char *title, int extra_width, int extra_rows) {
+    int widest = std::max(tvx_buttons_width(b.buttons), extra_width);
+    for (int i = 0; i < b.lines; ++i) widest = std::max(widest, static_cast<int>(b.text[i].text.size()));
+    const int titled = static_cast<int>(strnlen(title, 74)) + title_room;
+    b.width = std::min(widest_inner, std::max(widest + 2 * margin, titled));
+    b.height = 1 + b.lines + extra_rows + 2;
+    b.button_row = b.height - 1;
+    b.button_col = (b.width - tvx_buttons_width(b.buttons)) / 2;
+}
+
+// Wraps text into the box's lines; an empty text has none. False when it
+// needs more lines than a box shows.
+bool take_text(box &b, const char *text) {
+    b.lines = *text ? tvx_wrap_text(text, tvx_dialog_text_width, b.text) : 0;
+    return b.lines >= 0;
+}
+
+/*
+** Takes a free slot and a free save page (TVX_NONE when there is none),
+** defines the box with its text and buttons in the dialogues' look and opens
+** it centred with their effect; TVX_BAD_ARG when the window is refused (a
+** text buffer too small for it), with the slot released again.
+*/
+int16_t open_box(box &b, const char *title) {
+    const int16_t slot = Tvx_first_free();
+    if (slot < 0 || tvx_wm.open_count >= tvx_wm.max_open) return TVX_NONE;
+    b.slot = slot;
+    const auto w = static_cast<int16_t>(b.width), h = static_cast<int16_t>(b.height);
+    if (Tvx_define(slot, w, h, look().frame, look().frame_attr, look().text_attr, look().text_attr, w, h,
+                   title) != TVX_OK)
+        return TVX_BAD_ARG;
+    for (int i = 0; i < b.lines; ++i) write_piece(b, margin, 1 + i, b.text[i].text, look().text_attr);
+    draw_buttons(b);
+    if (Tvx_open(slot, look().effect, POS_CENTER, POS_CENTER) != TVX_OK) {
+        Tvx_delete(slot);
+        return TVX_BAD_ARG;
+    }
+    return TVX_OK;
+}
+
+void close_box(const box &b) {
+    Tvx_close(look().effect);
+    Tvx_delete(b.slot);
+}
+
+// ==== the buttons' keys ==============================================================================
+
+// What the rows of a box answer besides a button's index: Esc, back to the
+// field (Up from the buttons), on to the buttons (Down from the field).
+enum : int { answer_esc = -1, to_field = -2, to_buttons = -3 };
+
+// The button under a press of the left button, or -1.
+int button_at_mouse(const box &b) {
+    int16_t col = 0, row = 0, buttons = 0;
+    if (Tvx_mouse(&col, &row, &buttons) != TVX_OK || !tvx_mouse_presses(buttons) ||
+        !(buttons & TVX_MOUSE_LEFT))
+        return -1;
+    const WINDOW_DESC &w = tvx_wm.slots[b.slot];
+    const int f = tvx_frame_of(w);
+    if (row != w.row + f + b.button_row) return -1;
+    const int x = col - (w.col + f + b.button_col);
+    for (int i = 0; i < b.buttons.count; ++i) {
+        const int from = button_offset(b.buttons, i);
+        if (x >= from && x < from + static_cast<int>(b.buttons.labels[i].text.size()) + 2) return i;
+    }
+    return -1;
+}
+
+void highlight(box &b, int i) {
+    const int before = b.buttons.current;
+    b.buttons.current = (i + b.buttons.count) % b.buttons.count;
+    draw_button(b, before);
+    draw_button(b, b.buttons.current);
+}
+
+/*
+** Reads keys until a button is chosen: Left / Right and Shift+Tab / Tab move
+** the highlight round the row, Enter chooses the highlighted button, a hot
+** letter or a click chooses its button, Esc answers answer_esc and, with
+** up_leaves, Up answers to_field. Other keys beep.
+*/
+int run_buttons(box &b, bool up_leaves) {
+    for (;;) {
+        const int c = Tvx_getch();
+        if (tvx_is_key_prefix(c)) {
+            const int scan = Tvx_getch();
+            if (scan == TVX_KEY_MOUSE) {
+                const int i = button_at_mouse(b);
+                if (i >= 0) return i;
+            } else if (scan == TVX_KEY_LEFT || scan == TVX_KEY_SHIFT_TAB) {
+                highlight(b, b.buttons.current - 1);
+            } else if (scan == TVX_KEY_RIGHT) {
+                highlight(b, b.buttons.current + 1);
+            } else if (scan == TVX_KEY_UP && up_leaves) {
+                return to_field;
+            } else {
+                Tvx_beep();
+            }
+        } else if (c == TVX_KEY_TAB) {
+            highlight(b, b.buttons.current + 1);
+        } else if (c == TVX_KEY_ENTER) {
+            return b.buttons.current;
+        } else if (c == TVX_KEY_ESC) {
+            return answer_esc;
+        } else if (const int i = tvx_button_of_key(b.buttons, c); i >= 0) {
+            return i;
+        } else {
+            Tvx_beep();
+        }
+    }
+}
+
+// ==== the input box's field =========================================================================
+
+constexpr int field_ok = 0, field_cancel = 1;  // the input box's buttons
+
+struct field_place {
+    int16_t type;
+    int len;
+    int row;  // virtual row
+};
+
+/*
+** Runs the field with the dialogues' look, the program's field settings put
+** back after: Enter answers the OK button, Esc the cancel button, Down and
+** PgDn go to the buttons (to_buttons); Up and the other exit keys stay in
+** the field. value holds the stored form in and out.
+*/
+int run_field(const field_place &fp, char *value) {
+    const tvx_field_settings program = tvx_field_settings_now();
+    tvx_use_field_settings(tvx_dialogue_field(look().field_attr));
+    int answer;
+    for (;;) {
+        const int16_t r = Tvx_input(fp.type, margin, static_cast<int16_t>(fp.row),
+                                    static_cast<int16_t>(fp.len), value, value);
+        if (r == 0) answer = field_ok;
+        else if (r == INPUT_ESC) answer = field_cancel;
+        else if (r == INPUT_DOWN || r == INPUT_PGDN) answer = to_buttons;
+        else continue;
+        break;
+    }
+    tvx_use_field_settings(program);
+    return answer;
+}
+
+}  // namespace
+
+int16_t Tvx_dialog_setup(int16_t frame, int16_t frame_attr, int16_t text_attr, int16_t button_attr,
+                         int16_t hi_attr, int16_t hot_attr, int16_t field_attr, int16_t effect) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
+    if (static_cast<uint16_t>(frame) > FRAME_NONE || !tvx_effect(effect)) return TVX_BAD_ARG;
+    tvx_dialogs.look = {static_cast<uint8_t>(frame),      static_cast<uint8_t>(frame_attr),
+                        static_cast<uint8_t>(text_attr),  static_cast<uint8_t>(button_attr),
+                        static_cast<uint8_t>(hi_attr),    static_cast<uint8_t>(hot_attr),
+                        static_cast<uint8_t>(field_attr), effect};
+    return TVX_OK;
+}
+
+/*
+** Refuses every bad argument first (TVX_BAD_ARG), then a missing slot or save
+** page (TVX_NONE); nothing is drawn before both have passed.
+*/
+int16_t Tvx_alert(const char *title, const char *text, const char *buttons, int16_t initial) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
+    box b;
+    if (!title || !text || !tvx_parse_buttons(buttons, b.buttons) ||
+        static_cast<uint16_t>(initial) >= b.buttons.count || !take_text(b, text))
+        return TVX_BAD_ARG;
+    b.buttons.current = initial;
+    lay_out(b, title, 0, 0);
+    const tvx_kept_cursor cursor;
+    Tvx_cursor_off();
+    const int16_t opened = open_box(b, title);
+    if (opened != TVX_OK) return opened;
+    const int answer = run_buttons(b, false);
+    close_box(b);
+    return static_cast<int16_t>(answer == answer_esc ? b.buttons.count - 1 : answer);
+}
+
+// As Tvx_alert, the field's arguments tested as Tvx_input tests them.
+int16_t Tvx_ask(const char *title, const char *prompt, int16_t type, int16_t len, const char *init, char *result,
+                int16_t size) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
+    box b;
+    const tvx_type_rule *rule = tvx_find_type(type);
+    if (!title || !prompt || !init || !result || !rule || !take_text(b, prompt)) return TVX_BAD_ARG;
+    const int n = tvx_field_length(*rule, len);
+    if (n < tvx_shortest_field(*rule) || n > widest_inner - 2 * margin || size < n + 1 ||
+        !tvx_prepare_value(type, init, n, true))
+        return TVX_BAD_ARG;
+    tvx_parse_buttons("OK|Annulla", b.buttons);
+    lay_out(b, title, n, 1);
+    const field_place fp{type, n, 1 + b.lines};
+    char value[tvx_longest_field + 1];
+    std::memcpy(value, init, strnlen(init, static_cast<std::size_t>(n)) + 1);
+    value[n] = '\0';
+
+    const tvx_kept_cursor cursor;
+    Tvx_cursor_off();
+    const int16_t opened = open_box(b, title);
+    if (opened != TVX_OK) return opened;
+    Tvx_fill(b.slot, margin, static_cast<int16_t>(fp.row), ' ', look().field_attr, static_cast<uint16_t>(n));
+    int answer = to_field;
+    while (answer == to_field) {
+        answer = run_field(fp, value);
+        if (answer == to_buttons) answer = run_buttons(b, true);
+    }
+    close_box(b);
+    if (answer != field_ok) return INPUT_ESC;  // the cancel button, or Esc
+    std::memcpy(result, value, std::strlen(value) + 1);
+    return TVX_OK;
+}
