@@ -8,14 +8,14 @@ DEPS := tools/setup/deps.sh
 # libvterm for the terminal tests, pkg-config and binutils for the package
 # consumers, python3 for the picture and recording checks, tmux for a menu in
 # a short terminal, clang with its run-times (libFuzzer, the sanitizers) and
-# llvm's symbolizer for the fuzzers.
+# llvm's symbolizer for the fuzzers, mandoc for the reference pages' checks.
 BUILD_PACKAGES := g++ cmake make libncurses-dev
 TEST_PACKAGES := $(BUILD_PACKAGES) pkg-config libgtest-dev libgmock-dev libvterm-dev binutils python3 tmux \
-  clang libclang-rt-dev llvm
+  clang libclang-rt-dev llvm mandoc
 # The benchmark's own: ncurses to measure against, libvterm to check both.
 BENCH_PACKAGES := $(BUILD_PACKAGES) pkg-config libncurses-dev libvterm-dev
 
-.PHONY: tour loop keys screenshots test test-asan test-release test-clang test-fuzz fuzz fuzz-build release asan release-shared clang bench install format clean
+.PHONY: docs tour loop keys screenshots test test-asan test-release test-clang test-fuzz fuzz fuzz-build release asan release-shared clang bench install format clean
 
 # The programs and the library as make install installs them, configured for
 # PREFIX; built.stamp tells make install (as root) the build is complete.
@@ -36,13 +36,23 @@ loop: release
 keys: release
 	./build/release/tools/keys/tvxkeys
 
-# The README's pictures of the tour, made again into docs/ by tvxshot (which
-# needs libvterm; the test screenshots_current checks they are up to date).
+# The README's pictures of the tour and the examples, made again into docs/ by
+# tvxshot (which needs libvterm; the test screenshots_current checks they are
+# up to date).
 screenshots:
 	@$(DEPS) $(BUILD_PACKAGES) pkg-config libvterm-dev
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTVX_TESTS=OFF
-	cmake --build build/release -j $(JOBS) --target tvxshot tvxtour
-	tools/shot/screenshots.sh build/release/tools/shot/tvxshot build/release/demos/tour/tvxtour docs
+	cmake --build build/release -j $(JOBS) --target tvxshot tvxtour tvx_example_form tvx_example_viewer
+	tools/shot/screenshots.sh build/release/tools/shot/tvxshot build/release/demos/tour/tvxtour docs \
+	  build/release/examples/form/form build/release/examples/viewer/viewer
+
+# The reference pages as HTML in build/docs (index.html and a page per name),
+# rendered by mandoc.
+docs:
+	@$(DEPS) $(BUILD_PACKAGES) mandoc
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTVX_TESTS=OFF -DTVX_DOCS_DIR=$(abspath build/docs)
+	cmake --build build/release --target docs
+	@echo "open build/docs/index.html"
 
 # Every test, in three builds: gcc with AddressSanitizer and UBSan (with the
 # install and consumer test), Release with the shared library, and clang.
@@ -89,7 +99,7 @@ test-clang: clang
 # long run); make test runs each briefly. New inputs go to build/fuzz/corpus,
 # the committed seeds in fuzz/corpus are only read; a crash is written to
 # build/fuzz/crash-<target>-*.
-FUZZ_TARGETS := keymap option types api
+FUZZ_TARGETS := keymap option types api text
 FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 15
 
@@ -147,7 +157,7 @@ install:
 # unpacked into build/deb/root, where programs are built against them through
 # pkg-config and CMake and run. DEB_BUILD_OPTIONS=nocheck skips the package's
 # own run of the headless tests.
-DEB_PACKAGES := $(BUILD_PACKAGES) pkg-config libvterm-dev libgtest-dev libgmock-dev python3 \
+DEB_PACKAGES := $(BUILD_PACKAGES) pkg-config libvterm-dev libgtest-dev libgmock-dev python3 mandoc \
   dpkg-dev debhelper lintian
 .PHONY: deb
 deb:

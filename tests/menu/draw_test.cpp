@@ -358,6 +358,43 @@ TEST_F(LongSubmenu, DisabledItemsShowNoMark) {
     EXPECT_EQ(text_at(2, 4, 5), "Fitem");
 }
 
+// With an attribute for disabled items, their rows are drawn in it (the
+// highlight still wins); without one, or after -1, in the item attribute.
+TEST_F(LongSubmenu, DisabledItemsInTheirOwnAttribute) {
+    const int item_attr = attr_at(3, 3);
+    // Scrolling to the end and back draws every row of the window again.
+    const auto redraw = [] {
+        menu_goto_item(9);
+        menu_goto_item(0);
+    };
+    ASSERT_EQ(Tvx_menu_enable(0, 0, 1, 0), TVX_OK);
+    ASSERT_EQ(Tvx_menu_enable(0, 0, 2, 0), TVX_OK);
+    EXPECT_EQ(Tvx_menu_disabled_attr(256), TVX_BAD_ARG);
+    EXPECT_EQ(Tvx_menu_disabled_attr(-2), TVX_BAD_ARG);
+    EXPECT_EQ(menus.disabled_attr, -1) << "a refused attribute changes nothing";
+    redraw();
+    EXPECT_EQ(attr_at(3, 3), item_attr) << "no attribute set: disabled rows look as before";
+    EXPECT_EQ(ch_at(1, 3), ' ');
+
+    ASSERT_EQ(Tvx_menu_disabled_attr(TVX_ATTR(TVX_DARKGRAY, TVX_LIGHTGRAY)), TVX_OK);
+    redraw();
+    for (int c = 1; c < 9; ++c) {
+        ASSERT_EQ(attr_at(c, 3), 0x78) << c;
+        ASSERT_EQ(attr_at(c, 4), 0x78) << c;
+        ASSERT_EQ(attr_at(c, 5), item_attr) << "an enabled item keeps its attribute";
+    }
+    EXPECT_EQ(ch_at(1, 3), ' ') << "still no enable mark";
+    menu_next_item();  // item 1 highlighted: the highlight shows on a disabled row
+    EXPECT_EQ(attr_at(3, 3), 0x0F);
+    EXPECT_EQ(attr_at(3, 2), item_attr);
+    menu_next_item();  // and it leaves the row dim again
+    EXPECT_EQ(attr_at(3, 3), 0x78);
+
+    ASSERT_EQ(Tvx_menu_disabled_attr(-1), TVX_OK);
+    redraw();
+    EXPECT_EQ(attr_at(3, 4), item_attr);
+}
+
 // ==== edges ===========================================================================================
 
 // A submenu under the last title of a full bar, its items reaching past

@@ -43,6 +43,37 @@ SAME(MENU_CORNER_MARK, 0x08)
 // clang-format on
 #undef SAME
 
+// The colours by name have no short twin: BLACK, WHITE and BLINK stay the
+// program's. Their values are the PC's, each named once.
+#if defined(BLACK) || defined(WHITE) || defined(YELLOW) || defined(BLINK) || defined(ATTR)
+#error "the colour names have only their TVX_ spelling"
+#endif
+constexpr int colours[] = {TVX_BLACK,     TVX_BLUE,       TVX_GREEN,      TVX_CYAN,
+                           TVX_RED,       TVX_MAGENTA,    TVX_BROWN,      TVX_LIGHTGRAY,
+                           TVX_DARKGRAY,  TVX_LIGHTBLUE,  TVX_LIGHTGREEN, TVX_LIGHTCYAN,
+                           TVX_LIGHTRED,  TVX_LIGHTMAGENTA, TVX_YELLOW,   TVX_WHITE};
+constexpr bool colours_in_pc_order() {
+    for (int i = 0; i < 16; ++i)
+        if (colours[i] != i) return false;
+    return true;
+}
+static_assert(colours_in_pc_order());
+static_assert(TVX_BLINK == 0x80);
+static_assert(TVX_ATTR(TVX_YELLOW, TVX_BLUE) == 0x1E && TVX_ATTR(TVX_LIGHTGRAY, TVX_BLACK) == 7);
+
+// TVX_ATTR with TVX_BLINK spells every attribute TVX_ATTRIB does; a bright
+// background is its dark twin and never blinks.
+constexpr bool attr_spells_attrib() {
+    for (int fg = 0; fg < 16; ++fg)
+        for (int bg = 0; bg < 16; ++bg)
+            for (int bli = 0; bli < 2; ++bli) {
+                const int a = TVX_ATTR(fg, bg) | (bli ? TVX_BLINK : 0);
+                if (a != TVX_ATTRIB(fg & 7, fg >> 3, bg & 7, bli)) return false;
+            }
+    return true;
+}
+static_assert(attr_spells_attrib());
+
 static_assert(std::is_same_v<WINDOW_DESC, TVX_WINDOW_DESC>);
 static_assert(std::is_same_v<MENU_DESC, TVX_MENU_DESC>);
 

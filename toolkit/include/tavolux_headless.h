@@ -134,6 +134,71 @@ void tvx_headless_fail_alloc(int n) TVX_NOEXCEPT;
 /* With on non-zero, start-up's request to ignore Ctrl+C is refused. */
 void tvx_headless_refuse_signal(int on) TVX_NOEXCEPT;
 
+/* ==== key scripts ===========================================================
+ *
+ * The keys a person would type, written as words separated by blanks, in the
+ * notation tvxshot reads:
+ *   "text"          the characters between the quotes (\" and \\ inside), in UTF-8
+ *   x               one character typed as itself (UTF-8: ò is one character)
+ *   Enter Tab Esc Backspace Space Up Down Left Right Home End PgUp PgDn Ins Del
+ *   F1 ... F12      named keys, in any case
+ *   Alt+F Ctrl+Left Shift+Tab Ctrl+Alt+Del
+ *                   a key or character with modifiers
+ *   wait:200ms wait:2s frames:3
+ *                   pauses, which a terminal needs and the headless device
+ *                   does not: accepted and skipped
+ *   shot:PATH       a point at which the screen is looked at: only in the
+ *                   script of tvx_headless_run
+ * Each key becomes the codes Tvx_getch gives for it on a terminal (Alt+F: 0
+ * and TVX_KEY_ALT_F; Up: 224 and TVX_KEY_UP; "Nicolò": its six code page 437
+ * codes). The results: */
+#define TVX_SCRIPT_OK      0    /* every key is queued */
+#define TVX_SCRIPT_BAD     (-1) /* a null text, a word that is no key, a quoted text not closed, */
+                                /* a character or combination without a PC code, a shot: word */
+#define TVX_SCRIPT_NO_ROOM (-2) /* memory ran out */
+
+/* Queues the keys of a script for Tvx_getch, after those already queued.
+ * TVX_SCRIPT_OK; TVX_SCRIPT_BAD or TVX_SCRIPT_NO_ROOM, and then nothing is
+ * queued; a bad script's first wrong word is reported on stderr, for example
+ *   headless: key script, word 2 "Alt+": not a key (...) */
+int tvx_headless_script(const char *script) TVX_NOEXCEPT;
+
+/* ==== a whole program under test ============================================
+ *
+ * tvx_headless_run runs a program's main function, main_fn(ctx), in a child
+ * process of its own, headless and from the state before start-up, with the
+ * keys of script queued, and tells whether it passed. The script may hold
+ * points, shot:NAME words: when the program comes to read the first key
+ * after a point (or ends with nothing left to read after it), the screen is
+ * compared with the snapshot NAME as tvx_headless_snapshot_check compares it;
+ * a NAME that is not absolute is taken in folder (null: as it is). The
+ * program may check snapshots of its own as well; each check of the run
+ * counts. When the program reads a key past the script's end, it is ended
+ * there, cleanly: its process exits with the verdict, without running its
+ * exit handlers. A program that only polls Tvx_kbhit is never ended so.
+ *
+ *     static int program(void *ctx) { ... Tvx_init ... Tvx_getch ... return 0; }
+ *     int main(void) {
+ *         return tvx_headless_run(program, NULL,
+ *                                 "Alt+F n Enter \"Nicolo\" shot:name.txt F10", "snapshots");
+ *     }
+ *
+ * The verdict, which is also a fitting exit status for a test program: */
+#define TVX_RUN_PASS       0 /* every check matched and the program read the whole script */
+#define TVX_RUN_DIFFERENT  1 /* a snapshot check did not answer TVX_SNAPSHOT_SAME (see stderr) */
+#define TVX_RUN_FAILED     2 /* the program ended with a status other than 0 */
+#define TVX_RUN_KEYS_LEFT  3 /* the program ended before it read the whole script */
+#define TVX_RUN_CRASHED    4 /* the program was ended by a signal (an abort, a fault) */
+#define TVX_RUN_BAD_SCRIPT 5 /* a null main_fn or script, or a bad script (TVX_SCRIPT_BAD): nothing ran */
+#define TVX_RUN_NO_ROOM    6 /* memory or a child process could not be had: nothing ran */
+
+/* Runs main_fn(ctx) under the script as above and answers the verdict, the
+ * first that holds of DIFFERENT, FAILED, KEYS_LEFT in that order, else PASS
+ * (CRASHED, BAD_SCRIPT and NO_ROOM alone). Each verdict but PASS is also told
+ * on stderr in a line that begins "headless run:". The calling process's own
+ * toolkit state is not touched. */
+int tvx_headless_run(int (*main_fn)(void *ctx), void *ctx, const char *script, const char *folder) TVX_NOEXCEPT;
+
 /* ==== snapshots and pictures of the screen ==================================
  *
  * A snapshot is the screen in a text form a person reads and a diff shows:

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "screen/text.h"
 #include "window/window.h"
 #include "menu.h"
 
@@ -30,14 +31,12 @@ void put_run_cut(int col, int row, uint8_t ch, uint8_t attr, int count) {
                     static_cast<uint16_t>(n));
 }
 
-// text from (col, row), its characters from column end on left out.
+// The program's text from (col, row), its cells from column end on left out.
 void put_text_until(int col, int row, const char *text, uint8_t attr, int end) {
     const int room = std::min(end, tvx_screen_cols) - col;
     if (room <= 0 || !text) return;
     char cut[tvx_screen_cols + 1];
-    const std::size_t n = strnlen(text, static_cast<std::size_t>(room));
-    std::memcpy(cut, text, n);
-    cut[n] = '\0';
+    tvx_text_to_cells(text, {cut, static_cast<std::size_t>(room) + 1});
     tvx_put_text(static_cast<uint16_t>(col), static_cast<uint16_t>(row), cut, attr);
 }
 
@@ -148,7 +147,13 @@ void draw_row(int r, int i, uint8_t attr) {
     put_text_cut(menus.geo.left + 1, row, menu_item(m, k, i), attr);
 }
 
-void draw_row_normal(int r, int i) { draw_row(r, i, open_menu().item_attr); }
+// An item row not highlighted: a disabled item in the disabled attribute
+// when the program set one.
+void draw_row_normal(int r, int i) {
+    const MENU_DESC &m = open_menu();
+    const bool dim = m.disabled[open_k()][i] && menus.disabled_attr >= 0;
+    draw_row(r, i, dim ? static_cast<uint8_t>(menus.disabled_attr) : m.item_attr);
+}
 
 // Row r shows item first + r, for every row of the window.
 void draw_rows_from(int first) {

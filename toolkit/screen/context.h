@@ -83,6 +83,7 @@ struct tvx_screen_state {
     int program_calls = 0;     // above 0 while the program's own code runs (tvx_call_program)
     int idle_calls = 0;        // above 0 while the idle hook runs (tvx_run_idle_hook)
     uint8_t mouse_on = 0;      // MOUSE=YES: the device reports mouse events
+    uint8_t text_utf8 = 0;     // TEXT=UTF8: the program's texts are UTF-8 (text.h)
     bool mouse_read = false;   // the last key read was the mouse event below
     tvx_mouse_event mouse;
 };
@@ -144,6 +145,7 @@ struct tvx_headless_state {
     int fail_alloc_in = 0;  // the request that is to fail, counted from 1
     bool refuse_signal = false;
     bool after_mouse_prefix = false;  // the code read last was a mouse event's prefix
+    unsigned long failed_checks = 0;  // snapshot checks that did not answer SAME
 };
 
 // ==== the window layer ===============================================================
@@ -189,6 +191,7 @@ struct tvx_option_values {
     uint8_t enable_char = 0;  // mark beside enabled menu items
     uint8_t pad_field = 0;    // 1: input results padded with blanks
     uint8_t list_bars = 0;    // 1: the selection lists show a scroll bar (SCROLLBAR=YES)
+    uint8_t pc_letters = 0;   // 1: text fields take code page 437's letters and symbols above 127
 };
 
 // ==== controlled input =================================================================
@@ -233,6 +236,7 @@ struct menu_state {
     menu_layout geo = {0, 0, 0, 0, 0, -1};  // geometry of the open submenu
     int16_t titled_count = 0;               // titles before the first null title
     char pad[menu_pad_size] = {};           // Tvx_pad's answer
+    int16_t disabled_attr = -1;             // disabled items' rows; -1: the item attribute
 };
 
 // ==== the dialogues =======================================================================

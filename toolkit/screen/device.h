@@ -14,6 +14,9 @@
 // cannot place the cursor): no errno value is negative.
 enum : int { tvx_no_system_error = -1 };
 
+// What read_key answers for a typed character it dropped: no key code.
+enum : int { tvx_key_refused = -2 };
+
 struct tvx_device {
     // Takes hold of the display. 0; or, with *step set to what it was doing
     // ("cannot open /dev/tty"), the errno value of the system call that
@@ -27,7 +30,8 @@ struct tvx_device {
     // PC key code 0..255 and returns it (an extended key is two codes:
     // prefix 0 or 224, then the scan code); tvx_no_key when the time passed
     // first, or once no code is there when a wake-up is raised
-    // (tvx_screen.woken).
+    // (tvx_screen.woken); or tvx_key_refused when a typed character the
+    // screen cannot hold was dropped: the seam beeps and reads on.
     // may_time_out says whether the caller's own wait has a limit; without
     // one it waits on past every time-out (the idle hook's calls), and only
     // a key or a wake-up can end it.

@@ -65,6 +65,16 @@ int wait_limit(bool bounded, int64_t deadline, int64_t now) {
     return static_cast<int>(std::clamp<int64_t>(until - now, 0, INT_MAX));
 }
 
+// The device's code within ms; a typed character the screen cannot hold is
+// no key: it beeps, as a refused key does, and the wait goes on.
+int device_code(const tvx_device &dev, int ms, bool bounded) {
+    for (;;) {
+        const int code = dev.read_key_within(ms, bounded);
+        if (code != tvx_key_refused) return code;
+        Tvx_beep();
+    }
+}
+
 /*
 ** Waits for the device's next code. A code already there comes first, so a
 ** scan code follows its prefix at once and typed keys are never held up;
@@ -76,13 +86,13 @@ int device_code_within(int32_t ms) {
     const bool bounded = ms >= 0;
     const int64_t deadline = bounded ? dev.now_ms() + ms : 0;
     for (;;) {
-        if (const int code = dev.read_key_within(0, true); code != tvx_no_key) return code;
+        if (const int code = device_code(dev, 0, true); code != tvx_no_key) return code;
         run_idle_hook_if_due();
         if (take_wake_up()) return TVX_KEY_PREFIX;
         const int64_t now = dev.now_ms();
         if (bounded && now >= deadline) return tvx_no_key;
         const int limit = wait_limit(bounded, deadline, now);
-        if (const int code = dev.read_key_within(limit, bounded); code != tvx_no_key) return code;
+        if (const int code = device_code(dev, limit, bounded); code != tvx_no_key) return code;
     }
 }
 

@@ -41,6 +41,13 @@ check_contents() {
     [ "$(readlink "$libdir/libtavolux.so")" = libtavolux.so.1 ] || fail "libtavolux.so does not link to libtavolux.so.1"
     soname=$(objdump -p "$libdir/libtavolux.so.$upstream" | awk '$1 == "SONAME" { print $2 }')
     [ "$soname" = "libtavolux.so.${upstream%%.*}" ] || fail "soname is '$soname'"
+    # The reference pages, a family's other names as links, the examples.
+    for f in usr/share/man/man3/Tvx_open.3.gz usr/share/man/man3/Tvx_close.3.gz \
+        usr/share/man/man3/tvx_headless_run.3.gz usr/share/man/man7/tavolux.7.gz \
+        usr/share/doc/libtavolux-dev/examples/form/form.c usr/share/doc/libtavolux-dev/examples/viewer/viewer.c; do
+        [ -e "$root/$f" ] || fail "$f is not installed"
+    done
+    [ -L "$root/usr/share/man/man3/Tvx_close.3.gz" ] || fail "Tvx_close(3) is not a link to its family's page"
     for program in tvxtour tvxloop tvxkeys tvxshot tvxhello; do
         [ -x "$root/usr/bin/$program" ] || fail "$program is not installed"
         [ -f "$root/usr/share/man/man1/$program.1.gz" ] || fail "$program has no manual page"

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@
 #include "pty_terminal.h"
 #include "screen/cp437.h"
 #include "screen/picture/picture.h"
-#include "script.h"
+#include "screen/headless/script.h"
 
 namespace {
 
@@ -119,6 +120,35 @@ options read_options(int argc, char **argv) {
 }
 
 // ---- pictures -----------------------------------------------------------------------
+
+// A script's named key as libvterm names it: the function keys by number,
+// the others from this table, in the order of tvx_named_key.
+// clang-format off
+constexpr VTermKey vterm_keys[] = {
+    VTERM_KEY_UP, VTERM_KEY_DOWN, VTERM_KEY_LEFT, VTERM_KEY_RIGHT, VTERM_KEY_HOME, VTERM_KEY_END,
+    VTERM_KEY_PAGEUP, VTERM_KEY_PAGEDOWN, VTERM_KEY_INS, VTERM_KEY_DEL,
+};
+constexpr VTermKey vterm_keys_after_f12[] = {
+    VTERM_KEY_TAB, VTERM_KEY_ENTER, VTERM_KEY_BACKSPACE, VTERM_KEY_ESCAPE,
+};
+// clang-format on
+static_assert(std::size(vterm_keys) == static_cast<std::size_t>(tvx_named_key::f1));
+static_assert(std::size(vterm_keys_after_f12) == static_cast<std::size_t>(tvx_named_key::esc) -
+                                                     static_cast<std::size_t>(tvx_named_key::f12));
+
+VTermKey vterm_key_of(tvx_named_key key) {
+    const int k = static_cast<int>(key), f1 = static_cast<int>(tvx_named_key::f1),
+              f12 = static_cast<int>(tvx_named_key::f12);
+    if (k < f1) return vterm_keys[k];
+    if (k <= f12) return static_cast<VTermKey>(VTERM_KEY_FUNCTION(k - f1 + 1));
+    return vterm_keys_after_f12[k - f12 - 1];
+}
+
+VTermModifier vterm_mod_of(uint8_t mods) {
+    return static_cast<VTermModifier>(((mods & tvx_mod_shift) ? VTERM_MOD_SHIFT : 0) |
+                                      ((mods & tvx_mod_alt) ? VTERM_MOD_ALT : 0) |
+                                      ((mods & tvx_mod_ctrl) ? VTERM_MOD_CTRL : 0));
+}
 
 std::optional<tvx_picture_format> format_named(const std::string &name) {
     if (name == "svg") return tvx_picture_format::svg;
@@ -227,18 +257,19 @@ public:
         if (!term_.start(*path, args, o_.env)) fail(1, "cannot start " + *path + " in a pseudo-terminal");
     }
 
-    void step(const shot_step &s, bool last) {
-        if (term_.held() && s.kind != shot_step::shot) term_.release();
+    void step(const tvx_script_step &s, bool last) {
+        if (term_.held() && s.kind != tvx_script_step::shot) term_.release();
         switch (s.kind) {
-            case shot_step::type:
+            case tvx_script_step::type:
                 for (const char32_t ch : s.chars) send(term_.char_bytes(ch));
                 break;
-            case shot_step::key:
-                send(s.chars.empty() ? term_.key_bytes(s.named, s.mod) : term_.char_bytes(s.chars[0], s.mod));
+            case tvx_script_step::key:
+                send(s.chars.empty() ? term_.key_bytes(vterm_key_of(s.named), vterm_mod_of(s.mods))
+                                     : term_.char_bytes(s.chars[0], vterm_mod_of(s.mods)));
                 break;
-            case shot_step::wait: pass_time(s.amount); break;
-            case shot_step::frames: hold_after(s.amount); break;
-            case shot_step::shot:
+            case tvx_script_step::wait: pass_time(s.amount); break;
+            case tvx_script_step::frames: hold_after(s.amount); break;
+            case tvx_script_step::shot:
                 if (!term_.held()) settle("the shot " + s.path);
                 write_picture(term_, s.path, o_.format);
                 break;
@@ -343,11 +374,11 @@ private:
 int main(int argc, char **argv) {
     const options o = read_options(argc, argv);
     std::string error;
-    const auto steps = shot_parse_script(o.keys, error);
+    const auto steps = tvx_parse_script(o.keys, error);
     if (!steps) fail(2, error);
     if (!o.out.empty() && !format_for(o.out, o.format)) fail(2, "no picture format for " + o.out);
-    for (const shot_step &s : *steps)
-        if (s.kind == shot_step::shot && !format_for(s.path, o.format))
+    for (const tvx_script_step &s : *steps)
+        if (s.kind == tvx_script_step::shot && !format_for(s.path, o.format))
             fail(2, "no picture format for " + s.path);
     run r(o);
     r.start();

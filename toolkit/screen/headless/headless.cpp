@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "headless.h"
 #include "screen/device.h"
 #include "screen/screen.h"
 #include "tavolux_headless.h"
@@ -198,6 +199,23 @@ const tvx_device tvx_headless_device = {
     reset_headless,
 };
 }  // namespace tvx
+
+bool tvx_headless_queue_codes(std::span<const uint8_t> codes) noexcept {
+    const std::size_t before = rec.keys.size();
+    try {
+        for (const uint8_t code : codes) rec.keys.push_back({code});
+        return true;
+    } catch (...) {
+        rec.keys.resize(before);  // shrinking allocates nothing
+        return false;
+    }
+}
+
+void tvx_headless_note_check(int result) noexcept {
+    if (result != TVX_SNAPSHOT_SAME) ++rec.failed_checks;
+}
+
+unsigned long tvx_headless_failed_checks() noexcept { return rec.failed_checks; }
 
 // ==== public control API ============================================================
 

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <utility>
 
+#include "headless.h"
 #include "screen/cp437.h"
 #include "screen/picture/picture.h"
 #include "screen/screen.h"
@@ -545,8 +546,9 @@ int tvx_headless_snapshot_write(const char *path) noexcept {
 
 int tvx_headless_snapshot_check(const char *path) noexcept {
     last_report().clear();
-    if (!usable(path)) return TVX_SNAPSHOT_BAD_ARG;
-    return without_exceptions([&] { return check_snapshot(path); });
+    const int result = usable(path) ? without_exceptions([&] { return check_snapshot(path); }) : TVX_SNAPSHOT_BAD_ARG;
+    tvx_headless_note_check(result);
+    return result;
 }
 
 const char *tvx_headless_snapshot_report(void) noexcept { return last_report().c_str(); }

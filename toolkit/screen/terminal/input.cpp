@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "private.h"
+#include "screen/device.h"
 
 namespace tvx_terminal {
 
@@ -19,9 +20,10 @@ namespace {
 constexpr unsigned lone_esc_ms = 50;
 
 void push_entry(key_input &k, const tvx_pc_key &key, std::size_t length, bool cut,
-                const tvx_mouse_event *event = nullptr) {
+                const tvx_mouse_event *event = nullptr, bool refused = false) {
     key_entry e{};
     e.key = key;
+    e.refused = refused;
     e.mouse = event != nullptr;
     if (event) e.event = *event;
     const std::size_t kept = std::min(length, tvx_max_key_bytes);
@@ -136,7 +138,8 @@ void decode(key_input &k, const session_state &s) {
             continue;
         }
         const bool rest_follows = r.status == tvx_parse_status::drop_rest;
-        push_entry(k, r.status == tvx_parse_status::key ? r.key : tvx_pc_key{}, r.length, rest_follows);
+        push_entry(k, r.status == tvx_parse_status::key ? r.key : tvx_pc_key{}, r.length, rest_follows,
+                   nullptr, r.refused);
         k.skipping = rest_follows;
         k.in_paste = r.status == tvx_parse_status::key && r.key == paste_start_key;
     }
@@ -165,6 +168,7 @@ void pump(tvx_terminal_state &d, int timeout_ms) {
 
 void pass_dropped(key_input &k) {
     while (!k.keys.empty() && k.keys.front().key.count == 0) {
+        if (k.keys.front().refused) ++k.refused_pending;
         if (k.dropped.full()) k.dropped.pop();
         k.dropped.push(k.keys.front().raw);
         k.keys.pop();
@@ -192,6 +196,7 @@ void discard_input(key_input &k) {
     k.in_head = k.in_tail = 0;
     k.skipping = false;
     k.in_paste = false;
+    k.refused_pending = 0;
     while (k.keys.count > (k.next_code ? 1u : 0u)) {
         if (k.next_code) {
             key_entry held = k.keys.front();
@@ -220,6 +225,10 @@ int read_key_within_terminal(int ms, bool) {
     const instant deadline = later(now(), ms > 0 ? static_cast<unsigned>(ms) : 0u);
     for (bool looked = false;; looked = true) {
         pass_dropped(k);
+        if (k.next_code == 0 && k.refused_pending > 0) {
+            --k.refused_pending;
+            return tvx_key_refused;
+        }
         if (!k.keys.empty()) break;
         if (tvx_screen.woken.raised.load()) return tvx_no_key;
         int limit = wait_ms(k);

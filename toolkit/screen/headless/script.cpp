@@ -4,34 +4,38 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 
 #include "screen/cp437.h"
+#include "headless.h"
+#include "tavolux_headless.h"
 
 namespace {
 
+using nk = tvx_named_key;
+
 struct named_key {
     std::string_view name;
-    VTermKey key;
+    nk key;
     char32_t ch;  // a key that is a character (Space), else 0
 };
 
 // clang-format off
 constexpr named_key named_keys[] = {
-    {"enter", VTERM_KEY_ENTER, 0},  {"tab", VTERM_KEY_TAB, 0},        {"esc", VTERM_KEY_ESCAPE, 0},
-    {"escape", VTERM_KEY_ESCAPE, 0}, {"backspace", VTERM_KEY_BACKSPACE, 0}, {"space", VTERM_KEY_NONE, U' '},
-    {"up", VTERM_KEY_UP, 0},        {"down", VTERM_KEY_DOWN, 0},      {"left", VTERM_KEY_LEFT, 0},
-    {"right", VTERM_KEY_RIGHT, 0},  {"home", VTERM_KEY_HOME, 0},      {"end", VTERM_KEY_END, 0},
-    {"pgup", VTERM_KEY_PAGEUP, 0},  {"pgdn", VTERM_KEY_PAGEDOWN, 0},  {"ins", VTERM_KEY_INS, 0},
-    {"del", VTERM_KEY_DEL, 0},
+    {"enter", nk::enter, 0},   {"tab", nk::tab, 0},   {"esc", nk::esc, 0},
+    {"escape", nk::esc, 0},    {"backspace", nk::backspace, 0}, {"space", nk::esc, U' '},
+    {"up", nk::up, 0},         {"down", nk::down, 0}, {"left", nk::left, 0},
+    {"right", nk::right, 0},   {"home", nk::home, 0}, {"end", nk::end, 0},
+    {"pgup", nk::pgup, 0},     {"pgdn", nk::pgdn, 0}, {"ins", nk::ins, 0},
+    {"del", nk::del, 0},
 };
 // clang-format on
 
 struct modifier {
     std::string_view prefix;
-    VTermModifier mod;
+    uint8_t mod;
 };
-constexpr modifier modifiers[] = {
-    {"alt+", VTERM_MOD_ALT}, {"ctrl+", VTERM_MOD_CTRL}, {"shift+", VTERM_MOD_SHIFT}};
+constexpr modifier modifiers[] = {{"alt+", tvx_mod_alt}, {"ctrl+", tvx_mod_ctrl}, {"shift+", tvx_mod_shift}};
 
 std::string lower(std::string_view s) {
     std::string out(s);
@@ -82,10 +86,10 @@ std::optional<std::vector<std::string>> words_of(std::string_view script, std::s
 }
 
 // A key word: modifiers, then a key name or one character.
-std::optional<shot_step> key_step(std::string_view word) {
-    shot_step step;
-    step.kind = shot_step::key;
-    int mods = VTERM_MOD_NONE;
+std::optional<tvx_script_step> key_step(std::string_view word) {
+    tvx_script_step step;
+    step.kind = tvx_script_step::key;
+    int mods = 0;
     for (bool more = true; more;) {
         more = false;
         for (const modifier &m : modifiers)
@@ -95,7 +99,7 @@ std::optional<shot_step> key_step(std::string_view word) {
                 more = true;
             }
     }
-    step.mod = static_cast<VTermModifier>(mods);
+    step.mods = static_cast<uint8_t>(mods);
     const std::string name = lower(word);
     for (const named_key &k : named_keys)
         if (k.name == name) {
@@ -105,17 +109,17 @@ std::optional<shot_step> key_step(std::string_view word) {
         }
     if (name.size() > 1 && name[0] == 'f')
         if (const auto n = number_before(std::string_view(name).substr(1), ""); n && *n >= 1 && *n <= 12) {
-            step.named = static_cast<VTermKey>(VTERM_KEY_FUNCTION(*n));
+            step.named = static_cast<nk>(static_cast<int>(nk::f1) + *n - 1);
             return step;
         }
-    const auto chars = shot_utf8_decode(word);
+    const auto chars = tvx_utf8_decode(word);
     if (!chars || chars->size() != 1 || (*chars)[0] < 0x20 || (*chars)[0] == 0x7F) return std::nullopt;
     step.chars = *chars;
     return step;
 }
 
-shot_step step_of(shot_step::kind_t kind, int amount = 0, std::string path = {}, std::u32string chars = {}) {
-    shot_step s;
+tvx_script_step step_of(tvx_script_step::kind_t kind, int amount = 0, std::string path = {}, std::u32string chars = {}) {
+    tvx_script_step s;
     s.kind = kind;
     s.amount = amount;
     s.path = std::move(path);
@@ -125,7 +129,7 @@ shot_step step_of(shot_step::kind_t kind, int amount = 0, std::string path = {},
 
 }  // namespace
 
-std::optional<std::u32string> shot_utf8_decode(std::string_view text) {
+std::optional<std::u32string> tvx_utf8_decode(std::string_view text) {
     std::u32string out;
     while (!text.empty()) {
         const auto ch = tvx_utf8_take(text);
@@ -135,10 +139,10 @@ std::optional<std::u32string> shot_utf8_decode(std::string_view text) {
     return out;
 }
 
-std::optional<std::vector<shot_step>> shot_parse_script(std::string_view script, std::string &error) {
+std::optional<std::vector<tvx_script_step>> tvx_parse_script(std::string_view script, std::string &error) {
     const auto words = words_of(script, error);
     if (!words) return std::nullopt;
-    std::vector<shot_step> steps;
+    std::vector<tvx_script_step> steps;
     int position = 0;
     for (const std::string &word : *words) {
         ++position;
@@ -147,23 +151,23 @@ std::optional<std::vector<shot_step>> shot_parse_script(std::string_view script,
             return std::nullopt;
         };
         if (word.starts_with('"')) {
-            const auto chars = shot_utf8_decode(std::string_view(word).substr(1));
+            const auto chars = tvx_utf8_decode(std::string_view(word).substr(1));
             if (!chars) return bad("not UTF-8");
-            steps.push_back(step_of(shot_step::type, 0, {}, *chars));
+            steps.push_back(step_of(tvx_script_step::type, 0, {}, *chars));
         } else if (word.starts_with("wait:")) {
             const std::string_view amount = std::string_view(word).substr(5);
             auto ms = number_before(amount, "ms");
             if (!ms)
                 if (const auto s = number_before(amount, "s"); s && *s <= 3600) ms = *s * 1000;
             if (!ms) return bad("a wait is wait:<number>ms or wait:<number>s");
-            steps.push_back(step_of(shot_step::wait, *ms));
+            steps.push_back(step_of(tvx_script_step::wait, *ms));
         } else if (word.starts_with("frames:")) {
             const auto n = number_before(std::string_view(word).substr(7), "");
             if (!n || *n < 1) return bad("frames:<number> wants 1 or more");
-            steps.push_back(step_of(shot_step::frames, *n));
+            steps.push_back(step_of(tvx_script_step::frames, *n));
         } else if (word.starts_with("shot:")) {
             if (word.size() == 5) return bad("shot: wants a file name");
-            steps.push_back(step_of(shot_step::shot, 0, word.substr(5)));
+            steps.push_back(step_of(tvx_script_step::shot, 0, word.substr(5)));
         } else if (auto step = key_step(word)) {
             steps.push_back(std::move(*step));
         } else {
@@ -171,4 +175,68 @@ std::optional<std::vector<shot_step>> shot_parse_script(std::string_view script,
         }
     }
     return steps;
+}
+
+// ==== the headless device's keys ========================================================
+
+namespace {
+
+tvx_key_codes codes_of_key(const tvx_script_step &s) {
+    return s.chars.empty() ? tvx_named_key_codes(s.named, s.mods) : tvx_char_key_codes(s.chars[0], s.mods);
+}
+
+void append(std::vector<uint8_t> &out, const tvx_key_codes &k) { out.insert(out.end(), k.codes, k.codes + k.count); }
+
+}  // namespace
+
+std::optional<std::vector<tvx_script_part>> tvx_script_parts(std::string_view script, std::string &error) {
+    const auto steps = tvx_parse_script(script, error);
+    if (!steps) return std::nullopt;
+    std::vector<tvx_script_part> parts(1);
+    for (std::size_t i = 0; i < steps->size(); ++i) {
+        const tvx_script_step &s = (*steps)[i];
+        const auto bad = [&](const std::string &why) {
+            error = "key script, word " + std::to_string(i + 1) + ": " + why;
+            return std::nullopt;
+        };
+        switch (s.kind) {
+            case tvx_script_step::type:
+                for (const char32_t ch : s.chars) {
+                    const tvx_key_codes k = tvx_char_key_codes(ch, 0);
+                    if (k.count == 0) return bad("a character without a code page 437 code");
+                    append(parts.back().codes, k);
+                }
+                break;
+            case tvx_script_step::key: {
+                const tvx_key_codes k = codes_of_key(s);
+                if (k.count == 0) return bad("a key the PC keyboard has no code for");
+                append(parts.back().codes, k);
+                break;
+            }
+            case tvx_script_step::wait:
+            case tvx_script_step::frames: break;  // the headless keys are there when asked for
+            case tvx_script_step::shot:
+                parts.back().point = s.path;
+                parts.back().has_point = true;
+                parts.emplace_back();
+                break;
+        }
+    }
+    return parts;
+}
+
+extern "C" int tvx_headless_script(const char *script) noexcept {
+    if (!script) return TVX_SCRIPT_BAD;
+    try {
+        std::string error;
+        const auto parts = tvx_script_parts(script, error);
+        if (parts && parts->size() > 1) error = "key script: shot: points are for tvx_headless_run";
+        if (!parts || parts->size() > 1) {
+            std::fprintf(stderr, "headless: %s\n", error.c_str());
+            return TVX_SCRIPT_BAD;
+        }
+        return tvx_headless_queue_codes(parts->front().codes) ? TVX_SCRIPT_OK : TVX_SCRIPT_NO_ROOM;
+    } catch (...) {
+        return TVX_SCRIPT_NO_ROOM;
+    }
 }
