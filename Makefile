@@ -144,6 +144,7 @@ bench:
 	./build/bench/bench/tvx_pacing_bench
 	./build/bench/bench/tvx_browse_bench
 	./build/bench/bench/tvx_link_bench
+	./build/bench/bench/tvx_idle_bench
 
 # make install PREFIX=/usr/local (the static library, headers, CMake package,
 # pkg-config file and the programs). A user's make install builds first; root

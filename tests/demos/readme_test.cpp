@@ -29,4 +29,18 @@ TEST(Readme, FirstProgramIsTheBuiltExample) {
     EXPECT_LE(std::count(example.begin(), example.end(), '\n'), 14) << "about a dozen lines";
 }
 
+// The example of the section on more than waiting for keys is the built one.
+TEST(Readme, ClockExampleIsTheBuiltExample) {
+    const std::string readme = contents(TVX_SOURCE_DIR "/README.md");
+    const auto section = readme.find("## A program that does more than wait for keys");
+    ASSERT_NE(section, std::string::npos);
+    const std::string fence = "```c\n";
+    const auto start = readme.find(fence, section);
+    ASSERT_NE(start, std::string::npos) << "no C example in the section";
+    const auto end = readme.find("```\n", start + fence.size());
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(readme.substr(start + fence.size(), end - start - fence.size()),
+              contents(TVX_SOURCE_DIR "/examples/clock/clock.c"));
+}
+
 }  // namespace

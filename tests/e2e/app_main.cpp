@@ -12,11 +12,17 @@
 //                              ALT + a title's letter runs the menu, q quits
 //   tvx_e2e_app fields LOG N   with TEXT=UTF8, N text fields one after another;
 //                              each value, as the result buffer holds it, a line of LOG
+//   tvx_e2e_app wake thread|signal  waits in Tvx_getch; each SIGUSR1 is taken
+//                              by a thread of its own (sigwait) or by a handler,
+//                              which calls Tvx_wake; the message line says how
+//                              long the wake-up took to end the wait; q quits
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -179,6 +185,54 @@ int effects() {
     return 0;
 }
 
+// ---- wake-ups ----------------------------------------------------------------------
+
+std::atomic<long long> woken_at_ns{0};
+
+long long now_ns() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);  // async-signal-safe
+    return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+void wake_now() {
+    woken_at_ns.store(now_ns());
+    Tvx_wake();
+}
+
+void *wake_on_signal(void *) {
+    sigset_t usr1;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    for (int signo = 0;;)
+        if (sigwait(&usr1, &signo) == 0) wake_now();
+}
+
+int wake(bool by_thread) {
+    if (by_thread) {
+        // Blocked in every thread but taken by the one that waits for it.
+        sigset_t usr1;
+        sigemptyset(&usr1);
+        sigaddset(&usr1, SIGUSR1);
+        pthread_sigmask(SIG_BLOCK, &usr1, nullptr);
+        pthread_t waker;
+        if (pthread_create(&waker, nullptr, wake_on_signal, nullptr) != 0) return 1;
+    } else {
+        std::signal(SIGUSR1, [](int) { wake_now(); });
+    }
+    if (Tvx_init(1, 1, 1) != TVX_OK) return 1;
+    Tvx_message("waiting for a wake-up", 0x07);
+    for (int wake_ups = 1;;) {
+        const int c = Tvx_getch();
+        if (c == 'q') return 0;
+        if (!TVX_KEY_IS_PREFIX(c) || Tvx_getch() != TVX_KEY_WAKE) continue;
+        char text[64];
+        std::snprintf(text, sizeof text, "wake-up %d after %lld us", wake_ups++,
+                      (now_ns() - woken_at_ns.load()) / 1000);
+        Tvx_message(text, 0x07);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -193,6 +247,8 @@ int main(int argc, char **argv) {
     if (argc >= 2 && std::strcmp(argv[1], "menu") == 0) return menu();
     if (argc >= 4 && std::strcmp(argv[1], "fields") == 0) return fields(argv[2], std::atol(argv[3]));
     if (argc >= 2 && std::strcmp(argv[1], "effects") == 0) return effects();
-    std::fputs("usage: tvx_e2e_app picture | echo LOG COUNT | menu | fields LOG COUNT | effects\n", stderr);
+    if (argc >= 3 && std::strcmp(argv[1], "wake") == 0) return wake(std::strcmp(argv[2], "thread") == 0);
+    std::fputs("usage: tvx_e2e_app picture | echo LOG COUNT | menu | fields LOG COUNT | effects | wake thread|signal\n",
+               stderr);
     return 2;
 }

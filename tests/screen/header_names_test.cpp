@@ -83,6 +83,21 @@ static_assert(TVX_MENU_F1 == TVX_BAD_ARG && TVX_MENU_F2 == TVX_NOT_DEFINED);
 static_assert(TVX_BUSY < TVX_MENU_ALT_F10 && TVX_BUSY != TVX_MENU_F7);
 static_assert(TVX_BUSY < TVX_INPUT_CTRL_PGDN);
 
+// The extended codes no key gives: the mouse's, a paste's bounds and the
+// wake-up, each a scan code of its own above every key's (Alt+Tab, 165).
+constexpr int made_codes[] = {TVX_KEY_MOUSE, TVX_KEY_PASTE_START, TVX_KEY_PASTE_END, TVX_KEY_WAKE};
+static_assert(TVX_KEY_MOUSE == 200 && TVX_KEY_PASTE_START == 206 && TVX_KEY_PASTE_END == 207 &&
+              TVX_KEY_WAKE == 205);
+constexpr bool made_codes_apart() {
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            if ((i != j && made_codes[i] == made_codes[j]) || made_codes[i] <= TVX_KEY_ALT_TAB ||
+                made_codes[i] > 255 || made_codes[i] == TVX_KEY_PREFIX_GREY)
+                return false;
+    return true;
+}
+static_assert(made_codes_apart());
+
 // attrib and TVX_ATTRIB agree on every argument, and reach each attribute once.
 constexpr bool attrib_is_its_twin() {
     bool seen[256] = {};

@@ -231,6 +231,60 @@ TEST(KeyDecoder, TerminalKindFromTerm) {
     EXPECT_EQ(tvx_term_kind_of(nullptr), xterm);
 }
 
+// The marks around a bracketed paste are keys of their own, the end mark
+// too where it comes without a start (a terminal never sends it with a
+// modifier: such a form is no key).
+TEST(KeyDecoder, PasteMarks) {
+    const struct {
+        const char *name;
+        std::string bytes;
+        tvx_parse_result expected;
+    } cases[] = {
+        {"start", "\x1b[200~", as_key({0, TVX_KEY_PASTE_START}, 6)},
+        {"end", "\x1b[201~", as_key({0, TVX_KEY_PASTE_END}, 6)},
+        {"start with Shift", "\x1b[200;2~", {status::drop, 8, {}}},
+        {"the start cut off", "\x1b[200", {status::more, 0, {}}},
+    };
+    for (const auto &c : cases) EXPECT_EQ(describe(parse(c.bytes)), describe(c.expected)) << c.name;
+}
+
+tvx_parse_result parse_pasted(const std::string &bytes, bool timed_out, tvx_charset charset) {
+    return tvx_parse_pasted({reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()}, timed_out, charset);
+}
+
+// Inside a paste every byte is text, and only the end mark is a key.
+TEST(KeyDecoder, APastesTextIsCharactersOnly) {
+    const struct {
+        const char *name;
+        std::string bytes;
+        bool timed_out;
+        tvx_charset charset;
+        tvx_parse_result expected;
+    } cases[] = {
+        {"a letter", "ab", false, tvx_charset::utf8, as_key({'a'}, 1)},
+        {"Enter is a character", "\r\n", false, tvx_charset::utf8, as_key({13}, 1)},
+        {"a line feed", "\nx", false, tvx_charset::utf8, as_key({10}, 1)},
+        {"Ctrl+Z does not stop", "\x1a", false, tvx_charset::utf8, as_key({26}, 1)},
+        {"DEL is no Backspace", "\x7f", false, tvx_charset::utf8, as_key({127}, 1)},
+        {"an Up sequence is text", "\x1b[A", false, tvx_charset::utf8, as_key({27}, 1)},
+        {"a lone Esc", "\x1b", true, tvx_charset::utf8, as_key({27}, 1)},
+        {"the end", "\x1b[201~x", false, tvx_charset::utf8, as_key({0, TVX_KEY_PASTE_END}, 6)},
+        {"the end cut off waits", "\x1b[20", false, tvx_charset::utf8, {status::more, 0, {}}},
+        {"the end cut off for good", "\x1b[20", true, tvx_charset::utf8, as_key({27}, 1)},
+        {"a start inside is text", "\x1b[200~", false, tvx_charset::utf8, as_key({27}, 1)},
+        {"UTF-8", "\xc3\xa9!", false, tvx_charset::utf8, as_key({130}, 2)},
+        {"UTF-8 cut off waits", "\xc3", false, tvx_charset::utf8, {status::more, 0, {}}},
+        {"no CP437 character", "\xe2\x82\xac", false, tvx_charset::utf8, {status::drop, 3, {}}},
+        {"no character", "\xff!", false, tvx_charset::utf8, {status::drop, 1, {}}},
+        {"alpha reads as a prefix", "\xce\xb1", false, tvx_charset::utf8, {status::drop, 2, {}}},
+        {"NUL reads as a prefix", std::string(1, '\0'), false, tvx_charset::utf8, {status::drop, 1, {}}},
+        {"Latin-1", "\xe9", false, tvx_charset::latin1, as_key({130}, 1)},
+        {"an 8-bit byte in ASCII", "\xe9", false, tvx_charset::ascii, {status::drop, 1, {}}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(describe(parse_pasted(c.bytes, c.timed_out, c.charset)), describe(c.expected)) << c.name;
+}
+
 TEST(KeyNames, FromTheKeyTables) {
     const struct {
         std::vector<int> codes;
@@ -265,6 +319,9 @@ TEST(KeyNames, FromTheKeyTables) {
         {{97}, nullptr},
         {{130}, nullptr},
         {{0, TVX_KEY_MOUSE}, "Mouse"},
+        {{0, TVX_KEY_PASTE_START}, "Paste"},
+        {{0, TVX_KEY_PASTE_END}, "PasteEnd"},
+        {{0, TVX_KEY_WAKE}, "Wake"},
         {{0, TVX_KEY_MOUSE + 1}, nullptr},
         {{224, 1}, nullptr},
     };

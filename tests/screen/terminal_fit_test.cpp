@@ -324,6 +324,47 @@ TEST(TerminalCaps, BackgroundColourEraseFromTheDescription) {
     }
 }
 
+// Bracketed paste: asked for where the description switches it and its
+// marks are the decoder's, or the family takes DEC mode 2004 anyway; sent
+// with the modes at start and taken back with them.
+TEST(TerminalCaps, BracketedPasteWhereTheTerminalTakesIt) {
+    tvx_term_facts described, other_marks, family_only, unknown_family;
+    described.described = other_marks.described = family_only.described = true;
+    described.paste_on = other_marks.paste_on = "\x1b[?2004h$<2>";
+    described.paste_off = other_marks.paste_off = "\x1b[?2004l";
+    described.paste_start = "\x1b[200~";
+    other_marks.paste_start = "\x1b[300~";
+    family_only.paste_family = unknown_family.paste_family = true;
+    const struct {
+        const char *name;
+        tvx_term_facts facts;
+        bool asked;
+    } cases[] = {
+        {"BE and BD", described, true},
+        {"marks the decoder does not read", other_marks, false},
+        {"a family that takes it", family_only, true},
+        {"a family's name, not described", unknown_family, true},
+        {"neither", tvx_term_facts{}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const tvx_mode_bytes m = tvx_mode_bytes_for(tvx_caps_of(c.facts, tvx_term_kind::xterm, {}), false);
+        EXPECT_EQ(m.enter.find("\x1b[?2004h") != std::string::npos, c.asked);
+        EXPECT_EQ(m.restore.find("\x1b[?2004l") != std::string::npos, c.asked);
+        EXPECT_EQ(m.enter.find("$<"), std::string::npos) << "without its padding";
+    }
+    const struct {
+        const char *term;
+        bool asked;
+    } terms[] = {{"xterm-256color", true}, {"tmux-256color", true}, {"screen", true},
+                 {"xterm-kitty", true},    {"foot-direct", true},   {"linux", false},
+                 {"vt100", false},         {"dumb", false},         {nullptr, false}};
+    for (const auto &t : terms) {
+        SCOPED_TRACE(t.term ? t.term : "no TERM");
+        EXPECT_EQ(tvx_caps_for(t.term, -1, {}).paste_on[0] != '\0', t.asked);
+    }
+}
+
 // ---- the character set --------------------------------------------------------------------------
 
 TEST(TerminalCharset, CodesetNames) {

@@ -260,9 +260,10 @@ int32_t run_keys(browser &b) {
     const bool enter_edits = b.d->edit_key == 0;
     for (;;) {
         draw_changes(b, was);
-        const int c = Tvx_getch();
-        if (tvx_is_key_prefix(c)) {
-            const int scan = Tvx_getch();
+        const tvx_key key = tvx_read_key(false);  // a wake-up calls the idle hook; a paste is dropped
+        const int c = key.code;
+        if (key.kind == tvx_key_kind::extended) {
+            const int scan = c;
             end_search(b);
             if (scan == TVX_KEY_MOUSE) {
                 act_on_mouse(b);

@@ -162,9 +162,10 @@ void highlight(box &b, int i) {
 */
 int run_buttons(box &b, bool up_leaves) {
     for (;;) {
-        const int c = Tvx_getch();
-        if (tvx_is_key_prefix(c)) {
-            const int scan = Tvx_getch();
+        const tvx_key key = tvx_read_key(false);  // a wake-up calls the idle hook; a paste is dropped
+        const int c = key.code;
+        if (key.kind == tvx_key_kind::extended) {
+            const int scan = c;
             if (scan == TVX_KEY_MOUSE) {
                 const int i = button_at_mouse(b);
                 if (i >= 0) return i;

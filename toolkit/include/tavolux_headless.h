@@ -67,13 +67,44 @@ void tvx_headless_keys(const char *text) TVX_NOEXCEPT;
  * terminal sends events only then: otherwise nothing is queued. */
 void tvx_headless_mouse(int col, int row, int buttons) TVX_NOEXCEPT;
 
-/* Codes still queued. */
+/* Queues a wake-up, in order with the keys: the two codes Tvx_getch gives
+ * for it (TVX_KEY_PREFIX, TVX_KEY_WAKE), as Tvx_wake makes a wait give them.
+ * One queued right behind another adds nothing (one wake-up per batch).
+ * Tvx_wake itself, from any thread, is seen at the next read ahead of the
+ * queue's codes; a read from an empty queue that starves goes on with it
+ * when the starve hook returns with a wake-up raised (a hook may wait there
+ * for the thread that wakes). */
+void tvx_headless_wake(void) TVX_NOEXCEPT;
+
+/* Queues text as a terminal's bracketed paste gives it: TVX_KEY_PREFIX,
+ * TVX_KEY_PASTE_START, each byte of text as its code (code page 437; the
+ * prefixes' codes 0 and 224 left out), then TVX_KEY_PREFIX,
+ * TVX_KEY_PASTE_END. A null text queues nothing. */
+void tvx_headless_paste(const char *text) TVX_NOEXCEPT;
+
+/* The device's clock: milliseconds since the last reset. It moves only
+ * when the device would have waited: the effect pauses, the tones, and the
+ * key waits that can end without a key (Tvx_getch_wait, and the waits
+ * between the idle hook's calls). */
+unsigned long long tvx_headless_clock_ms(void) TVX_NOEXCEPT;
+
+/* Queues ms milliseconds of the device's clock passing with no key, in
+ * order with the keys: a key wait that reaches it lets that time pass
+ * (calling the idle hook on the clock, see Tvx_idle) before it reads the
+ * codes queued after it; pauses and tones also use it up. A key wait with a
+ * limit takes only its own time of it. 0 queues nothing. */
+void tvx_headless_pass_time(unsigned ms) TVX_NOEXCEPT;
+
+/* Codes still queued (the time queued is none). */
 int tvx_headless_keys_left(void) TVX_NOEXCEPT;
 
 /* Called when a key is read from an empty queue. It may queue keys and
- * return; if the queue is still empty the read aborts. The default prints
- * "headless: no key left to read" to stderr and aborts, so a test that reads
- * more keys than it queued fails instead of hanging. A null fn restores it. */
+ * return; if the queue is still empty (and no wake-up was raised) the read
+ * aborts. The default prints "headless: no key left to read" to stderr and
+ * aborts, so a test that reads more keys than it queued fails instead of
+ * hanging. A null fn restores it. A wait that can end without a key
+ * (Tvx_getch_wait with a limit) never starves: its time passes on the
+ * device's clock instead. */
 void tvx_headless_on_starve(void (*fn)(void)) TVX_NOEXCEPT;
 
 /* Called at every effect pause, after the step is drawn, with the

@@ -31,6 +31,7 @@ struct field {
     tvx_value value;   // shown form
     int p;             // cursor, 0..len - 1 and never beyond value.n
     std::size_t room;  // bytes the stored value may take in the caller's buffer
+    bool paste_refused = false;  // the paste under way had a character the type refused
 };
 
 bool is_in(const field &f, uint8_t groups) { return (f.rule->group & groups) != 0; }
@@ -219,12 +220,6 @@ struct key {
     uint8_t code;
 };
 
-key read_key() {
-    const int c = Tvx_getch();
-    if (tvx_is_key_prefix(c)) return {true, static_cast<uint8_t>(Tvx_getch())};
-    return {false, static_cast<uint8_t>(c)};
-}
-
 // The exit-key sets a key ends a field in, as bits 1 << EXIT_.
 constexpr uint8_t in_every_set = 1 << EXIT_ENTER | 1 << EXIT_FUNCTION | 1 << EXIT_ALL | 1 << EXIT_MOVE;
 constexpr uint8_t in_move_sets = 1 << EXIT_ALL | 1 << EXIT_MOVE;
@@ -308,14 +303,44 @@ void act_on(field &f, key k) {
 }
 
 /*
+** A pasted character is typed, unless it is a control character (a line
+** break, a tab), which a field of one line has no place for: it is dropped
+** without a sound. Refused characters are dropped too; the paste beeps once
+** at its end for all of them.
+*/
+void paste_char(field &f, uint8_t code) {
+    if (code < ' ' || code == 127) return;
+    const int c = tvx_accept_char(f.type, code);
+    if (c < 0)
+        f.paste_refused = true;
+    else
+        place_char(f, static_cast<char>(c));
+}
+
+void end_paste(field &f) {
+    if (f.paste_refused) Tvx_beep();
+    f.paste_refused = false;
+}
+
+/*
 ** Reads keys until one of the exit-key set ends the field with a value that
 ** passes its type's test; a failed test beeps and editing goes on with the
-** cursor where it was. Returns the ending key's result.
+** cursor where it was. A paste is text: nothing in it ends the field.
+** Returns the ending key's result.
 */
 int16_t edit(field &f) {
     for (;;) {
         Tvx_cursor_pos(static_cast<int16_t>(f.sx + f.p), static_cast<int16_t>(f.sy));
-        const key k = read_key();
+        const tvx_key read = tvx_read_key(true);
+        if (read.kind == tvx_key_kind::pasted) {
+            paste_char(f, read.code);
+            continue;
+        }
+        if (read.kind == tvx_key_kind::paste_end) {
+            end_paste(f);
+            continue;
+        }
+        const key k{read.kind == tvx_key_kind::extended, read.code};
         const exit_rule *exit = find_exit(k);
         if (!exit) {
             act_on(f, k);

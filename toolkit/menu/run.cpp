@@ -175,14 +175,14 @@ int menu_submenu_loop(int k) {
     menu_open_submenu(k);
     for (;;) {
         menu_hold_focus();
-        const int c = Tvx_getch();
+        const tvx_key key = tvx_read_key(false);
+        const int c = key.code;
         std::optional<int> result;
-        if (tvx_is_key_prefix(c)) {
-            const int scan = Tvx_getch();
-            if (scan == TVX_KEY_MOUSE)
+        if (key.kind == tvx_key_kind::extended) {
+            if (c == TVX_KEY_MOUSE)
                 result = act_on_submenu_mouse(k);
             else
-                k = act_on_submenu_scan(k, scan);
+                k = act_on_submenu_scan(k, c);
         } else if (c == TVX_KEY_ESC) {
             result = 0;
         } else if (c == TVX_KEY_ENTER) {
@@ -217,9 +217,9 @@ int16_t Tvx_menu_run(int16_t key, int16_t mode) noexcept {
     }
     for (;;) {
         menu_hold_focus();
-        const int c = Tvx_getch();
-        if (c == TVX_KEY_ESC) return 0;
-        if (!tvx_is_key_prefix(c)) continue;
-        if (const auto r = act_on_bar_scan(Tvx_getch(), mode)) return static_cast<int16_t>(*r);
+        const tvx_key k = tvx_read_key(false);
+        if (k.kind == tvx_key_kind::plain && k.code == TVX_KEY_ESC) return 0;
+        if (k.kind != tvx_key_kind::extended) continue;
+        if (const auto r = act_on_bar_scan(k.code, mode)) return static_cast<int16_t>(*r);
     }
 }

@@ -86,7 +86,7 @@ int16_t Tvx_nop(void) noexcept { return TVX_OK; }
 ** (negative ones included) is refused before anything is written.
 */
 int16_t Tvx_banner(int16_t row) noexcept {
-    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
+    TVX_REFUSE_WHILE_BUSY_BUT_IDLE(TVX_BUSY);
     if (static_cast<uint16_t>(row) > last_banner_row) return TVX_BAD_ARG;
     const auto r = static_cast<uint16_t>(row);
     char line[tvx_screen_cols + 1];

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -34,10 +35,33 @@
 
 // ==== the screen layer ===============================================================
 
+// The program's idle hook (Tvx_idle) and when it is due next, in
+// milliseconds of the device's clock. fn null: none.
+struct tvx_idle_hook {
+    void (*fn)(void *) = nullptr;
+    void *ctx = nullptr;
+    int32_t every_ms = 0;
+    int64_t due_ms = 0;
+};
+
+// A wake-up asked for (Tvx_wake) and not yet handed out: raised from any
+// thread or signal handler, so a lock-free atomic. A record holding it is
+// copied with the flag's value (a reset assigns a fresh record).
+struct tvx_wake_flag {
+    std::atomic<bool> raised{false};
+    constexpr tvx_wake_flag() = default;
+    tvx_wake_flag(const tvx_wake_flag &other) : raised(other.raised.load()) {}
+    tvx_wake_flag &operator=(const tvx_wake_flag &other) {
+        raised.store(other.raised.load());
+        return *this;
+    }
+};
+static_assert(std::atomic<bool>::is_always_lock_free, "Tvx_wake must be async-signal-safe");
+
 // Everything the screen layer keeps across calls, at its value before
 // start-up. screen.cpp owns the cells, cursor and message line, pacing.cpp
-// the speed and the beep switch, keys.cpp the pushed-back code, mouse.cpp
-// the mouse event.
+// the speed and the beep switch, keys.cpp the pushed-back code, the key
+// wait's own state and the idle hook, mouse.cpp the mouse event.
 struct tvx_screen_state {
     std::array<uint16_t, tvx_screen_cells> shadow = tvx_blank_screen();
     tvx_cursor_state cursor;
@@ -47,11 +71,17 @@ struct tvx_screen_state {
     uint8_t beep_on_error = 0;
     int pushed_back = tvx_no_key;    // held ahead of the device's keys
     bool pushed_back_mouse = false;  // the held code gives the mouse event read last again
+    int made_code = tvx_no_key;      // the scan code of a wake-up whose prefix was handed out
+    bool after_prefix = false;       // the code handed out last was a prefix
+    bool pasting = false;            // between the codes that start and end a paste
+    tvx_idle_hook idle;
+    tvx_wake_flag woken;
     // The message line as Tvx_message left it, while no clearing has wiped it.
     std::array<uint16_t, tvx_screen_cols> message{};
     bool message_written = false;
     uint8_t screen_place = 0;  // 0: centred in a larger terminal; 1: its top-left corner
     int program_calls = 0;     // above 0 while the program's own code runs (tvx_call_program)
+    int idle_calls = 0;        // above 0 while the idle hook runs (tvx_run_idle_hook)
     uint8_t mouse_on = 0;      // MOUSE=YES: the device reports mouse events
     uint8_t text_utf8 = 0;     // TEXT=UTF8: the program's texts are UTF-8 (text.h)
     bool mouse_read = false;   // the last key read was the mouse event below
@@ -89,11 +119,14 @@ struct tvx_start_failure {
 };
 
 // A code in the headless device's key queue; the first code of a mouse
-// event's key carries the event.
+// event's key carries the event. An entry with pass_ms above 0 is no code
+// but that much time passing.
 struct tvx_queued_code {
     unsigned char code;
     bool mouse = false;
     tvx_mouse_event event{};
+    bool wake = false;  // the first code of a wake-up
+    unsigned pass_ms = 0;
 };
 
 // The headless device's key queue, recorders and failure switches
@@ -105,6 +138,7 @@ struct tvx_headless_state {
     void (*on_pause)(unsigned, void *) = nullptr;
     void *pause_ctx = nullptr;
     unsigned long pauses = 0, paused_ms = 0;
+    unsigned long long clock_ms = 0;  // the device's time: pauses, tones, key waits
     unsigned long tones = 0;
     unsigned last_freq = 0, last_dur = 0;
     int adapter = 3;

@@ -8,6 +8,8 @@
 // the shadow screen and the cursor of screen.h.
 #pragma once
 
+#include <cstdint>
+
 // What open answers for a refusal that no system call made (a terminal that
 // cannot place the cursor): no errno value is negative.
 enum : int { tvx_no_system_error = -1 };
@@ -24,13 +26,23 @@ struct tvx_device {
     void (*close)();
     // Makes the person see the shadow screen and the cursor as they are now.
     void (*present)();
-    // Waits for and returns the next PC key code 0..255 (an extended key is
-    // two codes: prefix 0 or 224, then the scan code), or tvx_key_refused when
-    // a typed character the screen cannot hold was dropped: the seam beeps
-    // and reads on.
-    int (*read_key)();
-    // True when read_key would return at once. Never blocks.
+    // Waits at most ms milliseconds (negative: without a limit) for the next
+    // PC key code 0..255 and returns it (an extended key is two codes:
+    // prefix 0 or 224, then the scan code); tvx_no_key when the time passed
+    // first, or once no code is there when a wake-up is raised
+    // (tvx_screen.woken); or tvx_key_refused when a typed character the
+    // screen cannot hold was dropped: the seam beeps and reads on.
+    // may_time_out says whether the caller's own wait has a limit; without
+    // one it waits on past every time-out (the idle hook's calls), and only
+    // a key or a wake-up can end it.
+    int (*read_key_within)(int ms, bool may_time_out);
+    // True when read_key_within would return a code at once. Never blocks.
     bool (*key_waiting)();
+    // Milliseconds on the device's clock, which only goes forward.
+    int64_t (*now_ms)();
+    // Makes a key wait under way return (read_key_within). Called from any
+    // thread and from signal handlers: async-signal-safe.
+    void (*wake_up)();
     // Presents, then lets ms milliseconds pass counted from the start of the
     // present, so the present is part of the pause.
     void (*pause)(unsigned ms);

@@ -61,13 +61,13 @@ void tvx_set_cursor_place(int col, int row) {
 }
 
 int16_t Tvx_cursor_on(void) noexcept {
-    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
+    TVX_REFUSE_WHILE_BUSY_BUT_IDLE(TVX_BUSY);
     tvx_screen.cursor.visible = true;
     return 0;
 }
 
 int16_t Tvx_cursor_off(void) noexcept {
-    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
+    TVX_REFUSE_WHILE_BUSY_BUT_IDLE(TVX_BUSY);
     tvx_screen.cursor.visible = false;
     return 0;
 }
@@ -77,7 +77,7 @@ int16_t Tvx_cursor_off(void) noexcept {
 ** lines, every other adapter one of 14.
 */
 int16_t Tvx_cursor_shape(int16_t full) noexcept {
-    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
+    TVX_REFUSE_WHILE_BUSY_BUT_IDLE(TVX_BUSY);
     const bool hercules = tvx_screen.adapter_code == 3;
     tvx_screen.cursor.first_line = full ? 0 : (hercules ? 6 : 11);
     tvx_screen.cursor.last_line = full ? (hercules ? 7 : 13) : (hercules ? 7 : 12);
@@ -86,7 +86,7 @@ int16_t Tvx_cursor_shape(int16_t full) noexcept {
 }
 
 int16_t Tvx_cursor_pos(int16_t col, int16_t row) noexcept {
-    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
+    TVX_REFUSE_WHILE_BUSY_BUT_IDLE(TVX_BUSY);
     if (row < 0 || row >= tvx_screen_rows) return TVX_SYS_BAD_ROW;
     if (col < 0 || col >= tvx_screen_cols) return TVX_SYS_BAD_COL;
     tvx_set_cursor_place(col, row);
@@ -96,14 +96,14 @@ int16_t Tvx_cursor_pos(int16_t col, int16_t row) noexcept {
 // ==== message line and clearing =================================================
 
 void Tvx_cls(int16_t attr) noexcept {
-    TVX_REFUSE_WHILE_BUSY();
+    TVX_REFUSE_WHILE_BUSY_BUT_IDLE();
     tvx_fill_screen(static_cast<uint8_t>(attr));
     tvx_screen.msg_attr = static_cast<uint8_t>(attr);
     tvx_screen.message_written = false;
 }
 
 int16_t Tvx_message(const char *text, int16_t attr) noexcept {
-    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
+    TVX_REFUSE_WHILE_BUSY_BUT_IDLE(TVX_BUSY);
     if (!text || tvx_text_cells(text, tvx_screen_cols + 1) > tvx_screen_cols) return TVX_BAD_ARG;
     char cells[tvx_screen_cols + 1];
     const std::size_t len = tvx_text_to_cells(text, cells);
@@ -122,7 +122,7 @@ int16_t Tvx_message(const char *text, int16_t attr) noexcept {
 }
 
 void Tvx_clear_message(void) noexcept {
-    TVX_REFUSE_WHILE_BUSY();
+    TVX_REFUSE_WHILE_BUSY_BUT_IDLE();
     if (tvx_screen.msg_attr == 0) return;
     tvx_put_run(0, tvx_message_row, ' ', tvx_screen.msg_attr, tvx_screen_cols);
     tvx_screen.message_written = false;

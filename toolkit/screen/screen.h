@@ -100,14 +100,24 @@ inline constexpr tvx_screen_state &tvx_screen = tvx_the_context.rooms.screen;
 
 // ---- calls from the program's own code -------------------------------------------
 // The toolkit runs code of the program's from inside its own calls: the
-// headless device's hooks, a list's element function. Meanwhile the toolkit
-// is in the middle of a change, so every public entry that changes anything
-// or reads a key begins with TVX_REFUSE_WHILE_BUSY(result): while program code
-// runs, it returns result (TVX_BUSY, or nothing in a function without a
-// result) and so changes nothing. Calls the toolkit makes to its own public
-// functions are never refused: they are not made from program code. Queries
-// answer as always.
-#define TVX_REFUSE_WHILE_BUSY(...)                             \
+// headless device's hooks, a list's element function, the idle hook.
+// Meanwhile the toolkit is in the middle of a change, so every public entry
+// that changes anything or reads a key begins with
+// TVX_REFUSE_WHILE_BUSY(result): while program code runs, it returns result
+// (TVX_BUSY, or nothing in a function without a result) and so changes
+// nothing. Calls the toolkit makes to its own public functions are never
+// refused: they are not made from program code. Queries answer as always.
+//
+// The idle hook runs while a key is awaited, between two keys of a dialogue,
+// where drawing disturbs nothing: the entries that only draw (into windows,
+// the message line, the screen, the cursor) begin with
+// TVX_REFUSE_WHILE_BUSY_BUT_IDLE instead, which lets the idle hook through.
+// Reading keys and opening or closing a window stay refused there.
+#define TVX_REFUSE_WHILE_BUSY(...)                                                         \
+    do {                                                                                   \
+        if (tvx_screen.program_calls != 0 || tvx_screen.idle_calls != 0) return __VA_ARGS__; \
+    } while (0)
+#define TVX_REFUSE_WHILE_BUSY_BUT_IDLE(...)                    \
     do {                                                       \
         if (tvx_screen.program_calls != 0) return __VA_ARGS__; \
     } while (0)
@@ -125,6 +135,38 @@ auto tvx_call_program(Call call) {
         return answer;
     }
 }
+
+// ---- waiting for keys (keys.cpp) ----------------------------------------------------
+// The one key wait of the toolkit: Tvx_getch, Tvx_getch_wait and every
+// dialogue read their codes through it, and it alone calls the idle hook.
+
+// The next code, as Tvx_getch gives it, within ms milliseconds (negative:
+// without a limit); tvx_no_key when they passed with none. Presents first.
+int tvx_next_code(int32_t ms);
+
+// A key as a dialogue of the toolkit's reads it.
+enum class tvx_key_kind : uint8_t {
+    plain,      // a character code
+    extended,   // the scan code of an extended key (a prefix came first)
+    pasted,     // a character of a paste
+    paste_end,  // a paste has ended (after its last character)
+};
+struct tvx_key {
+    tvx_key_kind kind;
+    uint8_t code;  // plain, extended, pasted
+};
+
+/*
+** The next key for a dialogue (the field editor, the lists, the menus): a
+** wake-up is no key, it calls the idle hook (when there is one) and the wait
+** goes on. A paste comes as pasted characters and paste_end when takes_paste;
+** otherwise it is dropped whole. No key comes from inside a paste.
+*/
+tvx_key tvx_read_key(bool takes_paste);
+
+// Calls the idle hook now, as the program's code (see TVX_REFUSE_WHILE_BUSY),
+// and presents what it drew. Nothing without a hook.
+void tvx_run_idle_hook();
 
 // ---- what a small terminal follows -----------------------------------------------
 // The focus is the topmost window; setting it forgets the text written before.

@@ -242,11 +242,11 @@ int run_keys(list_state &s, int initial) {
         draw_element(s, s.cur, s.hi_attr);
 
         before = s.cur;
-        const int c = Tvx_getch();
-        if (tvx_is_key_prefix(c)) {
-            const int scan = Tvx_getch();
-            if (scan != TVX_KEY_MOUSE) {
-                act_on_scan(s, scan);
+        const tvx_key k = tvx_read_key(false);
+        const int c = k.code;
+        if (k.kind == tvx_key_kind::extended) {
+            if (c != TVX_KEY_MOUSE) {
+                act_on_scan(s, c);
                 continue;
             }
             const mouse_answer a = act_on_mouse(s);

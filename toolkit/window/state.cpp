@@ -72,6 +72,7 @@ void end_toolkit() {
 
 void end_at_exit() {
     tvx_screen.program_calls = 0;
+    tvx_screen.idle_calls = 0;
     end_toolkit();
 }
 

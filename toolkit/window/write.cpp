@@ -157,18 +157,18 @@ int16_t tvx_write_cells(int16_t n, int16_t col, int16_t row, const char *cells, 
 }
 
 int16_t Tvx_write(int16_t n, int16_t col, int16_t row, const char *text, int16_t attr) noexcept {
-    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
+    TVX_REFUSE_WHILE_BUSY_BUT_IDLE(TVX_BUSY);
     return write_run(n, col, row, text_run(tvx_program_text(text)), static_cast<uint8_t>(attr));
 }
 
 int16_t Tvx_fill(int16_t n, int16_t col, int16_t row, int16_t ch, int16_t attr, uint16_t count) noexcept {
-    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
+    TVX_REFUSE_WHILE_BUSY_BUT_IDLE(TVX_BUSY);
     const run_source src{false, {}, static_cast<uint8_t>(ch), count};
     return write_run(n, col, row, src, static_cast<uint8_t>(attr));
 }
 
 int16_t Tvx_clear(int16_t n, int16_t attr) noexcept {
-    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
+    TVX_REFUSE_WHILE_BUSY_BUT_IDLE(TVX_BUSY);
     if (static_cast<uint16_t>(n) >= tvx_wm.count) return TVX_BAD_ARG;
     const WINDOW_DESC &w = tvx_wm.slots[n];
     const uint32_t cells = static_cast<uint32_t>(w.vwidth) * static_cast<uint32_t>(w.vheight);

@@ -221,6 +221,17 @@ std::string pty_terminal::char_bytes(uint32_t ch, VTermModifier mod) {
     return std::string(buf, vterm_output_read(vt_, buf, sizeof buf));
 }
 
+std::string pty_terminal::paste_bytes(std::string_view text) {
+    answer();
+    char buf[64];
+    vterm_keyboard_start_paste(vt_);
+    std::string bytes(buf, vterm_output_read(vt_, buf, sizeof buf));
+    bytes += text;
+    vterm_keyboard_end_paste(vt_);
+    bytes.append(buf, vterm_output_read(vt_, buf, sizeof buf));
+    return bytes;
+}
+
 std::string pty_terminal::mouse_bytes(int col, int row, int button, bool pressed, VTermModifier mod) {
     answer();
     vterm_mouse_move(vt_, row, col, mod);

@@ -55,6 +55,11 @@ public:
     // reporting was asked for (in the old form): mouse_mode() tells whether a
     // terminal would send it.
     std::string mouse_bytes(int col, int row, int button, bool pressed, VTermModifier mod = VTERM_MOD_NONE);
+    // What the emulator sends for text pasted: the text, between the marks
+    // of a bracketed paste while the program has asked for them.
+    std::string paste_bytes(std::string_view text);
+    // The program has asked for bracketed paste (DEC mode 2004).
+    bool bracketed_paste() { return paste_bytes("") != ""; }
     void click(int col, int row) {
         send(mouse_bytes(col, row, 1, true));
         send(mouse_bytes(col, row, 1, false));

@@ -5,6 +5,7 @@
 //
 // Reached by the seam through the device table and by programs and tests
 // through tavolux_headless.h; calls only the shadow screen and the cursor.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -53,11 +54,36 @@ bool on_screen(int col, int row) {
     return col >= 0 && col < tvx_screen_cols && row >= 0 && row < tvx_screen_rows;
 }
 
+bool woken() { return tvx_screen.woken.raised.load(); }
+
+// Reading from an empty queue: the hook may queue more, or (from another
+// thread) wake the wait up; with neither the read cannot go on.
 void starve() {
     if (rec.on_starve) tvx_call_program(rec.on_starve);
-    if (keys_left() != 0) return;
+    if (keys_left() != 0 || woken()) return;
     std::fputs("headless: no key left to read\n", stderr);
     std::abort();
+}
+
+bool is_time(const tvx_queued_code &q) { return q.pass_ms > 0; }
+
+// The entry to be read next is time passing, not a code.
+bool time_first() { return keys_left() != 0 && is_time(rec.keys[rec.next]); }
+bool code_first() { return keys_left() != 0 && !is_time(rec.keys[rec.next]); }
+
+/*
+** Lets ms milliseconds of the device's clock pass, and with them the time
+** queued first, as far as it goes.
+*/
+void let_time_pass(unsigned long long ms) {
+    rec.clock_ms += ms;
+    while (ms > 0 && time_first()) {
+        tvx_queued_code &q = rec.keys[rec.next];
+        const unsigned taken = static_cast<unsigned>(std::min<unsigned long long>(q.pass_ms, ms));
+        q.pass_ms -= taken;
+        ms -= taken;
+        if (q.pass_ms == 0) take_key();
+    }
 }
 
 // ---- the device ------------------------------------------------------------------
@@ -70,8 +96,7 @@ void present_headless() {}
 ** as a key of its own, but for the scan code that follows a mouse event's
 ** prefix, which leaves the event noted.
 */
-int read_key() {
-    if (keys_left() == 0) starve();
+int take_code() {
     const tvx_queued_code q = take_key();
     if (q.mouse)
         tvx_note_mouse(&q.event);
@@ -81,11 +106,44 @@ int read_key() {
     return q.code;
 }
 
-bool key_waiting() { return keys_left() != 0; }
+/*
+** The clock moves instead of sleeping: the time queued first passes, then a
+** code is read. With the queue empty a wait that may time out lets its whole
+** time pass; one that may not starves, as a plain read does.
+*/
+int read_key_within(int ms, bool may_time_out) {
+    for (;;) {
+        if (code_first()) return take_code();
+        if (ms == 0 || woken()) return tvx_no_key;
+        if (time_first()) {
+            const unsigned queued = rec.keys[rec.next].pass_ms;
+            if (ms > 0 && static_cast<unsigned>(ms) < queued) {
+                let_time_pass(static_cast<unsigned>(ms));
+                return tvx_no_key;
+            }
+            let_time_pass(queued);
+            if (ms > 0) ms -= static_cast<int>(queued);
+            continue;
+        }
+        if (ms > 0 && may_time_out) {
+            let_time_pass(static_cast<unsigned>(ms));
+            return tvx_no_key;
+        }
+        starve();
+    }
+}
+
+bool key_waiting() { return code_first(); }
+
+int64_t now_headless() { return static_cast<int64_t>(rec.clock_ms); }
+
+// The device never sleeps: a wake-up is seen at the next read.
+void wake_up_headless() {}
 
 void pause_headless(unsigned ms) {
     ++rec.pauses;
     rec.paused_ms += ms;
+    let_time_pass(ms);
     if (rec.on_pause) tvx_call_program([ms] { rec.on_pause(ms, rec.pause_ctx); });
 }
 
@@ -93,6 +151,7 @@ void tone_headless(unsigned freq, unsigned dur) {
     ++rec.tones;
     rec.last_freq = freq;
     rec.last_dur = dur;
+    let_time_pass(dur);
 }
 
 int adapter_type() { return rec.adapter; }
@@ -127,8 +186,10 @@ const tvx_device tvx_headless_device = {
     open_headless,
     close_headless,
     present_headless,
-    read_key,
+    read_key_within,
     key_waiting,
+    now_headless,
+    wake_up_headless,
     pause_headless,
     tone_headless,
     adapter_type,
@@ -197,7 +258,38 @@ void tvx_headless_mouse(int col, int row, int buttons) noexcept {
     queue({TVX_KEY_MOUSE});
 }
 
-int tvx_headless_keys_left(void) noexcept { return static_cast<int>(keys_left()); }
+void tvx_headless_wake(void) noexcept {
+    const bool behind_one = keys_left() >= 2 && rec.keys[rec.keys.size() - 2].wake;
+    if (behind_one) return;  // the same batch: one wake-up
+    queue({TVX_KEY_PREFIX, false, {}, true});
+    queue({TVX_KEY_WAKE});
+}
+
+// The two codes that are a paste's own cannot stand for a character: its
+// characters are all plain codes.
+void tvx_headless_paste(const char *text) noexcept {
+    if (!text) return;
+    queue({TVX_KEY_PREFIX});
+    queue({TVX_KEY_PASTE_START});
+    for (; *text; ++text) {
+        const auto c = static_cast<unsigned char>(*text);
+        if (!tvx_is_key_prefix(c)) queue({c});
+    }
+    queue({TVX_KEY_PREFIX});
+    queue({TVX_KEY_PASTE_END});
+}
+
+void tvx_headless_pass_time(unsigned ms) noexcept {
+    if (ms > 0) queue({0, false, {}, false, ms});
+}
+
+unsigned long long tvx_headless_clock_ms(void) noexcept { return rec.clock_ms; }
+
+// The time queued is no code.
+int tvx_headless_keys_left(void) noexcept {
+    return static_cast<int>(std::count_if(rec.keys.begin() + static_cast<std::ptrdiff_t>(rec.next), rec.keys.end(),
+                                          [](const tvx_queued_code &q) { return !is_time(q); }));
+}
 
 void tvx_headless_on_starve(void (*fn)(void)) noexcept { rec.on_starve = fn; }
 

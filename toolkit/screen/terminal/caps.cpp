@@ -1,5 +1,6 @@
 // What the terminal can do, from its terminfo description: colours, cursor
-// addressing, the alternate screen, cursor shapes and the line-drawing set.
+// addressing, the alternate screen, cursor shapes, the line-drawing set and
+// bracketed paste.
 #include "terminal.h"
 
 #include <cstdlib>
@@ -53,6 +54,40 @@ void copy_shape_reset(const tvx_term_facts &f, tvx_term_kind kind, char (&to)[16
         copy_without_padding(f.shape_reset, to);
 }
 
+// The families whose every member takes DEC mode 2004, bracketed paste,
+// whether or not its description says so.
+bool is_paste_family(const char *term) {
+    for (const std::string_view family : {"xterm", "tmux", "screen", "kitty", "foot", "alacritty"})
+        if (std::strncmp(term, family.data(), family.size()) == 0) return true;
+    return false;
+}
+
+// A description's paste marks are the decoder's (ESC [ 200 ~ and ESC [ 201 ~)
+// or not given.
+bool known_paste_mark(const char *mark, const char *ours) {
+    if (!mark) return true;
+    char bytes[16];
+    copy_without_padding(mark, bytes);
+    return std::strcmp(bytes, ours) == 0;
+}
+
+/*
+** Bracketed paste: the description's own switches where it has them and
+** marks the decoder reads; else DEC mode 2004 for the families that take it.
+** A description whose marks are others is not asked.
+*/
+void choose_paste(const tvx_term_facts &f, tvx_term_caps &c) {
+    const bool marks_known =
+        known_paste_mark(f.paste_start, "\x1b[200~") && known_paste_mark(f.paste_end, "\x1b[201~");
+    if (f.paste_on && f.paste_off && marks_known) {
+        copy_without_padding(f.paste_on, c.paste_on);
+        copy_without_padding(f.paste_off, c.paste_off);
+    } else if (f.paste_family && marks_known) {
+        copy_without_padding("\x1b[?2004h", c.paste_on);
+        copy_without_padding("\x1b[?2004l", c.paste_off);
+    }
+}
+
 // A string capability, or null when the description lacks it.
 const char *string_cap(const char *name) {
     char *v = tigetstr(name);
@@ -66,6 +101,7 @@ tvx_term_caps tvx_caps_of(const tvx_term_facts &f, tvx_term_kind kind, const tvx
     c.kind = kind;
     c.mode = colours_of(f, env);
     copy_shape_reset(f, kind, c.shape_reset);
+    choose_paste(f, c);
     if (!f.described) {
         // The safe xterm subset: what every terminal that calls itself one
         // does, eight colours and DEC line drawing, no cursor shapes.
@@ -99,6 +135,7 @@ tvx_term_caps tvx_caps_of(const tvx_term_facts &f, tvx_term_kind kind, const tvx
 tvx_term_facts tvx_read_terminfo(const char *term, int fd) {
     tvx_term_facts f;
     if (!term || !*term) return f;
+    f.paste_family = is_paste_family(term);
     int error = 0;
     if (setupterm(term, fd, &error) != OK) return f;
     f.described = true;
@@ -117,6 +154,10 @@ tvx_term_facts tvx_read_terminfo(const char *term, int fd) {
     f.smacs = string_cap("smacs");
     f.rmacs = string_cap("rmacs");
     f.mouse = string_cap("kmous") != nullptr || string_cap("XM") != nullptr;
+    f.paste_on = string_cap("BE");
+    f.paste_off = string_cap("BD");
+    f.paste_start = string_cap("PS");
+    f.paste_end = string_cap("PE");
     return f;
 }
 
@@ -135,7 +176,8 @@ tvx_term_caps tvx_caps_from_environment(int fd) {
 
 /*
 ** Alternate screen (where there is one), Alt as an Esc prefix (its setting
-** saved), no autowrap, cursor hidden, cleared; and the way back. CAN first in
+** saved), no autowrap, cursor hidden, cleared, bracketed paste (where the
+** terminal takes it); and the way back. CAN first in
 ** the way back: a signal may come in the middle of an escape sequence, which
 ** CAN cancels, so the terminal reads what follows afresh. Without an
 ** alternate screen the picture is cleared away. The cursor's shape is not
@@ -146,7 +188,9 @@ tvx_mode_bytes tvx_mode_bytes_for(const tvx_term_caps &caps, bool line_set) {
     tvx_mode_bytes m;
     if (caps.alt_screen) m.enter += "\x1b[?1049h";
     m.enter += "\x1b[?1036s\x1b[?1036h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
+    m.enter += caps.paste_on;
     m.restore = "\x18\x1b[?2026l\x1b[r\x1b[0m";  // the scrolling region as well
+    m.restore += caps.paste_off;
     if (line_set) m.restore += caps.line_off;
     m.restore += "\x1b[?25h\x1b[?7h\x1b[?1036l\x1b[?1036r";
     m.restore += caps.alt_screen ? "\x1b[?1049l" : "\x1b[2J\x1b[H";

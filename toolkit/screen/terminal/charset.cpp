@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -213,4 +214,19 @@ tvx_parse_result tvx_parse_key_in(std::span<const uint8_t> bytes, bool timed_out
     r.key.count = 1;
     r.key.codes[0] = static_cast<uint8_t>(code);
     return r;
+}
+
+tvx_parse_result tvx_parse_pasted(std::span<const uint8_t> bytes, bool timed_out, tvx_charset charset) {
+    static constexpr uint8_t end_mark[] = {esc, '[', '2', '0', '1', '~'};
+    const std::size_t n = std::min(bytes.size(), sizeof end_mark);
+    if (std::equal(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n), end_mark)) {
+        if (n == sizeof end_mark) return {tvx_parse_status::key, n, {2, {TVX_KEY_PREFIX, TVX_KEY_PASTE_END}}};
+        if (!timed_out) return {tvx_parse_status::more, 0, {}};
+    }
+    tvx_parse_result r{tvx_parse_status::key, 1, {1, {bytes[0], 0}}};
+    if (bytes[0] >= 0x80) r = tvx_parse_key_in(bytes, timed_out, tvx_term_kind::xterm, charset);
+    if (r.status == tvx_parse_status::more) return r;
+    const bool character = r.status == tvx_parse_status::key && r.key.count == 1;
+    if (character && !tvx_is_key_prefix(r.key.codes[0])) return r;
+    return {tvx_parse_status::drop, std::max<std::size_t>(r.length, 1), {}};
 }

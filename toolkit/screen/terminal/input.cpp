@@ -83,10 +83,31 @@ bool read_bytes(key_input &k, bool hung_up) {
     return !(hung_up || (n < 0 && errno == EIO));
 }
 
+constexpr tvx_pc_key paste_start_key{2, {TVX_KEY_PREFIX, TVX_KEY_PASTE_START}};
+constexpr tvx_pc_key paste_end_key{2, {TVX_KEY_PREFIX, TVX_KEY_PASTE_END}};
+
+/*
+** One character of a paste's text, or its end. A character that is none
+** goes without a trace: a paste is not typed, so nothing was dropped.
+** False while the bytes so far begin the end and may go on.
+*/
+bool decode_pasted(key_input &k, const session_state &s, std::span<const uint8_t> pending) {
+    const tvx_parse_result r = tvx_parse_pasted(pending, esc_time_passed(k), s.charset);
+    if (r.status == tvx_parse_status::more) return false;
+    if (r.status != tvx_parse_status::key) {
+        k.in_head += r.length;
+        return true;
+    }
+    if (r.key == paste_end_key) k.in_paste = false;
+    push_entry(k, r.key, r.length, false);
+    return true;
+}
+
 /*
 ** Turns the bytes read into keys, as far as they go and as long as there is
 ** room for them. A sequence that is not complete waits for its next byte, or
-** is read as it stands once the lone-Esc time has passed.
+** is read as it stands once the lone-Esc time has passed. Between the marks
+** of a bracketed paste the bytes are text.
 */
 void decode(key_input &k, const session_state &s) {
     if (s.view.shown == tvx_view::kind::notice) {
@@ -95,6 +116,10 @@ void decode(key_input &k, const session_state &s) {
     }
     while (!k.keys.full() && k.in_head < k.in_tail) {
         const std::span<const uint8_t> pending(k.in + k.in_head, k.in_tail - k.in_head);
+        if (k.in_paste) {
+            if (!decode_pasted(k, s, pending)) break;
+            continue;
+        }
         if (k.skipping) {
             const tvx_skip_result r = tvx_skip_sequence(pending);
             k.in_head += r.length;
@@ -116,6 +141,7 @@ void decode(key_input &k, const session_state &s) {
         push_entry(k, r.status == tvx_parse_status::key ? r.key : tvx_pc_key{}, r.length, rest_follows,
                    nullptr, r.refused);
         k.skipping = rest_follows;
+        k.in_paste = r.status == tvx_parse_status::key && r.key == paste_start_key;
     }
     if (k.in_head == k.in_tail) k.in_head = k.in_tail = 0;
 }
@@ -170,12 +196,15 @@ int wait_ms(const key_input &k) {
 
 /*
 ** Throws away every key typed and not yet read, except the rest of one whose
-** first code the program has taken (it waits for the scan code).
+** first code the program has taken (it waits for the scan code). A paste
+** whose start was handed out is ended, so that its reader is not left
+** inside it.
 */
 void discard_input(key_input &k) {
     while (read_bytes(k, false) && k.in_tail > 0) k.in_head = k.in_tail = 0;
     k.in_head = k.in_tail = 0;
     k.skipping = false;
+    k.in_paste = false;
     k.refused_pending = 0;
     while (k.keys.count > (k.next_code ? 1u : 0u)) {
         if (k.next_code) {
@@ -187,24 +216,44 @@ void discard_input(key_input &k) {
         }
         k.keys.pop();
     }
+    if (k.paste_open) {
+        key_entry end{};
+        end.key = paste_end_key;
+        k.keys.push(end);
+    }
 }
 
-int read_key_terminal() {
+/*
+** Keys decoded come first; with none, a raised wake-up ends the wait at once
+** (Tvx_wake's byte in the wake-up pipe ends a poll under way). Every call
+** reads what the terminal has at least once, so a wait of 0 ms looks.
+*/
+int read_key_within_terminal(int ms, bool) {
     tvx_terminal_state &d = tvx_term();
     key_input &k = d.input;
-    for (;;) {
+    const instant deadline = later(now(), ms > 0 ? static_cast<unsigned>(ms) : 0u);
+    for (bool looked = false;; looked = true) {
         pass_dropped(k);
         if (k.next_code == 0 && k.refused_pending > 0) {
             --k.refused_pending;
             return tvx_key_refused;
         }
         if (!k.keys.empty()) break;
-        pump(d, wait_ms(k));
+        if (tvx_screen.woken.raised.load()) return tvx_no_key;
+        int limit = wait_ms(k);
+        if (ms >= 0) {
+            const long long left = span_ns(now(), deadline);
+            if (left <= 0 && looked) return tvx_no_key;
+            const int left_ms = left <= 0 ? 0 : static_cast<int>((left + 999999) / 1000000);
+            limit = limit < 0 ? left_ms : std::min(limit, left_ms);
+        }
+        pump(d, limit);
     }
     key_entry &e = k.keys.front();
     if (k.next_code == 0) {
         k.last_key = e.raw;
         tvx_note_mouse(e.mouse ? &e.event : nullptr);
+        if (e.key == paste_start_key || e.key == paste_end_key) k.paste_open = e.key == paste_start_key;
     }
     const int code = e.key.codes[k.next_code++];
     if (k.next_code == e.key.count) {
@@ -212,6 +261,11 @@ int read_key_terminal() {
         k.next_code = 0;
     }
     return code;
+}
+
+int64_t now_ms_terminal() {
+    const instant t = now();
+    return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 bool key_waiting_terminal() {

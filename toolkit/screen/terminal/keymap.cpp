@@ -74,6 +74,8 @@ constexpr pc_row pc_rows[] = {
     {named::backspace, "Backspace", one(TVX_KEY_BACKSPACE), one(TVX_KEY_BACKSPACE),
      one(TVX_KEY_CTRL_BACKSPACE), ext(TVX_KEY_ALT_BACKSPACE)},
     {named::esc, "Esc", one(TVX_KEY_ESC), one(TVX_KEY_ESC), one(TVX_KEY_ESC), ext(TVX_KEY_ALT_ESC)},
+    {named::paste_start, "Paste", ext(TVX_KEY_PASTE_START), no_key, no_key, no_key},
+    {named::paste_end, "PasteEnd", ext(TVX_KEY_PASTE_END), no_key, no_key, no_key},
 };
 // clang-format on
 
@@ -174,6 +176,8 @@ constexpr seq_row seq_rows[] = {
     {intro::csi, 28, '~', named::f5, mod_shift}, {intro::csi, 29, '~', named::f6, mod_shift},
     {intro::csi, 31, '~', named::f7, mod_shift}, {intro::csi, 32, '~', named::f8, mod_shift},
     {intro::csi, 33, '~', named::f9, mod_shift}, {intro::csi, 34, '~', named::f10, mod_shift},
+    // a bracketed paste begins and ends (the text between is read apart)
+    {intro::csi, 200, '~', named::paste_start}, {intro::csi, 201, '~', named::paste_end},
 };
 // clang-format on
 
@@ -279,5 +283,6 @@ bool tvx_key_name(const tvx_pc_key &key, char (&out)[24]) {
     for (const auto &r : ctrl_rows)
         if (key == r.ctrl) return std::snprintf(out, sizeof out, "Ctrl+%c", r.ch) > 0;
     if (key == ext(TVX_KEY_MOUSE)) return std::snprintf(out, sizeof out, "Mouse") > 0;
+    if (key == ext(TVX_KEY_WAKE)) return std::snprintf(out, sizeof out, "Wake") > 0;
     return false;
 }

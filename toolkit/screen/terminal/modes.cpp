@@ -91,10 +91,21 @@ bool make_pipe(int fds[2], int flags) {
 // A close that fails has closed the descriptor all the same (Linux): there
 // is nothing to try again.
 void close_fds() {
-    for (int *fd : {&tvx_sig.tty_fd, &tvx_sig.wake_r, &tvx_sig.wake_w}) {
-        if (*fd >= 0) close(*fd);
-        *fd = -1;
+    if (tvx_sig.tty_fd >= 0) close(tvx_sig.tty_fd);
+    tvx_sig.tty_fd = -1;
+}
+
+// Wake-ups left from before this open are no news for it.
+bool open_wake_pipe() {
+    if (tvx_sig.wake_r >= 0) {
+        drain_wake_pipe();
+        return true;
     }
+    int fds[2];
+    if (!make_pipe(fds, O_NONBLOCK)) return false;
+    tvx_sig.wake_r = fds[0];
+    tvx_sig.wake_w = fds[1];
+    return true;
 }
 
 int open_tty() {

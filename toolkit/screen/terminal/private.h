@@ -141,6 +141,7 @@ enum class named : uint8_t {
     up, down, left, right, home, end, pgup, pgdn, ins, del,
     f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
     tab, enter, backspace, esc,
+    paste_start, paste_end,  // the marks around a bracketed paste
 };
 // clang-format on
 
@@ -330,6 +331,10 @@ struct key_input {
     std::size_t in_head = 0, in_tail = 0;
     instant last_byte{};
     bool skipping = false;  // inside an over-long sequence being dropped
+    bool in_paste = false;  // the bytes are a bracketed paste's text
+    // The start of a paste has been handed out and its end not yet: what a
+    // discard must not leave open.
+    bool paste_open = false;
     ring<key_entry, 1024> keys;
     uint8_t next_code = 0;  // within keys.front()
     tvx_key_bytes last_key{};
@@ -407,6 +412,9 @@ void terminal_gone();
 // ends the program.
 void check_write_refusal();
 bool ignore_interrupt_terminal();
+// Ends a key wait or a pause under way: a byte into the wake-up pipe.
+// Async-signal-safe, from any thread.
+void wake_up_terminal();
 
 // modes.cpp
 // Async-signal-safe writes, mode changes and descriptor copies, tried again
@@ -419,8 +427,14 @@ bool dup_onto(int from, int to);
 bool make_pipe(int fds[2], int flags);
 // The controlling terminal, at 3 or above; -1 with errno when refused.
 int open_tty();
-// Closes the terminal and the wake-up pipe.
+// Closes the terminal. The wake-up pipe stays for the process (see
+// open_wake_pipe).
 void close_fds();
+// The wake-up pipe: made at the first open and kept for the process, so
+// that a Tvx_wake from another thread, which may come at any moment (while
+// the device closes, after it has closed), never writes into a descriptor
+// given to another file since. False with errno when it cannot be made.
+bool open_wake_pipe();
 // The modes set and put back (tvx_mode_bytes) for what the terminal has.
 void prepare_mode_bytes(session_state &s, bool line_set);
 // Raw mode and the alternate screen. False (with errno) when the terminal
@@ -442,8 +456,10 @@ void show_console_output();
 // input.cpp
 // Throws away every key typed and not yet read.
 void discard_input(key_input &k);
-int read_key_terminal();
+int read_key_within_terminal(int ms, bool may_time_out);
 bool key_waiting_terminal();
+// The monotonic clock in milliseconds.
+int64_t now_ms_terminal();
 
 // present.cpp
 void present_now();

@@ -29,6 +29,12 @@ void wake() {
     [[maybe_unused]] const ssize_t n = write(tvx_sig.wake_w, &byte, 1);
 }
 
+}  // namespace
+
+void wake_up_terminal() { wake(); }
+
+namespace {
+
 bool is_program_handler(const struct sigaction &a) {
     return (a.sa_flags & SA_SIGINFO) ? a.sa_sigaction != nullptr
                                      : a.sa_handler != SIG_DFL && a.sa_handler != SIG_IGN;

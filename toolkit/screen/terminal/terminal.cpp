@@ -47,7 +47,10 @@ bool describe_terminal(session_state &s) noexcept {
 */
 int open_terminal(const char **step) {
     tvx_terminal_state &d = tvx_term();
+    const int wake_r = tvx_sig.wake_r, wake_w = tvx_sig.wake_w;
     tvx_sig = tvx_signal_side{};
+    tvx_sig.wake_r = wake_r;
+    tvx_sig.wake_w = wake_w;
     d.session = session_state{};
     session_state &s = d.session;
     // error: the errno value the refusing system call left, 0 for none.
@@ -65,10 +68,7 @@ int open_terminal(const char **step) {
     const int flags = fcntl(tvx_sig.tty_fd, F_GETFL);
     if (flags < 0 || fcntl(tvx_sig.tty_fd, F_SETFL, flags | O_NONBLOCK) != 0)
         return fail("cannot set up the terminal's descriptor", errno);
-    int wake_pipe[2];
-    if (!make_pipe(wake_pipe, O_NONBLOCK)) return fail("cannot make the wake-up pipe", errno);
-    tvx_sig.wake_r = wake_pipe[0];
-    tvx_sig.wake_w = wake_pipe[1];
+    if (!open_wake_pipe()) return fail("cannot make the wake-up pipe", errno);
     if (!describe_terminal(s)) return fail("cannot obtain memory for the terminal's description", ENOMEM);
     // A terminal that cannot place the cursor is no screen: refused before
     // any mode is set, so it stays exactly as it was. No system call refused.
@@ -123,8 +123,10 @@ const tvx_device tvx_terminal_device = {
     tvx_terminal::open_terminal,
     tvx_terminal::close_terminal,
     tvx_terminal::present_now,
-    tvx_terminal::read_key_terminal,
+    tvx_terminal::read_key_within_terminal,
     tvx_terminal::key_waiting_terminal,
+    tvx_terminal::now_ms_terminal,
+    tvx_terminal::wake_up_terminal,
     tvx_terminal::pause_terminal,
     tvx_terminal::tone_terminal,
     tvx_terminal::adapter_vga,

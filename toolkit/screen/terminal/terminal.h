@@ -156,6 +156,17 @@ char tvx_ascii_stand_in(uint8_t code);
 tvx_parse_result tvx_parse_key_in(std::span<const uint8_t> bytes, bool timed_out, tvx_term_kind kind,
                                   tvx_charset charset);
 
+/*
+** Reads the first character of bytes (not empty) inside a bracketed paste,
+** which holds text and no keys: each byte below 128 is its own code
+** (control characters, Esc and Ctrl+Z included), a character of charset
+** beyond ASCII its CP437 code; one CP437 lacks, a byte that is no character,
+** and the codes 0 and 224 (which read as prefixes) are dropped. ESC [ 201 ~
+** ends the paste: TVX_KEY_PASTE_END after the prefix 0. Its beginning at the
+** end of bytes answers `more`, unless timed_out: then the Esc is text.
+*/
+tvx_parse_result tvx_parse_pasted(std::span<const uint8_t> bytes, bool timed_out, tvx_charset charset);
+
 // ==== what the terminal can do ==================================================================
 
 // What the terminal's description says, as far as the device uses it.
@@ -172,6 +183,13 @@ struct tvx_term_facts {
     const char *acsc = nullptr;                     // acs_chars
     const char *smacs = nullptr, *rmacs = nullptr;  // the line-drawing set on / off
     bool mouse = false;                             // key_mouse or XM: the terminal reports a mouse
+    // Bracketed paste: BE and BD switch it on and off, PS and PE are what
+    // the terminal sends around a paste (each null when not described).
+    const char *paste_on = nullptr, *paste_off = nullptr;
+    const char *paste_start = nullptr, *paste_end = nullptr;
+    // TERM names a terminal of the families that take DEC mode 2004 (xterm,
+    // tmux, screen, kitty, foot, alacritty), described or not.
+    bool paste_family = false;
 };
 
 struct tvx_term_caps {
@@ -185,6 +203,9 @@ struct tvx_term_caps {
     // empty where the terminal has no such reset (nothing is sent).
     char shape_reset[16] = "";
     bool mouse = false;              // may be asked for SGR mouse reports
+    // What switches bracketed paste on and off; empty: the terminal is not
+    // asked (its pastes then come as typed keys).
+    char paste_on[16] = "", paste_off[16] = "";
     bool back_colour_erase = false;  // bce: erasing takes the pen's background
     tvx_line_map line_map{};
     char line_on[16] = "\x1b(0", line_off[16] = "\x1b(B";
