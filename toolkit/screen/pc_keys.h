@@ -30,6 +30,8 @@ struct tvx_key_codes {
 
 // Like the PC keyboard, Alt takes precedence over Ctrl and Ctrl over Shift.
 tvx_key_codes tvx_named_key_codes(tvx_named_key key, uint8_t mods);
+// The name a named key is shown with: "Up", "PgDn", "F1", "Backspace" ...
+const char *tvx_named_key_name(tvx_named_key key);
 // A character (Unicode) with modifiers: Alt gives its key's scan code after
 // the prefix 0, Ctrl a letter's control code, Shift a capital letter; a
 // character without modifiers its code page 437 code.
