@@ -99,7 +99,7 @@ test-clang: clang
 # long run); make test runs each briefly. New inputs go to build/fuzz/corpus,
 # the committed seeds in fuzz/corpus are only read; a crash is written to
 # build/fuzz/crash-<target>-*.
-FUZZ_TARGETS := keymap option types api
+FUZZ_TARGETS := keymap option types api text
 FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 15
 

@@ -8,6 +8,8 @@
 //   tvx_e2e_app echo LOG N     logs the first N codes Tvx_getch returns to LOG
 //   tvx_e2e_app menu           a menu bar on row 0 over a window on rows 1 to 23;
 //                              ALT + a title's letter runs the menu, q quits
+//   tvx_e2e_app fields LOG N   with TEXT=UTF8, N text fields one after another;
+//                              each value, as the result buffer holds it, a line of LOG
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -129,6 +131,22 @@ int echo(const char *path, long count) {
     return 0;
 }
 
+int fields(const char *path, long count) {
+    const int log = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600);
+    if (log < 0 || Tvx_init(1, 1, 400) != TVX_OK || Tvx_option("TEXT=UTF8;BEEP_ON_ERROR=YES") != TVX_OK ||
+        Tvx_define(0, 30, 1, FRAME_SINGLE, 0x1F, 0x1E, 0x1C, 30, 1, "Città") != TVX_OK ||
+        Tvx_open(0, ISTANT, 5, 5) != TVX_OK)
+        return 1;
+    Tvx_message("fields ready", 0x07);
+    for (long i = 0; i < count; ++i) {
+        char value[3 * 20 + 1];
+        if (Tvx_input_sized(IT_ALFANUM, 0, 0, 20, "", value, sizeof value) != 0) return 1;
+        const std::string line = std::string(value) + "\n";
+        if (write(log, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 1;
+    }
+    return 0;
+}
+
 constexpr const char *menu_table[] = {"File", "Open", "Save", "Quit", "Edit", "Copy", "Paste", ""};
 
 int menu() {
@@ -164,6 +182,7 @@ int main(int argc, char **argv) {
     }
     if (argc >= 4 && std::strcmp(argv[1], "echo") == 0) return echo(argv[2], std::atol(argv[3]));
     if (argc >= 2 && std::strcmp(argv[1], "menu") == 0) return menu();
-    std::fputs("usage: tvx_e2e_app picture | echo LOG COUNT | menu\n", stderr);
+    if (argc >= 4 && std::strcmp(argv[1], "fields") == 0) return fields(argv[2], std::atol(argv[3]));
+    std::fputs("usage: tvx_e2e_app picture | echo LOG COUNT | menu | fields LOG COUNT\n", stderr);
     return 2;
 }

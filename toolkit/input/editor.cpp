@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../screen/text.h"
 #include "input.h"
 
 // ==== settings =================================================================================
@@ -25,10 +26,11 @@ namespace {
 struct field {
     int16_t type;
     const tvx_type_rule *rule;
-    int len;          // cells of the field
-    int sx, sy;       // screen place of its first cell
-    tvx_value value;  // shown form
-    int p;            // cursor, 0..len - 1 and never beyond value.n
+    int len;           // cells of the field
+    int sx, sy;        // screen place of its first cell
+    tvx_value value;   // shown form
+    int p;             // cursor, 0..len - 1 and never beyond value.n
+    std::size_t room;  // bytes the stored value may take in the caller's buffer
 };
 
 bool is_in(const field &f, uint8_t groups) { return (f.rule->group & groups) != 0; }
@@ -160,22 +162,40 @@ void word_right(field &f) {
 }
 
 /*
-** Places a taken character at the cursor. Insert mode pushes the rest right,
+** The value with c placed at the cursor: insert mode pushes the rest right,
 ** dropping the last character of a full field; overwrite mode replaces the
-** one under the cursor and, in a template, jumps over the separator after
-** it. Then the cursor moves on, unless it is on the last position.
+** one under the cursor.
 */
-void place_char(field &f, char c) {
-    tvx_value &v = f.value;
+tvx_value with_char(const field &f, char c) {
+    tvx_value v = f.value;
     if (input.insert) {
         if (v.n == f.len) cut_at(v, v.n - 1);
         std::memmove(v.text + f.p + 1, v.text + f.p, static_cast<std::size_t>(v.n - f.p + 1));
         v.text[f.p] = c;
         ++v.n;
-        draw_cells(f, f.p, v.n);
     } else {
         v.text[f.p] = c;
         if (f.p == v.n) v.text[++v.n] = '\0';  // added at the end
+    }
+    return v;
+}
+
+/*
+** Places a taken character at the cursor, as long as the value still fits
+** the caller's buffer (a character of UTF-8 may take more than one byte);
+** else it beeps. In overwrite mode the cursor then jumps over a template's
+** separator after it; then it moves on, unless it is on the last position.
+*/
+void place_char(field &f, char c) {
+    const tvx_value v = with_char(f, c);
+    if (tvx_stored_bytes(f.type, v) > f.room) {
+        Tvx_beep();
+        return;
+    }
+    f.value = v;
+    if (input.insert) {
+        draw_cells(f, f.p, v.n);
+    } else {
         draw_cells(f, f.p, f.p + 1);
         if (is_separator(f, f.p + 1)) ++f.p;
     }
@@ -352,7 +372,19 @@ void tvx_show_value(int16_t type, int16_t x, int16_t y, int len, const tvx_value
     std::memset(run, ' ', static_cast<std::size_t>(len));
     std::memcpy(run + at, v.text, static_cast<std::size_t>(n));
     run[len] = '\0';
-    Tvx_write(tvx_wm.top, x, y, run, input.show_attr);
+    tvx_write_cells(tvx_wm.top, x, y, run, input.show_attr);
+}
+
+namespace {
+
+// The caller's initial value as cells, at most len of them; while editing,
+// cut further at the end to what the result buffer takes (room bytes).
+const char *initial_cells(const char *initial, int len, bool editing, std::size_t room,
+                          char (&cells)[tvx_longest_field + 1]) {
+    if (!initial) return nullptr;
+    std::size_t n = tvx_text_to_cells(initial, {cells, static_cast<std::size_t>(len) + 1});
+    while (editing && n > 0 && tvx_cells_text_bytes({cells, n}) > room) cells[--n] = '\0';
+    return cells;
 }
 
 /*
@@ -360,11 +392,11 @@ void tvx_show_value(int16_t type, int16_t x, int16_t y, int len, const tvx_value
 ** that is none; a length below 1 (after the imposed ones); a place that is
 ** no column, row or position code, or a field not wholly in the window's
 ** view; a fixed-point field too short for its decimals; a null result while
-** editing; an initial value that breaks its type's form (or is null).
+** editing; a result buffer (size bytes; none given: len + 1) below len + 1;
+** an initial value that breaks its type's form (or is null).
 */
-int16_t Tvx_input(int16_t type, int16_t x, int16_t y, int16_t len, const char *initial,
-                  char *result) noexcept {
-    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
+int16_t input_field(int16_t type, int16_t x, int16_t y, int16_t len, const char *initial, char *result,
+                    std::optional<int16_t> size) {
     if (tvx_wm.open_count == 0) return TVX_NONE;
     const tvx_type_rule *rule = tvx_find_type(type);
     if (!rule) return TVX_BAD_ARG;
@@ -380,7 +412,12 @@ int16_t Tvx_input(int16_t type, int16_t x, int16_t y, int16_t len, const char *i
     if (n < tvx_shortest_field(*rule)) return TVX_BAD_ARG;
     const bool editing = input.mode == INPUT_EDIT;
     if (editing && !result) return TVX_BAD_ARG;
-    const auto prepared = tvx_prepare_value(type, initial, n, editing);
+    const int buffer = size.value_or(static_cast<int16_t>(n + 1));
+    if (buffer < n + 1) return TVX_BAD_ARG;
+    const auto room = static_cast<std::size_t>(buffer - 1);
+    char cells[tvx_longest_field + 1];
+    const auto prepared =
+        tvx_prepare_value(type, initial_cells(initial, n, editing, room, cells), n, editing);
     if (!prepared) return TVX_BAD_ARG;
 
     if (!editing) {
@@ -396,7 +433,8 @@ int16_t Tvx_input(int16_t type, int16_t x, int16_t y, int16_t len, const char *i
              w.col + f + vx - w.view_col,
              w.row + f + vy - w.view_row,
              prepared->value,
-             prepared->cursor};
+             prepared->cursor,
+             room};
     draw_cells(fd, 0, n);
     input.insert = 0;
     Tvx_cursor_on();
@@ -404,9 +442,25 @@ int16_t Tvx_input(int16_t type, int16_t x, int16_t y, int16_t len, const char *i
 
     const int16_t left_with = edit(fd);
     tvx_finish_value(type, fd.value, n);
-    tvx_store_value(type, fd.value, n, result);
+    char stored[tvx_longest_field + 1];
+    tvx_store_value(type, fd.value, n, stored);
+    tvx_cells_to_text(stored, result, static_cast<std::size_t>(buffer));
     tvx_show_value(type, x, y, n, fd.value);
     Tvx_cursor_shape(0);
     Tvx_cursor_off();
     return left_with;
+}
+
+}  // namespace
+
+int16_t Tvx_input(int16_t type, int16_t x, int16_t y, int16_t len, const char *initial,
+                  char *result) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
+    return input_field(type, x, y, len, initial, result, std::nullopt);
+}
+
+int16_t Tvx_input_sized(int16_t type, int16_t x, int16_t y, int16_t len, const char *initial, char *result,
+                        int16_t size) noexcept {
+    TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
+    return input_field(type, x, y, len, initial, result, size);
 }

@@ -51,8 +51,8 @@ inline constexpr uint8_t TVX_GROUP_ANY = 0x3F;
 
 // Classes of typed characters a type takes, as bits.
 enum : uint8_t {
-    TVX_TAKES_PRINTABLE = 1 << 0,  // every code 32..126
-    TVX_TAKES_LETTER = 1 << 1,     // A..Z, a..z
+    TVX_TAKES_PRINTABLE = 1 << 0,  // every code 32..126 (and 128..254 with PC letters)
+    TVX_TAKES_LETTER = 1 << 1,     // A..Z, a..z (and the Latin letters above 127 with PC letters)
     TVX_TAKES_BLANK = 1 << 2,      // code 32
     TVX_TAKES_DIGIT = 1 << 3,      // 0..9
     TVX_TAKES_HEX = 1 << 4,        // 0..9, A..F, a..f
@@ -116,6 +116,10 @@ void tvx_finish_value(int16_t type, tvx_value &v, int len);
 
 // Writes v in stored form into buffer, which holds len + 1 bytes.
 void tvx_store_value(int16_t type, const tvx_value &v, int len, char *buffer);
+
+// The bytes v takes in the program's encoding once stored (without blank
+// filling).
+std::size_t tvx_stored_bytes(int16_t type, const tvx_value &v);
 
 // True when no digit (0..9, A..F, a..f) of s is other than "0".
 bool tvx_is_zero(std::string_view s);

@@ -3,23 +3,34 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../screen/text.h"
 #include "input.h"
 
 namespace {
 
 // ---- character classes ---------------------------------------------------------------
 
-constexpr bool is_printable(int ch) { return ch >= 32 && ch <= 126; }
+// The codes above 127 a field may take: every glyph of the upper half (255
+// shows as a blank), with the letters of code page 437 on (FIELD_LETTERS=PC,
+// or TEXT=UTF8, where a program's texts hold them).
+constexpr int first_high = 128, last_high = 254;
+bool takes_high_codes() { return tvx_options.pc_letters != 0 || tvx_screen.text_utf8 != 0; }
+
+bool is_printable(int ch) {
+    return (ch >= 32 && ch <= 126) || (ch >= first_high && ch <= last_high && takes_high_codes());
+}
 constexpr bool is_digit(int ch) { return ch >= '0' && ch <= '9'; }
-constexpr bool is_letter(int ch) { return tvx_is_lower(ch) || tvx_is_upper(ch); }
 constexpr bool is_hex_digit(int ch) {
     return is_digit(ch) || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f');
 }
 
-// The TVX_TAKES_ classes a printable character belongs to.
+// The TVX_TAKES_ classes a printable character belongs to. One above 127 is
+// a letter or a sign, never a digit, a blank, a sign or a separator of a
+// number: the number types take what they took before.
 uint8_t classes_of(int ch) {
     uint8_t c = TVX_TAKES_PRINTABLE;
-    if (is_letter(ch)) c |= TVX_TAKES_LETTER;
+    if (tvx_cell_is_letter(static_cast<uint8_t>(ch))) c |= TVX_TAKES_LETTER;
+    if (ch >= first_high) return c;
     if (ch == ' ') c |= TVX_TAKES_BLANK;
     if (is_digit(ch)) c |= TVX_TAKES_DIGIT;
     if (is_hex_digit(ch)) c |= TVX_TAKES_HEX;
@@ -298,8 +309,8 @@ std::optional<tvx_prepared> tvx_prepare_value(int16_t type, const char *initial,
 int tvx_accept_char(int16_t type, int ch) {
     const tvx_type_rule *rule = tvx_find_type(type);
     if (!rule || !is_printable(ch) || !(classes_of(ch) & rule->takes)) return -1;
-    const char c = static_cast<char>(ch);
-    return static_cast<uint8_t>(rule->upper ? tvx_upper(c) : c);
+    const auto c = static_cast<uint8_t>(ch);
+    return rule->upper ? tvx_cell_upper(c) : c;
 }
 
 bool tvx_check_value(int16_t type, tvx_value &v, int len) {
@@ -346,6 +357,13 @@ void tvx_store_value(int16_t type, const tvx_value &v, int len, char *buffer) {
     std::memcpy(buffer + at, v.text, static_cast<std::size_t>(n));
     buffer[n + blanks] = '\0';
     if (rule->decimal_form) tvx_to_stored({buffer + at, static_cast<std::size_t>(n)});
+}
+
+std::size_t tvx_stored_bytes(int16_t type, const tvx_value &v) {
+    const tvx_type_rule *rule = tvx_find_type(type);
+    tvx_value stored = v;
+    if (rule && rule->decimal_form) tvx_to_stored({stored.text, static_cast<std::size_t>(stored.n)});
+    return tvx_cells_text_bytes(tvx_chars(stored));
 }
 
 bool tvx_is_zero(std::string_view s) {

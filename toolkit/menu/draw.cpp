@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "screen/text.h"
 #include "window/window.h"
 #include "menu.h"
 
@@ -30,14 +31,12 @@ void put_run_cut(int col, int row, uint8_t ch, uint8_t attr, int count) {
                     static_cast<uint16_t>(n));
 }
 
-// text from (col, row), its characters from column end on left out.
+// The program's text from (col, row), its cells from column end on left out.
 void put_text_until(int col, int row, const char *text, uint8_t attr, int end) {
     const int room = std::min(end, tvx_screen_cols) - col;
     if (room <= 0 || !text) return;
     char cut[tvx_screen_cols + 1];
-    const std::size_t n = strnlen(text, static_cast<std::size_t>(room));
-    std::memcpy(cut, text, n);
-    cut[n] = '\0';
+    tvx_text_to_cells(text, {cut, static_cast<std::size_t>(room) + 1});
     tvx_put_text(static_cast<uint16_t>(col), static_cast<uint16_t>(row), cut, attr);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "screen/text.h"
 #include "window/window.h"
 #include "menu.h"
 
@@ -60,7 +61,7 @@ bool windows_fit_save_area(const MENU_DESC &m) {
 
 // ==== table arithmetic ======================================================================
 
-int menu_length(const char *entry) { return entry ? static_cast<int>(std::strlen(entry)) : 0; }
+int menu_length(const char *entry) { return static_cast<int>(tvx_text_cells(entry)); }
 
 int menu_title_left(const MENU_DESC &m, int k) {
     int left = menu_bar_origin(m) + 1;
@@ -93,10 +94,12 @@ menu_rect menu_window_rect(const MENU_DESC &m, const menu_layout &g) {
 }
 
 char menu_hot_letter(const char *entry) {
-    if (!entry) return '\0';
-    for (const char *p = entry; *p; ++p)
-        if (tvx_is_upper(*p)) return *p;
-    return entry[0];
+    tvx_text t = tvx_program_text(entry);
+    uint8_t first = 0;
+    if (!tvx_next_cell(t, &first) || tvx_is_upper(first)) return static_cast<char>(first);
+    for (uint8_t c = 0; tvx_next_cell(t, &c);)
+        if (tvx_is_upper(c)) return static_cast<char>(c);
+    return static_cast<char>(first);
 }
 
 char menu_scan_letter(int scan) {
@@ -220,17 +223,20 @@ int16_t Tvx_menu_disabled_attr(int16_t attr) noexcept {
 // ==== padding ===================================================================================
 
 /*
-** Copies text and pads it with blanks to length characters. Both are cut to
-** what the buffer holds besides the closing zero; a negative length pads
+** Copies text and pads it with blanks to length characters (cells). Both are
+** cut to what the buffer holds besides the closing zero, a text only before
+** a whole character, and a text cut so pads nothing; a negative length pads
 ** nothing.
 */
 char *Tvx_pad(const char *text, int16_t length) noexcept {
     constexpr std::size_t room = menu_pad_size - 1;
-    const std::size_t len = text ? strnlen(text, room) : 0;
+    char cells[menu_pad_size];
+    const std::size_t n = tvx_text_to_cells(text, cells);
+    const std::size_t bytes = tvx_cells_to_text({cells, n}, menus.pad, menu_pad_size);
+    const bool cut = bytes < tvx_cells_text_bytes({cells, n});
     const std::size_t want = std::min<std::size_t>(length > 0 ? static_cast<std::size_t>(length) : 0, room);
-    std::memcpy(menus.pad, text ? text : "", len);
-    const std::size_t end = std::max(len, want);
-    std::memset(menus.pad + len, ' ', end - len);
-    menus.pad[end] = '\0';
+    const std::size_t blanks = cut || want <= n ? 0 : std::min(want - n, room - bytes);
+    std::memset(menus.pad + bytes, ' ', blanks);
+    menus.pad[bytes + blanks] = '\0';
     return menus.pad;
 }

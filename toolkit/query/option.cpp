@@ -9,30 +9,45 @@ namespace {
 
 constexpr std::size_t longest_options = 80;
 
-enum class value_kind : uint8_t { yes_no, character, place };
+// The words a word key takes; the value set is the word's place in its list.
+// Fixed arrays rather than pointers, so that the lists are read-only data.
+struct option_word {
+    char text[8];
+};
+constexpr option_word yes_no[] = {{"NO"}, {"YES"}};
+constexpr option_word places[] = {{"CENTER"}, {"CORNER"}};
+constexpr option_word encodings[] = {{"CP437"}, {"UTF8"}};
+constexpr option_word letter_sets[] = {{"ASCII"}, {"PC"}};
 
 struct option_rule {
     std::string_view key;
-    value_kind kind;
-    bool zero_char_ok;  // character keys: whether a value whose low byte is 0 may stand
+    std::span<const option_word> words;  // empty: the value is a character code
+    bool zero_char_ok;                        // character keys: whether a value whose low byte is 0 may stand
     void (*set)(uint8_t value);
 };
 
+constexpr std::span<const option_word> character{};
+
 // In the order the keys are tried; no key begins with another.
 constexpr option_rule option_rules[] = {
-    {"BEEP_ON_ERROR", value_kind::yes_no, false, [](uint8_t v) { tvx_screen.beep_on_error = v; }},
-    {"PAD_FIELD", value_kind::yes_no, false, [](uint8_t v) { tvx_options.pad_field = v; }},
-    {"DECIMAL_SEP", value_kind::character, false,
-     [](uint8_t v) { tvx_options.decimal_sep = static_cast<char>(v); }},
-    {"ENABLE_CHAR", value_kind::character, false, [](uint8_t v) { tvx_options.enable_char = v; }},
+    {"BEEP_ON_ERROR", yes_no, false, [](uint8_t v) { tvx_screen.beep_on_error = v; }},
+    {"PAD_FIELD", yes_no, false, [](uint8_t v) { tvx_options.pad_field = v; }},
+    {"DECIMAL_SEP", character, false, [](uint8_t v) { tvx_options.decimal_sep = static_cast<char>(v); }},
+    {"ENABLE_CHAR", character, false, [](uint8_t v) { tvx_options.enable_char = v; }},
     // 0 draws the horizontal frame glyph in place of a title character.
-    {"LEFT_TITLE", value_kind::character, true, [](uint8_t v) { tvx_options.left_title = v; }},
-    {"RIGHT_TITLE", value_kind::character, true, [](uint8_t v) { tvx_options.right_title = v; }},
+    {"LEFT_TITLE", character, true, [](uint8_t v) { tvx_options.left_title = v; }},
+    {"RIGHT_TITLE", character, true, [](uint8_t v) { tvx_options.right_title = v; }},
     // Where the screen stands in a terminal larger than it: 0 centred, 1 top-left.
-    {"SCREEN_PLACE", value_kind::place, false, [](uint8_t v) { tvx_screen.screen_place = v; }},
+    {"SCREEN_PLACE", places, false, [](uint8_t v) { tvx_screen.screen_place = v; }},
     // Mouse events as keys, where the terminal has a mouse.
-    {"MOUSE", value_kind::yes_no, false, [](uint8_t v) { tvx_set_mouse_reporting(v != 0); }},
-    {"SCROLLBAR", value_kind::yes_no, false, [](uint8_t v) { tvx_options.list_bars = v; }},
+    {"MOUSE", yes_no, false, [](uint8_t v) { tvx_set_mouse_reporting(v != 0); }},
+    // How the program's texts are read and its field values written: code
+    // page 437 bytes or UTF-8 (screen/text.h).
+    {"TEXT", encodings, false, [](uint8_t v) { tvx_screen.text_utf8 = v; }},
+    // Whether the text fields take the letters and symbols above 127 with
+    // code page 437 text (with UTF-8 they always do).
+    {"FIELD_LETTERS", letter_sets, false, [](uint8_t v) { tvx_options.pc_letters = v; }},
+    {"SCROLLBAR", yes_no, false, [](uint8_t v) { tvx_options.list_bars = v; }},
 };
 
 bool begins_with(std::string_view s, std::string_view word) {
@@ -66,12 +81,9 @@ uint16_t read_number(std::string_view s) {
 
 // The value of one item for its rule, or -1 when the value is refused.
 int read_value(const option_rule &rule, std::string_view value) {
-    if (rule.kind != value_kind::character) {
-        // A word of the rule's list gives its place in the list.
-        static constexpr char yes_no[][7] = {"NO", "YES"}, places[][7] = {"CENTER", "CORNER"};
-        const auto &words = rule.kind == value_kind::yes_no ? yes_no : places;
-        for (std::size_t i = 0; i < std::size(words); ++i)
-            if (begins_with(value, words[i])) return static_cast<int>(i);
+    if (!rule.words.empty()) {
+        for (std::size_t i = 0; i < rule.words.size(); ++i)
+            if (begins_with(value, rule.words[i].text)) return static_cast<int>(i);
         return -1;
     }
     const uint16_t n = read_number(value);

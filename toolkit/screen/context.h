@@ -53,6 +53,7 @@ struct tvx_screen_state {
     uint8_t screen_place = 0;  // 0: centred in a larger terminal; 1: its top-left corner
     int program_calls = 0;     // above 0 while the program's own code runs (tvx_call_program)
     uint8_t mouse_on = 0;      // MOUSE=YES: the device reports mouse events
+    uint8_t text_utf8 = 0;     // TEXT=UTF8: the program's texts are UTF-8 (text.h)
     bool mouse_read = false;   // the last key read was the mouse event below
     tvx_mouse_event mouse;
 };
@@ -156,6 +157,7 @@ struct tvx_option_values {
     uint8_t enable_char = 0;  // mark beside enabled menu items
     uint8_t pad_field = 0;    // 1: input results padded with blanks
     uint8_t list_bars = 0;    // 1: the selection lists show a scroll bar (SCROLLBAR=YES)
+    uint8_t pc_letters = 0;   // 1: text fields take code page 437's letters and symbols above 127
 };
 
 // ==== controlled input =================================================================

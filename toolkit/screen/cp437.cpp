@@ -54,6 +54,17 @@ int tvx_cp437_from_unicode(char32_t ch) {
     return it != back_table.end() && it->ch == ch ? it->code : -1;
 }
 
+int tvx_cp437_from_text(char32_t ch) {
+    if (ch < 0x80) return static_cast<int>(ch);
+    if (const int high = tvx_cp437_from_unicode(ch); high >= 0) return high;
+    if (ch == U'\u00A0') return 255;  // shown as a blank, held as the no-break space
+    constexpr int del = 127;
+    if (ch == glyphs[del]) return del;
+    for (int code = 1; code < 32; ++code)
+        if (ch == glyphs[code]) return code;
+    return -1;
+}
+
 std::size_t tvx_utf8_encode(char32_t ch, char *out) {
     const auto byte = [](char32_t v) { return static_cast<char>(v); };
     if (ch < 0x80) {
@@ -93,6 +104,9 @@ std::optional<char32_t> tvx_utf8_take(std::string_view &text) {
         if ((next & 0xC0) != 0x80) return std::nullopt;
         ch = ch << 6 | (next & 0x3F);
     }
+    // The least value each length stands for: a smaller one is an overlong form.
+    constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (ch < least[length] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
     text.remove_prefix(static_cast<std::size_t>(length));
     return ch;
 }

@@ -12,10 +12,15 @@
 char32_t tvx_cp437_glyph(uint8_t code);
 // The CP437 code 128..254 of a Unicode character, or -1 when it has none there.
 int tvx_cp437_from_unicode(char32_t ch);
+// The code 1..255 that holds a character of a text: ASCII as itself (control
+// characters included), the PC's graphic characters of codes 1..31 and 127
+// (☺, ⌂), the upper half, and the no-break space as 255; -1 for none.
+int tvx_cp437_from_text(char32_t ch);
 // Appends the UTF-8 of ch to out (which has room for 4) and returns the length.
 std::size_t tvx_utf8_encode(char32_t ch, char *out);
 // Takes the first UTF-8 character off the front of text; nullopt (text
-// unchanged) when the bytes there are not one.
+// unchanged) when the bytes there are not one: a stray continuation byte, a
+// cut sequence, an overlong form, a surrogate or a value past U+10FFFF.
 std::optional<char32_t> tvx_utf8_take(std::string_view &text);
 
 // ---- the PC palette ------------------------------------------------------------

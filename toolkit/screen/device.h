@@ -12,6 +12,9 @@
 // cannot place the cursor): no errno value is negative.
 enum : int { tvx_no_system_error = -1 };
 
+// What read_key answers for a typed character it dropped: no key code.
+enum : int { tvx_key_refused = -2 };
+
 struct tvx_device {
     // Takes hold of the display. 0; or, with *step set to what it was doing
     // ("cannot open /dev/tty"), the errno value of the system call that
@@ -22,7 +25,9 @@ struct tvx_device {
     // Makes the person see the shadow screen and the cursor as they are now.
     void (*present)();
     // Waits for and returns the next PC key code 0..255 (an extended key is
-    // two codes: prefix 0 or 224, then the scan code).
+    // two codes: prefix 0 or 224, then the scan code), or tvx_key_refused when
+    // a typed character the screen cannot hold was dropped: the seam beeps
+    // and reads on.
     int (*read_key)();
     // True when read_key would return at once. Never blocks.
     bool (*key_waiting)();

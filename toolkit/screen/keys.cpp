@@ -15,7 +15,9 @@ bool is_mouse_code_again(int code) {
 }  // namespace
 
 // Both present first, even when the pushed-back code answers: every key read
-// and key test is a point where the person may be looking.
+// and key test is a point where the person may be looking. A typed character
+// the screen cannot hold is no key: it beeps, as a refused key does, and the
+// wait goes on.
 int Tvx_getch(void) noexcept {
     TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     tvx_present();
@@ -25,7 +27,11 @@ int Tvx_getch(void) noexcept {
         if (!tvx_screen.pushed_back_mouse) tvx_note_mouse(nullptr);
         return code;
     }
-    return tvx_dev().read_key();
+    for (;;) {
+        const int code = tvx_dev().read_key();
+        if (code != tvx_key_refused) return code;
+        Tvx_beep();
+    }
 }
 
 int Tvx_kbhit(void) noexcept {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text.h"
+
 namespace {
 
 // The cells a run of count from (col, row) may touch: cut at the end of row 24.
@@ -102,16 +104,16 @@ void Tvx_cls(int16_t attr) noexcept {
 
 int16_t Tvx_message(const char *text, int16_t attr) noexcept {
     TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
-    if (!text) return TVX_BAD_ARG;
-    const std::size_t len = std::strlen(text);
-    if (len > tvx_screen_cols) return TVX_BAD_ARG;
+    if (!text || tvx_text_cells(text, tvx_screen_cols + 1) > tvx_screen_cols) return TVX_BAD_ARG;
+    char cells[tvx_screen_cols + 1];
+    const std::size_t len = tvx_text_to_cells(text, cells);
     if (tvx_screen.msg_attr == 0) {
         uint16_t first = 0;
         tvx_read_cells(0, tvx_message_row, &first, 1);
         tvx_screen.msg_attr = tvx_cell_attr(first);
     }
     const auto a = static_cast<uint8_t>(attr);
-    tvx_put_text(0, tvx_message_row, text, a);
+    tvx_put_text(0, tvx_message_row, cells, a);
     tvx_put_run(static_cast<uint16_t>(len), tvx_message_row, ' ', a,
                 static_cast<uint16_t>(tvx_screen_cols - len));
     tvx_read_cells(0, tvx_message_row, tvx_screen.message.data(), tvx_screen_cols);

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "screen/screen.h"
+#include "screen/text.h"
 #include "window/window.h"
 
 namespace {
@@ -21,6 +21,9 @@ constexpr uint16_t rows_end = tvx_screen_rows - 2;   // a framed list ends on th
 constexpr uint16_t width_end = tvx_screen_cols - 2;  // and on the last column at the latest
 constexpr std::size_t longest_counted = 0x7FFF;      // Tvx_define refuses such a width
 constexpr int widest_window = tvx_screen_cols;       // the most a defined window can be
+// The bytes of the widest row in the program's encoding: a code page 437
+// character takes at most 3 bytes of UTF-8.
+constexpr std::size_t most_text_bytes = 3 * widest_window;
 
 constexpr int first_high_char = 128;
 
@@ -74,7 +77,7 @@ int count_elements(const element_source &src) {
 int longest_element(const element_source &src, int count) {
     std::size_t widest = 0;
     for (int i = 0; i < count; ++i) {
-        const std::size_t len = strnlen(src.at(i), longest_counted);
+        const std::size_t len = tvx_text_cells(src.at(i), longest_counted);
         if (len > widest) widest = len;
     }
     return static_cast<int>(widest);
@@ -98,17 +101,16 @@ bool visible(const list_state &s, int i) { return i >= s.top && i < s.top + s.ro
 
 /*
 ** Element i on its row in attr: the row blanked to the window's width, then
-** the element's text, cut at that width so that it never runs on into the
-** next row.
+** the element's text, cut at that width in cells so that it never runs on
+** into the next row.
 */
 void draw_element(const list_state &s, int i, uint8_t attr) {
     const auto row = static_cast<int16_t>(i - s.top);
     Tvx_fill(s.slot, 0, row, ' ', attr, static_cast<uint16_t>(s.width));
-    char text[widest_window + 1];
-    const char *e = s.src.at(i);
-    const std::size_t shown = strnlen(e, static_cast<std::size_t>(s.width));
-    std::memcpy(text, e, shown);
-    text[shown] = '\0';
+    char cells[widest_window + 1];
+    const std::size_t shown = tvx_text_to_cells(s.src.at(i), {cells, static_cast<std::size_t>(s.width) + 1});
+    char text[most_text_bytes + 1];
+    tvx_cells_to_text({cells, shown}, text, sizeof text);
     if (shown) Tvx_write(s.slot, 0, row, text, attr);
 }
 
@@ -191,16 +193,17 @@ mouse_answer act_on_mouse(list_state &s) {
 }
 
 /*
-** The key character that reaches an element: its first character, unless that
-** is a lower-case letter; then its first capital A..Z ("il Monitore" answers
-** M), or, with none, that first letter in upper case. An empty element has
-** none (0), which no key matches.
+** The key character that reaches an element: its first cell, unless that is
+** a lower-case letter; then its first capital A..Z ("il Monitore" answers M),
+** or, with none, that first letter in upper case. An empty element has none
+** (0), which no key matches.
 */
 int key_character(const char *e) {
-    const auto first = static_cast<unsigned char>(e[0]);
-    if (!tvx_is_lower(first)) return first;
-    for (const char *p = e; *p; ++p)
-        if (tvx_is_upper(*p)) return *p;
+    tvx_text t = tvx_program_text(e);
+    uint8_t first = 0;
+    if (!tvx_next_cell(t, &first) || !tvx_is_lower(first)) return first;
+    for (uint8_t c = 0; tvx_next_cell(t, &c);)
+        if (tvx_is_upper(c)) return c;
     return tvx_upper(first);
 }
 

@@ -1,11 +1,11 @@
 // Defining and deleting windows, their stored place and the free-slot search.
-#include <cstring>
-
+#include "../screen/text.h"
 #include "window.h"
 
 namespace {
 
 constexpr std::size_t longest_title = 74;
+static_assert(sizeof(WINDOW_DESC{}.title) == longest_title + 1);
 constexpr uint16_t largest_virtual = 127;  // geometry fields are signed bytes
 
 // The size tests of a definition, in their order: visible size, frame type,
@@ -37,7 +37,7 @@ uint16_t frame_flags(uint16_t frame) {
 /*
 ** Refuses, in order: a number out of range, a slot already defined, then the
 ** size tests. Only after all have passed is the slot written: geometry, place
-** and view at 0, attributes, the title cut to 74 characters, and the whole
+** and view at 0, attributes, the title cut to 74 cells, and the whole
 ** buffer (every cell of the slot) blanked in the text attribute.
 */
 int16_t Tvx_define(int16_t n, int16_t width, int16_t height, int16_t frame, int16_t frame_attr,
@@ -61,9 +61,7 @@ int16_t Tvx_define(int16_t n, int16_t width, int16_t height, int16_t frame, int1
     w.frame_attr = static_cast<uint8_t>(frame_attr);
     w.title_attr = static_cast<uint8_t>(title_attr);
 
-    const std::size_t len = title ? strnlen(title, longest_title) : 0;
-    std::memcpy(w.title, title ? title : "", len);
-    w.title[len] = '\0';
+    const std::size_t len = tvx_text_to_cells(title, {w.title, longest_title + 1});
     w.flags =
         static_cast<uint16_t>(FL_DEFINED | frame_flags(static_cast<uint16_t>(frame)) | (len ? FL_TITLE : 0));
     tvx_wm.bars[static_cast<std::size_t>(n)] = 0;  // a new window starts without scroll bars

@@ -124,6 +124,7 @@ int16_t Tvx_init(uint16_t windows, uint16_t max_open, uint16_t cells) noexcept {
     tvx_screen.screen_place = 0;
     tvx_screen.beep_on_error = 0;
     tvx_screen.mouse_on = 0;  // the device opened without reporting
+    tvx_screen.text_utf8 = 0;
     tvx_note_mouse(nullptr);
     return TVX_OK;
 }

@@ -130,6 +130,10 @@ WINDOW_DESC &tvx_take_top();
 void tvx_focus_on_top();
 void tvx_focus_on(const WINDOW_DESC &w);
 
+// Tvx_write for text that is cells already (the toolkit's own values),
+// whatever encoding the program's texts have.
+int16_t tvx_write_cells(int16_t n, int16_t col, int16_t row, const char *cells, uint8_t attr);
+
 // Stores value into count cells from buffer.
 void tvx_fill_cells(uint16_t *buffer, uint16_t value, uint32_t count);
 

@@ -1,8 +1,8 @@
 // Writing into windows: runs of cells stored in the text buffer and shown
 // wherever the window is visible, in open, covered and closed windows alike.
 #include <algorithm>
-#include <cstring>
 
+#include "../screen/text.h"
 #include "window.h"
 
 namespace {
@@ -66,12 +66,23 @@ bool screen_place(const WINDOW_DESC &w, uint32_t idx, int *x, int *y) {
     return true;
 }
 
-// The source of a run: a string (text) or count copies of one character.
+// The source of a run of count cells: the cells of a text, or copies of one
+// character.
 struct run_source {
-    const char *text;
+    bool is_text;
+    tvx_text text;
     uint8_t ch;
     uint32_t count;
+
+    uint8_t next() {
+        uint8_t code = ch;
+        if (is_text) tvx_next_cell(text, &code);
+        return code;
+    }
 };
+
+// The run of a text: its cells, read in the encoding given.
+run_source text_run(const tvx_text &t) { return {true, t, 0, static_cast<uint32_t>(tvx_cells_left(t))}; }
 
 /*
 ** Stores a run into window n from virtual (col, row): cell i goes to buffer
@@ -82,7 +93,7 @@ struct run_source {
 ** run of one character) that reaches the screen with more than blanks is
 ** what the program asks to be read: the screen layer hears where it is.
 */
-int16_t write_run(int16_t n, int16_t col, int16_t row, const run_source &src, uint8_t attr) {
+int16_t write_run(int16_t n, int16_t col, int16_t row, run_source src, uint8_t attr) {
     WINDOW_DESC *caller = tvx_wm.current;
     const int16_t state = tvx_set_current(n);
     WINDOW_DESC *w = tvx_wm.current;
@@ -101,7 +112,7 @@ int16_t write_run(int16_t n, int16_t col, int16_t row, const run_source &src, ui
         static_cast<uint32_t>(r) * static_cast<uint32_t>(w->vwidth) + static_cast<uint32_t>(c);
     tvx_screen_area shown;
     for (uint32_t i = 0; i < src.count && first + i < tvx_wm.buffer_cells; ++i) {
-        const uint8_t ch = src.text ? static_cast<uint8_t>(src.text[i]) : src.ch;
+        const uint8_t ch = src.next();
         const uint16_t cell = tvx_cell(ch, attr);
         w->buffer[first + i] = cell;
         int x = 0, y = 0;
@@ -111,7 +122,7 @@ int16_t write_run(int16_t n, int16_t col, int16_t row, const run_source &src, ui
             tvx_put_cells(static_cast<uint16_t>(x), static_cast<uint16_t>(y), &cell, 1);
         else
             on_screen = put_covered(level, x, y, cell);
-        if (on_screen && src.text && ch != ' ') take_in(shown, x, y);
+        if (on_screen && src.is_text && ch != ' ') take_in(shown, x, y);
     }
     tvx_note_written(shown);
     return TVX_OK;
@@ -141,15 +152,18 @@ int16_t tvx_resolve_text_place(const WINDOW_DESC &w, int16_t value, bool column,
     return tvx_resolve_position(value, column, true, place, out);
 }
 
+int16_t tvx_write_cells(int16_t n, int16_t col, int16_t row, const char *cells, uint8_t attr) {
+    return write_run(n, col, row, text_run({cells ? cells : "", false}), attr);
+}
+
 int16_t Tvx_write(int16_t n, int16_t col, int16_t row, const char *text, int16_t attr) noexcept {
     TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
-    const run_source src{text, 0, text ? static_cast<uint32_t>(std::strlen(text)) : 0u};
-    return write_run(n, col, row, src, static_cast<uint8_t>(attr));
+    return write_run(n, col, row, text_run(tvx_program_text(text)), static_cast<uint8_t>(attr));
 }
 
 int16_t Tvx_fill(int16_t n, int16_t col, int16_t row, int16_t ch, int16_t attr, uint16_t count) noexcept {
     TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
-    const run_source src{nullptr, static_cast<uint8_t>(ch), count};
+    const run_source src{false, {}, static_cast<uint8_t>(ch), count};
     return write_run(n, col, row, src, static_cast<uint8_t>(attr));
 }
 

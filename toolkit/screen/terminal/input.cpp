@@ -19,9 +19,10 @@ namespace {
 constexpr unsigned lone_esc_ms = 50;
 
 void push_entry(key_input &k, const tvx_pc_key &key, std::size_t length, bool cut,
-                const tvx_mouse_event *event = nullptr) {
+                const tvx_mouse_event *event = nullptr, bool refused = false) {
     key_entry e{};
     e.key = key;
+    e.refused = refused;
     e.mouse = event != nullptr;
     if (event) e.event = *event;
     const std::size_t kept = std::min(length, tvx_max_key_bytes);
@@ -111,7 +112,8 @@ void decode(key_input &k, const session_state &s) {
             continue;
         }
         const bool rest_follows = r.status == tvx_parse_status::drop_rest;
-        push_entry(k, r.status == tvx_parse_status::key ? r.key : tvx_pc_key{}, r.length, rest_follows);
+        push_entry(k, r.status == tvx_parse_status::key ? r.key : tvx_pc_key{}, r.length, rest_follows,
+                   nullptr, r.refused);
         k.skipping = rest_follows;
     }
     if (k.in_head == k.in_tail) k.in_head = k.in_tail = 0;
@@ -139,6 +141,7 @@ void pump(tvx_terminal_state &d, int timeout_ms) {
 
 void pass_dropped(key_input &k) {
     while (!k.keys.empty() && k.keys.front().key.count == 0) {
+        if (k.keys.front().refused) ++k.refused_pending;
         if (k.dropped.full()) k.dropped.pop();
         k.dropped.push(k.keys.front().raw);
         k.keys.pop();
@@ -163,6 +166,7 @@ void discard_input(key_input &k) {
     while (read_bytes(k, false) && k.in_tail > 0) k.in_head = k.in_tail = 0;
     k.in_head = k.in_tail = 0;
     k.skipping = false;
+    k.refused_pending = 0;
     while (k.keys.count > (k.next_code ? 1u : 0u)) {
         if (k.next_code) {
             key_entry held = k.keys.front();
@@ -180,6 +184,10 @@ int read_key_terminal() {
     key_input &k = d.input;
     for (;;) {
         pass_dropped(k);
+        if (k.next_code == 0 && k.refused_pending > 0) {
+            --k.refused_pending;
+            return tvx_key_refused;
+        }
         if (!k.keys.empty()) break;
         pump(d, wait_ms(k));
     }

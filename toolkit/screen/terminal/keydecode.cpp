@@ -306,7 +306,12 @@ tvx_parse_result tvx_parse_key(std::span<const uint8_t> bytes, bool timed_out, t
     if (p.status != tvx_parse_status::key) return {p.status, p.length, {}};
     if (p.is_mouse) return {tvx_parse_status::key, p.length, ext(TVX_KEY_MOUSE), true, p.mouse};
     const tvx_pc_key k = resolve(p.id);
-    if (k.count == 0) return {tvx_parse_status::drop, p.length, {}};
+    if (k.count == 0) {
+        // A character typed alone that the screen cannot hold is refused
+        // (the reader beeps); no PC key for a combination is merely none.
+        const bool refused = !p.id.is_named && p.id.mods == 0 && p.id.ch > 0x7E;
+        return {tvx_parse_status::drop, p.length, {}, false, {}, refused};
+    }
     return {tvx_parse_status::key, p.length, k};
 }
 

@@ -280,6 +280,7 @@ struct key_entry {
     tvx_key_bytes raw;
     bool mouse = false;  // the key is a mouse event's
     tvx_mouse_event event{};
+    bool refused = false;  // dropped: a typed character code page 437 lacks
 };
 
 template <typename T, std::size_t N>
@@ -311,6 +312,7 @@ struct key_input {
     uint8_t next_code = 0;  // within keys.front()
     tvx_key_bytes last_key{};
     ring<tvx_key_bytes, 64> dropped;
+    unsigned refused_pending = 0;  // refused characters passed over, not yet reported
 };
 
 // Bytes in a block that grows with malloc. A refused growth keeps what is

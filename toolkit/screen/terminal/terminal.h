@@ -62,6 +62,8 @@ struct tvx_parse_result {
     tvx_pc_key key;            // with `key`
     bool is_mouse = false;     // the key is TVX_KEY_MOUSE: a report, whole
     tvx_mouse_report mouse{};  // with is_mouse
+    bool refused = false;      // with `drop`: a typed character code page 437 lacks
+    bool refused = false;      // with `drop`: a typed character code page 437 lacks
 };
 
 /*
