@@ -134,8 +134,8 @@ fuzz: fuzz-build
 test-fuzz: fuzz-build
 	$(call run_fuzz_targets,$(FUZZ_TEST_SECONDS))
 
-# Tavolux's renderer against ncurses on recorded frames, then effect pacing
-# on a real terminal.
+# Tavolux's renderer against ncurses on recorded frames, effect pacing on a
+# real terminal, then the loop's cycle and a key's echo over slow links.
 bench:
 	@$(DEPS) $(BENCH_PACKAGES)
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DTVX_TESTS=OFF
@@ -143,6 +143,7 @@ bench:
 	./build/bench/bench/tvx_bench
 	./build/bench/bench/tvx_pacing_bench
 	./build/bench/bench/tvx_browse_bench
+	./build/bench/bench/tvx_link_bench
 
 # make install PREFIX=/usr/local (the static library, headers, CMake package,
 # pkg-config file and the programs). A user's make install builds first; root

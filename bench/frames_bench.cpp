@@ -47,6 +47,7 @@ struct outcome {
     unsigned long long bytes = 0;  // over the counted frames
     double seconds = 0;            // processor time of the counted frames
     std::string fault;             // the first wrong frame, or ""
+    std::vector<std::size_t> frame_bytes;  // each frame's, the uncounted first included
 };
 
 // Faults of the emulator's screen against the frame: cells, then the cursor.
@@ -113,6 +114,7 @@ outcome tavolux_run(const workload &w, tvx_colour_mode mode) {
     for (std::size_t i = 0; i < w.frames.size(); ++i) {
         const std::string_view bytes = r.render(front, w.frames[i]);
         if (counts(w, i)) o.bytes += bytes.size();
+        o.frame_bytes.push_back(bytes.size());
         check_frame(term, bytes, w.frames[i], i, checked_as(mode), o);
     }
     o.seconds = median_seconds([&] {
@@ -178,6 +180,79 @@ outcome ncurses_run(const workload &w) {
     return o;
 }
 
+
+// ---- the cell-by-cell floor ----------------------------------------------------------------
+// What drawing only the changed cells costs, one after another in reading
+// order, with nothing else: for each, the cheapest of CUP, CHA and CUF to get
+// there (nothing when the cursor stands there already), the SGR parts that
+// change from the cell drawn before (or a reset and the whole pen, when that
+// is shorter), its glyph's UTF-8; then the cursor put where the frame has it.
+// No wrapper, no erasing, no scrolling: a renderer that does only what a
+// small frame needs comes to about this.
+
+std::size_t digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+
+std::size_t motion_bytes(int from_col, int from_row, int col, int row) {
+    if (from_row == row && from_col == col) return 0;
+    std::size_t best = 3 + digits(row + 1) + 1 + digits(col + 1);  // CSI r;c H
+    if (from_row == row) {
+        best = std::min(best, 3 + digits(col + 1));                            // CSI c G
+        if (col > from_col) best = std::min(best, 3 + digits(col - from_col));  // CSI n C
+    }
+    return best;
+}
+
+std::size_t glyph_bytes(uint8_t code) {
+    const char32_t g = (code == 0 || code == 255) ? U' ' : tvx_cp437_glyph(code);
+    return g < 0x80 ? 1 : g < 0x800 ? 2 : g < 0x10000 ? 3 : 4;
+}
+
+std::size_t sgr_bytes(int from, int to) {
+    const auto fg = [](int a) { return a & 0x0F; };
+    const auto bg = [](int a) { return (a >> 4) & 0x07; };
+    const auto blink = [](int a) { return (a & 0x80) != 0; };
+    const std::size_t full = 3 + 1 + 2 + 1 + 2 + (blink(to) ? 2 : 0);  // CSI ;f;b[;5] m
+    if (from < 0) return full;
+    if (from == to) return 0;
+    std::size_t parts = 0, n = 0;
+    if (fg(from) != fg(to)) parts += 2, ++n;
+    if (bg(from) != bg(to)) parts += 2, ++n;
+    if (blink(from) != blink(to)) parts += blink(to) ? 1 : 2, ++n;
+    return std::min(full, 3 + parts + (n - 1));
+}
+
+// The floor of each frame of a workload, from the frame before it.
+std::vector<std::size_t> cell_floor(const workload &w) {
+    std::vector<std::size_t> out;
+    int col = -1, row = -1, pen = -1;
+    bool shown = false;
+    for (std::size_t i = 0; i < w.frames.size(); ++i) {
+        const frame &f = w.frames[i];
+        std::size_t bytes = 0;
+        for (int c = 0; c < tvx_screen_cells; ++c) {
+            if (i > 0 && f.cells[c] == w.frames[i - 1].cells[c]) continue;
+            bytes += motion_bytes(col, row, c % 80, c / 80);
+            bytes += sgr_bytes(pen, f.cells[c] >> 8);
+            bytes += glyph_bytes(static_cast<uint8_t>(f.cells[c]));
+            pen = f.cells[c] >> 8;
+            col = c % 80 + 1;
+            row = c / 80;
+        }
+        if (f.cursor.visible) bytes += motion_bytes(col, row, f.cursor.col, f.cursor.row);
+        if (f.cursor.visible) col = f.cursor.col, row = f.cursor.row;
+        if (f.cursor.visible != shown) bytes += 6;  // CSI ? 25 h / l
+        shown = f.cursor.visible;
+        out.push_back(bytes);
+    }
+    return out;
+}
+
+std::size_t changed_count(const workload &w, std::size_t i) {
+    std::size_t n = 0;
+    for (int c = 0; c < tvx_screen_cells; ++c) n += i == 0 || w.frames[i].cells[c] != w.frames[i - 1].cells[c];
+    return n;
+}
+
 // ---- the tables ------------------------------------------------------------------------------
 
 double per_frame(double total, std::size_t frames) { return total / static_cast<double>(frames); }
@@ -185,6 +260,55 @@ const char *yes_no(const outcome &o) { return o.fault.empty() ? "yes" : "NO"; }
 
 void report_faults(const char *who, const char *workload, const outcome &o) {
     if (!o.fault.empty()) std::printf("  %s is wrong on %s, %s", who, workload, o.fault.c_str());
+}
+
+
+// termbox2's processor time on two of the workloads, measured apart on the
+// same frames (it is not packaged here, so it cannot run beside the others).
+struct reference {
+    const char *workload;
+    double us_per_frame;
+};
+constexpr reference termbox2[] = {{"80-column pager", 19.7}, {"1000 cells / frame", 92.0}};
+
+using results_list = std::vector<std::pair<const workload *, std::pair<outcome, outcome>>>;
+
+const char *verdict(bool pass) { return pass ? "pass" : "fall short"; }
+
+/*
+** The goals: processor time at most termbox2's where it was measured and a
+** tenth of ncurses' over all workloads; bytes at most 0.6 of ncurses' over
+** all, and on the frames that change fewer than 20 cells at most 1.05 times
+** the cell-by-cell floor.
+*/
+void goals(const results_list &results, const outcome &sum_t, const outcome &sum_n) {
+    std::printf("\nGoals\n\n| goal | Tavolux | against | verdict |\n|---|---:|---:|:-:|\n");
+    for (const reference &ref : termbox2)
+        for (const auto &[w, o] : results)
+            if (std::string_view(w->name) == ref.workload) {
+                const double us = per_frame(o.first.seconds, counted_frames(*w)) * 1e6;
+                std::printf("| %s: us/frame at most termbox2's (its own figure, measured apart) | %.1f | %.1f | %s |\n",
+                            ref.workload, us, ref.us_per_frame, verdict(us <= ref.us_per_frame));
+            }
+    const double cpu = sum_t.seconds / sum_n.seconds, bytes = static_cast<double>(sum_t.bytes) /
+                                                              static_cast<double>(sum_n.bytes);
+    std::printf("| processor time over all workloads, x ncurses | %.3f | 0.1 | %s |\n", cpu, verdict(cpu <= 0.1));
+    std::printf("| bytes over all workloads, x ncurses | %.3f | 0.6 | %s |\n", bytes, verdict(bytes <= 0.6));
+    unsigned long long small_bytes = 0, small_floor = 0;
+    std::size_t small_frames = 0;
+    for (const auto &[w, o] : results) {
+        const std::vector<std::size_t> floor = cell_floor(*w);
+        for (std::size_t i = 1; i < w->frames.size(); ++i) {
+            const std::size_t n = changed_count(*w, i);
+            if (n == 0 || n >= 20) continue;
+            small_bytes += o.first.frame_bytes[i];
+            small_floor += floor[i];
+            ++small_frames;
+        }
+    }
+    const double small = static_cast<double>(small_bytes) / static_cast<double>(small_floor);
+    std::printf("| bytes of the %zu frames of 1 to 19 changed cells, x the cell-by-cell floor (%llu B) | %.3f | 1.05 | %s |\n",
+                small_frames, small_floor, small, verdict(small <= 1.05));
 }
 
 void compare(const std::vector<workload> &all) {
@@ -200,7 +324,7 @@ void compare(const std::vector<workload> &all) {
                     static_cast<double>(t.bytes) / static_cast<double>(c.bytes),
                     per_frame(t.seconds, n) * 1e6, per_frame(c.seconds, n) * 1e6, yes_no(t), yes_no(c));
     };
-    std::vector<std::pair<const workload *, std::pair<outcome, outcome>>> results;
+    results_list results;
     for (const workload &w : all) {
         const outcome t = tavolux_run(w, tvx_colour_mode::ansi), c = ncurses_run(w);
         const std::size_t n = counted_frames(w);
@@ -219,6 +343,7 @@ void compare(const std::vector<workload> &all) {
         report_faults("Tavolux", w->name, o.first);
         report_faults("ncurses", w->name, o.second);
     }
+    goals(results, sum_t, sum_n);
 }
 
 // What the old renderer benchmark showed, over every workload: each colour

@@ -59,25 +59,39 @@ void put_cell(int index, uint16_t cell) {
 
 }  // namespace
 
+namespace {
+
+// The screen set up as a program sets it up, on out and in.
+ncurses_term *start_screen(const char *type, FILE *out, FILE *in) {
+    auto *t = new ncurses_term{nullptr, out, in, 0, -1};
+    if (!t->out || !t->in) give_up("no file for its output");
+    t->screen = newterm(type, t->out, t->in);
+    if (!t->screen) give_up("newterm failed");
+    if (LINES != tvx_screen_rows || COLS != tvx_screen_cols) give_up("the screen is not 80 x 25");
+    make_pairs();
+    typeahead(-1);  // no update is to stop for input: every frame is drawn whole
+    raw();
+    noecho();
+    nonl();
+    idlok(stdscr, TRUE);  // insert/delete line and scrolling regions, as a pager would ask
+    return t;
+}
+
+}  // namespace
+
 ncurses_term *ncurses_open(bool capture) {
     // ncurses reads the size from the environment when the output is no
     // terminal, and takes the character set from the locale.
     setlocale(LC_ALL, "C.UTF-8");
     setenv("LINES", "25", 1);
     setenv("COLUMNS", "80", 1);
-    auto *t = new ncurses_term{nullptr, capture ? std::tmpfile() : std::fopen("/dev/null", "w"),
-                               std::fopen("/dev/null", "r"), 0, -1};
-    if (!t->out || !t->in) give_up("no file for its output");
-    t->screen = newterm("xterm-256color", t->out, t->in);
-    if (!t->screen) give_up("newterm(\"xterm-256color\") failed");
-    if (LINES != tvx_screen_rows || COLS != tvx_screen_cols) give_up("the screen is not 80 x 25");
-    make_pairs();
-    typeahead(-1);  // the input is /dev/null, always readable: no update is to stop for it
-    raw();
-    noecho();
-    nonl();
-    idlok(stdscr, TRUE);  // insert/delete line and scrolling regions, as a pager would ask
-    return t;
+    return start_screen("xterm-256color", capture ? std::tmpfile() : std::fopen("/dev/null", "w"),
+                        std::fopen("/dev/null", "r"));
+}
+
+ncurses_term *ncurses_open_terminal() {
+    setlocale(LC_ALL, "C.UTF-8");
+    return start_screen(nullptr, stdout, stdin);
 }
 
 void ncurses_show(ncurses_term *t, const frame &f, std::span<const uint16_t> changed) {
@@ -107,8 +121,8 @@ std::string ncurses_take(ncurses_term *t) {
 void ncurses_close(ncurses_term *t) {
     endwin();
     delscreen(t->screen);
-    std::fclose(t->out);
-    std::fclose(t->in);
+    if (t->out != stdout) std::fclose(t->out);
+    if (t->in != stdin) std::fclose(t->in);
     delete t;
 }
 

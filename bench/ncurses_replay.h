@@ -15,6 +15,9 @@ struct ncurses_term;
 // capture its output is kept for ncurses_take; without, it goes to /dev/null
 // (for timing). Exits the program when ncurses cannot be set up as needed.
 ncurses_term *ncurses_open(bool capture);
+// ncurses on the terminal the program runs in (standard output and input,
+// TERM), for a replay in a pseudo-terminal; nothing is captured.
+ncurses_term *ncurses_open_terminal();
 
 // Shows frame f, of which the cells at the indexes changed differ from what
 // ncurses was last given (every cell for the first frame).

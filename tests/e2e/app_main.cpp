@@ -6,6 +6,8 @@
 //   tvx_e2e_app picture option ITEMS  the same, with Tvx_option(ITEMS) after drawing
 //   tvx_e2e_app picture nocursor  the same, with the cursor hidden before it is shown
 //   tvx_e2e_app echo LOG N     logs the first N codes Tvx_getch returns to LOG
+//   tvx_e2e_app effects        a run of effects on the picture (e2e_effect_run),
+//                              then keys until q
 //   tvx_e2e_app menu           a menu bar on row 0 over a window on rows 1 to 23;
 //                              ALT + a title's letter runs the menu, q quits
 //   tvx_e2e_app fields LOG N   with TEXT=UTF8, N text fields one after another;
@@ -170,6 +172,13 @@ int menu() {
     }
 }
 
+int effects() {
+    if (e2e_effect_run() != TVX_OK) return 1;
+    while (Tvx_getch() != 'q') {
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -183,6 +192,7 @@ int main(int argc, char **argv) {
     if (argc >= 4 && std::strcmp(argv[1], "echo") == 0) return echo(argv[2], std::atol(argv[3]));
     if (argc >= 2 && std::strcmp(argv[1], "menu") == 0) return menu();
     if (argc >= 4 && std::strcmp(argv[1], "fields") == 0) return fields(argv[2], std::atol(argv[3]));
-    std::fputs("usage: tvx_e2e_app picture | echo LOG COUNT | menu | fields LOG COUNT\n", stderr);
+    if (argc >= 2 && std::strcmp(argv[1], "effects") == 0) return effects();
+    std::fputs("usage: tvx_e2e_app picture | echo LOG COUNT | menu | fields LOG COUNT | effects\n", stderr);
     return 2;
 }

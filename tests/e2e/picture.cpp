@@ -1,5 +1,7 @@
 #include "picture.h"
 
+#include <initializer_list>
+
 extern "C" {
 #include "tavolux.h"
 }
@@ -41,4 +43,20 @@ int e2e_open_window() {
     Tvx_message(" window opened ", 0x70);
     Tvx_cursor_pos(e2e_cursor_col, e2e_cursor_row);
     return r;
+}
+
+int e2e_effect_run() {
+    int r = e2e_draw_picture();
+    if (r != TVX_OK) return r;
+    Tvx_define(2, 44, 12, FRAME_DOUBLE, 0x1F, 0x1E, 0x4E, 44, 12, "effects");
+    for (int16_t row = 0; row < 12; ++row)
+        Tvx_fill(2, 0, row, static_cast<int16_t>('a' + row), static_cast<int16_t>(0x12 + row * 0x10), 44);
+    Tvx_speed(VERYFAST);
+    for (const int16_t effect : {FADEUP, FADEDOWN, FADELEFT, FADERIGHT, FADEHORIZ, FADEVERT}) {
+        if ((r = Tvx_open(2, effect, 10, 4)) != TVX_OK) return r;
+        if ((r = Tvx_move(24, 8, FADEHORIZ)) != TVX_OK) return r;
+        if ((r = Tvx_move_rel(DIR_LEFT, 10, MODE_GRADUAL)) != TVX_OK) return r;
+        if (effect != FADEVERT && (r = Tvx_close(effect)) != TVX_OK) return r;
+    }
+    return TVX_OK;
 }

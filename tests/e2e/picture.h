@@ -22,6 +22,11 @@ int e2e_slow_effect();
 int e2e_open_window();
 constexpr int e2e_new_col = 56;
 
+// The picture, then at VERYFAST a large window opened with every gradual
+// effect in turn, moved step by step and closed with the same effect; the
+// last one stays open. 0, or the failing result.
+int e2e_effect_run();
+
 constexpr int e2e_cursor_col = 61, e2e_cursor_row = 20;
 // Where the grid of codes starts: code c is at (col + c % 16, row + c / 16).
 constexpr int e2e_grid_col = 3, e2e_grid_row = 3;

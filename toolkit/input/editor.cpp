@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "../screen/text.h"
+#include "screen/text.h"
 #include "input.h"
 
 // ==== settings =================================================================================

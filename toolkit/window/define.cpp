@@ -1,5 +1,5 @@
 // Defining and deleting windows, their stored place and the free-slot search.
-#include "../screen/text.h"
+#include "screen/text.h"
 #include "window.h"
 
 namespace {

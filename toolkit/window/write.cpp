@@ -2,7 +2,7 @@
 // wherever the window is visible, in open, covered and closed windows alike.
 #include <algorithm>
 
-#include "../screen/text.h"
+#include "screen/text.h"
 #include "window.h"
 
 namespace {

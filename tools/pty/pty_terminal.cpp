@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -276,9 +277,38 @@ void pty_terminal::release() {
     feed(kept.data(), kept.size());
 }
 
+// The length of the UTF-8 sequence a lead byte begins (1 for any other byte).
+static std::size_t utf8_length(unsigned char lead) {
+    return lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+/*
+** Output as it is read. libvterm can misread a character whose UTF-8 bytes
+** come in two writes, so a character cut off at the end of a read waits for
+** the rest of it.
+*/
+void pty_terminal::take(const char *data, std::size_t n) {
+    bytes_read_ += n;
+    if (on_output) on_output(std::string_view(data, n));
+    cut_.append(data, n);
+    std::size_t whole = cut_.size();
+    for (std::size_t back = 1; back <= 3 && back <= cut_.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(cut_[cut_.size() - back]);
+        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        if (utf8_length(byte) > back) whole = cut_.size() - back;
+        break;
+    }
+    feed(cut_.data(), whole);
+    cut_.erase(0, whole);
+}
+
 void pty_terminal::pump(int timeout_ms) {
     if (master_ < 0) {  // hung up: nothing to read, only time to pass
         usleep(static_cast<useconds_t>(timeout_ms) * 1000);
+        return;
+    }
+    if (rate_ > 0) {
+        pump_limited(timeout_ms);
         return;
     }
     pollfd p{master_, POLLIN, 0};
@@ -287,8 +317,48 @@ void pty_terminal::pump(int timeout_ms) {
     for (;;) {
         const ssize_t n = read(master_, buf, sizeof buf);
         if (n <= 0) return;
-        if (on_output) on_output(std::string_view(buf, static_cast<std::size_t>(n)));
-        feed(buf, static_cast<std::size_t>(n));
+        take(buf, static_cast<std::size_t>(n));
+    }
+}
+
+// ---- a slow link ---------------------------------------------------------------------
+
+void pty_terminal::limit_rate(double bytes_per_second) {
+    rate_ = bytes_per_second;
+    allowance_ = 0;
+    allowed_at_ = clock_type::now();
+}
+
+/*
+** The line passes rate_ bytes a second: the allowance grows with the time
+** gone by, up to 10 ms' worth (at least 16 bytes), and a read takes no more
+** than it. Waits for output, or for the allowance of one more byte, within
+** timeout_ms.
+*/
+void pty_terminal::pump_limited(int timeout_ms) {
+    const auto deadline = clock_type::now() + std::chrono::milliseconds(timeout_ms);
+    const double most = std::max(16.0, rate_ / 100);
+    for (;;) {
+        const auto t = clock_type::now();
+        allowance_ = std::min(most, allowance_ + rate_ * std::chrono::duration<double>(t - allowed_at_).count());
+        allowed_at_ = t;
+        if (allowance_ >= 1) {
+            pollfd p{master_, POLLIN, 0};
+            if (poll(&p, 1, ms_left(deadline)) <= 0) return;
+            char buf[65536];
+            const auto want = std::min(sizeof buf, static_cast<std::size_t>(allowance_));
+            const ssize_t n = read(master_, buf, want);
+            if (n <= 0) return;
+            allowance_ -= static_cast<double>(n);
+            take(buf, static_cast<std::size_t>(n));
+            return;
+        }
+        const auto until_one = std::chrono::duration<double>((1 - allowance_) / rate_);
+        if (t + until_one > deadline) {
+            usleep(static_cast<useconds_t>(ms_left(deadline)) * 1000);
+            return;
+        }
+        usleep(static_cast<useconds_t>(until_one.count() * 1e6) + 1);
     }
 }
 

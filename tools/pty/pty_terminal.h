@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <vterm.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -74,6 +75,15 @@ public:
     // Everything the program writes, as it is read, before the emulator sees it.
     std::function<void(std::string_view)> on_output;
 
+    // ---- a slow link --------------------------------------------------------
+    // From now on the program's output is read no faster than bytes_per_second
+    // (0: as fast as it comes), a few milliseconds' worth at a time, as a
+    // serial line or a slow connection passes it on: what is not read yet
+    // waits in the pseudo-terminal, and the program's writes find it full.
+    void limit_rate(double bytes_per_second);
+    // The bytes of output read so far.
+    std::size_t bytes_read() const { return bytes_read_; }
+
     // ---- frames ---------------------------------------------------------------
     // Synchronized updates (DEC mode 2026) the program has ended so far: one
     // for each picture it draws, for a program that draws that way.
@@ -117,6 +127,8 @@ private:
     void feed(const char *data, std::size_t n);
     void show_now(const char *data, std::size_t n);
     void answer();  // sends what the emulator has to say back
+    void take(const char *data, std::size_t n);
+    void pump_limited(int timeout_ms);
 
     int cols_, rows_;
     VTerm *vt_ = nullptr;
@@ -135,6 +147,10 @@ private:
     std::size_t frame_end_matched_ = 0;  // bytes of the frame-end sequence seen so far
     bool held_ = false;
     std::string kept_;  // output held back
+    std::string cut_;  // the start of a character the last read cut off
+    std::size_t bytes_read_ = 0;
+    double rate_ = 0, allowance_ = 0;  // bytes per second; bytes that may be read now
+    std::chrono::steady_clock::time_point allowed_at_{};
 };
 
 // True while the process's main thread is blocked waiting for input with no

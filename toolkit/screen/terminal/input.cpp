@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "private.h"
+#include "screen/device.h"
 
 namespace tvx_terminal {
 
@@ -121,20 +122,29 @@ void decode(key_input &k, const session_state &s) {
 
 /*
 ** Waits at most timeout_ms (-1: no limit) for bytes from the terminal or a
-** signal's wake-up, reads what came and decodes it. A resize or a return from
-** a stop repaints at once, so a program waiting for a key shows the change.
-** A poll a signal interrupts comes round again with the caller's loop.
+** signal's wake-up, reads what came and decodes it. Output still queued goes
+** out meanwhile, as the terminal takes it: keys are never kept waiting for it.
+** A resize or a return from a stop repaints at once, so a program waiting for
+** a key shows the change. A poll a signal interrupts comes round again with
+** the caller's loop.
 */
 void pump(tvx_terminal_state &d, int timeout_ms) {
     key_input &k = d.input;
     decode(k, d.session);  // a sequence whose time ran out goes first
-    pollfd fds[2] = {{tvx_sig.tty_fd, POLLIN, 0}, {tvx_sig.wake_r, POLLIN, 0}};
+    const bool sending = output_waiting();
+    // A pseudo-terminal does not always wake a writer when room comes: while
+    // output waits, the terminal is tried again every few milliseconds.
+    if (sending && (timeout_ms < 0 || timeout_ms > resend_ms)) timeout_ms = resend_ms;
+    const short out = sending ? POLLOUT : 0;
+    pollfd fds[2] = {{tvx_sig.tty_fd, static_cast<short>(POLLIN | out), 0}, {tvx_sig.wake_r, POLLIN, 0}};
     const int ready = poll(fds, 2, timeout_ms);
+    if (sending) send_waiting_output();
     if (ready > 0 && fds[1].revents) {
         drain_wake_pipe();
         present_now();
     }
-    if (ready > 0 && fds[0].revents && !read_bytes(k, fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
+    if (ready > 0 && (fds[0].revents & ~POLLOUT) &&
+        !read_bytes(k, fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
         terminal_gone();
     decode(k, d.session);
 }

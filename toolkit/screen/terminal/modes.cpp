@@ -192,11 +192,12 @@ void drain_wake_pipe() {
 void mouse_reporting_terminal(bool on) {
     const session_state &s = tvx_term().session;
     if (!s.open || !s.caps.mouse || (tvx_sig.mouse_on != 0) == on) return;
+    // After what is queued, so that no frame is cut by the switch.
     if (on) {
         tvx_sig.mouse_on = 1;
-        write_fully(tvx_sig.tty_fd, tvx_sig.mouse_on_bytes, tvx_sig.mouse_on_length);
+        queue_bytes(tvx_sig.mouse_on_bytes, tvx_sig.mouse_on_length);
     } else {
-        write_fully(tvx_sig.tty_fd, tvx_sig.mouse_off_bytes, tvx_sig.mouse_off_length);
+        queue_bytes(tvx_sig.mouse_off_bytes, tvx_sig.mouse_off_length);
         tvx_sig.mouse_on = 0;
     }
 }

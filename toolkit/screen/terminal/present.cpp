@@ -1,12 +1,16 @@
 // Presenting: the part of the screen the terminal's size allows (or the
-// notice), what a stop or a resize changed, the renderer's bytes sent in one
-// write; and the pauses and the bell, which present first and let time pass
-// with a resize or a return from a stop shown at once.
+// notice), what a stop or a resize changed, the renderer's bytes queued and
+// written as the terminal takes them; and the pauses and the bell, which
+// present first and let time pass with a resize or a return from a stop shown
+// at once and the queue going out meanwhile.
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "private.h"
 
@@ -14,19 +18,94 @@ namespace tvx_terminal {
 
 namespace {
 
+// ---- the queue ----
+
+std::size_t queued(const output_queue &q) { return q.size - q.head; }
+
+void empty_queue(output_queue &q) {
+    q.head = q.size = q.frame_start = 0;
+    q.frame_whole = false;
+}
+
+/*
+** Nothing queued is sent any more: the terminal's picture is unknown and
+** repainted in full. A frame cut off part-way leaves at most an escape
+** sequence begun, which the repaint's first ESC ends.
+*/
+void forget_queue(session_state &s) {
+    empty_queue(s.out);
+    s.front.valid = false;
+}
+
+/*
+** Writes what the terminal takes now. A refusal for good (a hang-up) ends the
+** program; any other loses the queue and the terminal's picture with it.
+*/
+void send_queued(session_state &s, const char *queue) {
+    output_queue &q = s.out;
+    while (q.head < q.size) {
+        const ssize_t n = write(tvx_sig.tty_fd, queue + q.head, q.size - q.head);
+        if (n > 0) {
+            q.head += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;
+        } else {
+            check_write_refusal();
+            forget_queue(s);
+            return;
+        }
+    }
+    if (q.head > q.frame_start) q.frame_whole = false;  // the frame has begun: it goes whole
+    if (q.head == q.size) empty_queue(q);
+}
+
+// What the terminal has not taken yet: what its driver holds (a serial
+// line's buffer; a pseudo-terminal tells nothing) and what the queue holds.
+std::size_t backlog(const session_state &s) {
+    int held = 0;
+    if (ioctl(tvx_sig.tty_fd, TIOCOUTQ, &held) != 0 || held < 0) held = 0;
+    return static_cast<std::size_t>(held) + queued(s.out);
+}
+
+// The terminal is more than about a frame behind.
+bool behind(const session_state &s) { return backlog(s) > s.out.frame_bytes; }
+
+/*
+** Makes room for a frame after what is queued: the queue holds at most the
+** rest of a begun frame and one more, so a full repaint always fits. A
+** frame queued whole is taken back, the front as it was before it.
+*/
+void open_frame(session_state &s, char *queue) {
+    output_queue &q = s.out;
+    if (q.frame_whole) {
+        q.size = q.frame_start;
+        s.front = q.before_frame;
+        q.frame_whole = false;
+    }
+    if (q.head > 0) {
+        std::memmove(queue, queue + q.head, queued(q));
+        q.size -= q.head;
+        q.head = 0;
+    }
+    q.frame_start = q.size;
+    q.before_frame = s.front;
+}
+
 // Raw mode back after a stop, the size after a resize: either way the
 // terminal's picture is no longer known and is repainted in full.
 void apply_signals(session_state &s) {
     if (tvx_sig.resumed) {
         tvx_sig.resumed = 0;
-        if (enter_raw_mode()) s.front.valid = false;
+        if (enter_raw_mode()) forget_queue(s);
         s.notice_cols = s.notice_rows = -1;
         read_size(s);
     }
     if (tvx_sig.resized) {
         tvx_sig.resized = 0;
         read_size(s);
-        s.front.valid = false;
+        forget_queue(s);
         s.notice_cols = s.notice_rows = -1;
     }
 }
@@ -39,6 +118,7 @@ void apply_signals(session_state &s) {
 void show_notice(session_state &s, key_input &k, std::span<char> buffer) {
     discard_input(k);
     if (s.notice_cols == s.cols && s.notice_rows == s.rows) return;
+    finish_output();
     tvx_notice_line lines[tvx_notice_max_lines];
     const int n = tvx_notice_lines(s.cols, s.rows, lines);
     tvx_out out{buffer.data(), buffer.size()};
@@ -71,12 +151,12 @@ tvx_picture picture_of(session_state &s) {
 }
 
 /*
-** Renders the changed cells and sends them in one write. What the terminal
-** was not sent is not taken as shown: after a refused write, or bytes that
-** did not fit the buffer, the front is unknown and the next present (or at
-** once, for the buffer, a full repaint, which always fits) sends it all.
+** Renders the changed cells into the queue and sends what the terminal
+** takes. Bytes that did not fit the render (a buffer sized wrong) leave the
+** front unknown: at once a full repaint, which always fits, is rendered.
 */
-void render_and_send(session_state &s, std::span<char> buffer) {
+void render_and_queue(tvx_terminal_state &d) {
+    session_state &s = d.session;
     const tvx_render_setup setup{s.caps.mode,
                                  s.caps.kind,
                                  s.caps.cursor_shape,
@@ -86,25 +166,33 @@ void render_and_send(session_state &s, std::span<char> buffer) {
                                  s.caps.back_colour_erase};
     const tvx_picture picture = picture_of(s);
     const tvx_cursor_state cursor = tvx_view_cursor(s.view, tvx_cursor());
-    tvx_out out{buffer.data(), buffer.size()};
-    tvx_render_picture(s.front, picture, cursor, setup, out);
+    const auto render = [&] {
+        tvx_out out{d.queue + s.out.size, sizeof d.queue - s.out.size};
+        tvx_render_picture(s.front, picture, cursor, setup, out);
+        return out;
+    };
+    tvx_out out = render();
     if (out.overflow) {
         s.front = tvx_front{};
-        out = tvx_out{buffer.data(), buffer.size()};
-        tvx_render_picture(s.front, picture, cursor, setup, out);
+        out = render();
     }
     // A front knows a shape once a render has sent it (every front starts
     // without one). Noted before the bytes go, for a signal coming meanwhile.
     if (setup.cursor_shape && s.front.shape >= 0) tvx_sig.shape_set = 1;
-    if (out.size && !write_fully(tvx_sig.tty_fd, out.data, out.size)) {
-        check_write_refusal();
-        s.front.valid = false;
-    }
+    s.out.size += out.size;
+    s.out.frame_whole = out.size > 0;
+    if (out.size > 0) s.out.frame_bytes = out.size;
+    send_queued(s, d.queue);
 }
 
-}  // namespace
-
-void present_now() {
+/*
+** Presents the shadow screen. An effect step's present (step) is put off
+** while the terminal is more than about a frame behind: the pause still
+** passes, the shadow screen goes on changing, and the next present sends
+** what differs then. Every other present is drawn; a frame of it not begun
+** yet gives way to the next picture.
+*/
+void present(bool step) {
     tvx_terminal_state &d = tvx_term();
     session_state &s = d.session;
     // A forked child draws nothing on its parent's terminal, nor does anyone
@@ -112,6 +200,10 @@ void present_now() {
     if (!s.open || tvx_sig.hung_up || getpid() != tvx_sig.owner) return;
     apply_signals(s);
     show_console_output();
+    send_queued(s, d.queue);
+    s.out.step_owed = step && behind(s);
+    if (s.out.step_owed) return;
+    open_frame(s, d.queue);
     const tvx_view view =
         tvx_choose_view(s.cols, s.rows, s.view, tvx_follows_now(), tvx_screen.screen_place == 1);
     if (view != s.view) s.front.valid = false;  // another part or place: drawn afresh
@@ -121,29 +213,72 @@ void present_now() {
         return;
     }
     s.notice_cols = s.notice_rows = -1;
-    render_and_send(s, d.out_data);
+    render_and_queue(d);
+}
+
+}  // namespace
+
+void present_now() { present(false); }
+
+bool output_waiting() { return queued(tvx_term().session.out) > 0; }
+
+void send_waiting_output() {
+    tvx_terminal_state &d = tvx_term();
+    send_queued(d.session, d.queue);
+}
+
+void queue_bytes(const char *bytes, std::size_t length) {
+    tvx_terminal_state &d = tvx_term();
+    output_queue &q = d.session.out;
+    if (sizeof d.queue - q.size < length) finish_output();
+    std::memcpy(d.queue + q.size, bytes, length);
+    q.size += length;
+    q.frame_whole = false;
+    send_queued(d.session, d.queue);
+}
+
+void finish_output() {
+    tvx_terminal_state &d = tvx_term();
+    output_queue &q = d.session.out;
+    if (queued(q) > 0 && !write_fully(tvx_sig.tty_fd, d.queue + q.head, queued(q))) check_write_refusal();
+    empty_queue(q);
 }
 
 // ==== pauses and the bell ===========================================================
 
 namespace {
 
-// Lets time pass until the deadline, repainting on a resize or a return
-// from a stop meanwhile; a hang-up ends the program at once.
+// How long a pause waits before it looks again at a terminal behind.
+constexpr long long look_again_ns = resend_ms * 1000000LL;
+
+/*
+** Lets time pass until the deadline, repainting on a resize or a return
+** from a stop meanwhile; a hang-up ends the program at once. The queue goes
+** out as the terminal takes it, and a step put off is drawn as soon as the
+** terminal has caught up.
+*/
 void wait_until(instant deadline) {
     for (;;) {
-        const long long left = span_ns(now(), deadline);
-        if (left <= 0) return;
-        const timespec t{static_cast<time_t>(left / 1000000000LL), static_cast<long>(left % 1000000000LL)};
         tvx_terminal_state &d = tvx_term();
+        session_state &s = d.session;
+        if (s.out.step_owed && !behind(s)) present(true);
+        long long left = span_ns(now(), deadline);
+        if (left <= 0) return;
+        const bool sending = queued(s.out) > 0;
+        // What a serial line's driver holds drains unseen; a pseudo-terminal
+        // does not always wake a writer when room comes.
+        if (s.out.step_owed || sending) left = std::min(left, look_again_ns);
+        const timespec t{static_cast<time_t>(left / 1000000000LL), static_cast<long>(left % 1000000000LL)};
         // Under the notice keys typed during the pause are thrown away too;
         // a hang-up is reported whatever is asked for.
-        const bool notice = d.session.view.shown == tvx_view::kind::notice;
-        pollfd p[2] = {{tvx_sig.wake_r, POLLIN, 0},
-                       {tvx_sig.tty_fd, static_cast<short>(notice ? POLLIN : 0), 0}};
-        if (ppoll(p, 2, &t, nullptr) > 0) {
+        const bool notice = s.view.shown == tvx_view::kind::notice;
+        const short events = static_cast<short>((notice ? POLLIN : 0) | (sending ? POLLOUT : 0));
+        pollfd p[2] = {{tvx_sig.wake_r, POLLIN, 0}, {tvx_sig.tty_fd, events, 0}};
+        const bool ready = ppoll(p, 2, &t, nullptr) > 0;
+        if (sending) send_queued(s, d.queue);
+        if (ready) {
             if (p[1].revents & (POLLHUP | POLLERR | POLLNVAL)) terminal_gone();
-            if (p[1].revents) discard_input(d.input);
+            if (p[1].revents & POLLIN) discard_input(d.input);
             if (p[0].revents) {
                 drain_wake_pipe();
                 present_now();
@@ -156,15 +291,20 @@ void wait_until(instant deadline) {
 
 void pause_terminal(unsigned ms) {
     const instant start = now();
-    present_now();
+    present(true);
     wait_until(later(start, ms));
+    tvx_term().session.out.step_owed = false;  // passed over: the next present shows what differs
 }
 
-// No tone generator: the terminal's bell rings and the tone's time passes
-// (a bell the terminal refuses leaves nothing to show).
+// No tone generator: the terminal's bell rings after what is queued, and
+// the tone's time passes. The bell is never taken back with a frame.
 void tone_terminal(unsigned, unsigned dur) {
     const instant start = now();
-    write_fully(tvx_sig.tty_fd, "\a", 1);
+    if (getpid() != tvx_sig.owner || !tvx_term().session.open) {
+        write_fully(tvx_sig.tty_fd, "\a", 1);
+    } else if (!tvx_sig.hung_up) {
+        queue_bytes("\a", 1);
+    }
     wait_until(later(start, dur));
 }
 

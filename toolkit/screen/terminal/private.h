@@ -260,6 +260,24 @@ inline long long span_ns(instant a, instant b) {
     return (static_cast<long long>(b.tv_sec) - a.tv_sec) * 1000000000LL + (b.tv_nsec - a.tv_nsec);
 }
 
+/*
+** What has been rendered and not yet handed to the terminal: the bytes
+** [head, size) of the device's queue (tvx_terminal_state::queue), written
+** without blocking as the terminal takes them. The last frame queued, while
+** none of it has gone, is taken back and drawn afresh when a newer picture
+** comes; once it has begun it goes whole, and the front counts it as shown.
+*/
+struct output_queue {
+    std::size_t head = 0, size = 0;
+    std::size_t frame_start = 0;  // where the last frame's bytes begin
+    bool frame_whole = false;     // the last frame is queued and none of it has gone
+    tvx_front before_frame;       // the front as it was before that frame
+    std::size_t frame_bytes = 0;  // the last frame's size: what "one frame behind" is
+    // An effect step's present was put off while the terminal was behind:
+    // drawn when the terminal catches up within the pause, else passed over.
+    bool step_owed = false;
+};
+
 // The terminal while it is open: a fresh record at every open.
 struct session_state {
     bool open = false;
@@ -272,7 +290,8 @@ struct session_state {
     int notice_cols = -1, notice_rows = -1;  // the size the notice shows
     tvx_view view;                           // what the terminal shows of the screen
     uint16_t picture[tvx_screen_cells];      // the part shown, with its marks
-    tvx_front front;
+    tvx_front front;                         // what the terminal shows once the queue has gone
+    output_queue out;
 };
 
 struct key_entry {
@@ -357,7 +376,10 @@ struct tvx_terminal_state {
     // A stack of its own for the signal handlers, so a stack overflow still
     // gives the terminal back.
     alignas(16) char handler_stack[64 * 1024];
-    char out_data[tvx_render_capacity];  // one present's bytes
+    char out_data[tvx_render_capacity];  // the notice's bytes
+    // The bytes rendered and not yet taken (session.out): the rest of a
+    // frame begun, a frame that has not, and a bell.
+    char queue[2 * tvx_render_capacity + 16];
 };
 
 // Nothing to destroy: the program's exit handler closes the device after the
@@ -424,5 +446,17 @@ bool key_waiting_terminal();
 void present_now();
 void pause_terminal(unsigned ms);
 void tone_terminal(unsigned freq, unsigned dur);
+// Bytes waiting in the queue for the terminal, and how often a wait tries
+// them again.
+bool output_waiting();
+inline constexpr int resend_ms = 10;
+// Hands the terminal what it takes now, without waiting.
+void send_waiting_output();
+// Queues bytes that must follow what is queued (the bell, the mouse
+// switch), never taken back with a frame, and sends what the terminal takes.
+void queue_bytes(const char *bytes, std::size_t length);
+// Writes everything queued, waiting as long as the terminal takes (before
+// the notice and the restore, which are written straight).
+void finish_output();
 
 }  // namespace tvx_terminal

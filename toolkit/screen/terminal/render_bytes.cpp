@@ -163,26 +163,96 @@ piece cup(int col, int row) {  // terminal coordinates
     return p;
 }
 
+// ---- cursor motion, reckoned before it is written ----
+// go_to weighs every way to a cell by its length alone and writes only the
+// one it takes: a present moves the cursor once or twice per changed run.
+
+constexpr std::size_t digits(unsigned n) {
+    std::size_t d = 1;
+    for (; n >= 10; n /= 10) ++d;
+    return d;
+}
+
+// CSI n final, n = 1 left out.
+constexpr std::size_t csi_length(unsigned n) { return 3 + (n != 1 ? digits(n) : 0); }
+
+void put_csi(tvx_out &out, unsigned n, char final) {
+    out.put("\x1b[");
+    if (n != 1) out.put_number(n);
+    out.put(final);
+}
+
+std::size_t cup_length(int col, int row) {
+    return 3 + (row > 0 || col > 0 ? digits(static_cast<unsigned>(row + 1)) : 0) +
+           (col > 0 ? 1 + digits(static_cast<unsigned>(col + 1)) : 0);
+}
+
 // The ways to the row, keeping the column: none, line feeds or CUD down, RI
 // or CUU up, or VPA. (Outside a present's scroll the margins are the whole
 // screen, so a line feed or RI inside the picture never scrolls.)
-int row_moves(const tvx_front &front, int row, int term_row, piece (&moves)[2]) {
-    int n = 0;
+enum class vertical : uint8_t { none, line_feeds, down, reverse_index, up, absolute };
+// The ways to the column on that row: none, CUF, backspaces, CUB, carriage
+// return (with CUF), CHA.
+enum class horizontal : uint8_t { stay, forward, backspaces, back, carriage_return, absolute };
+
+struct row_move {
+    vertical way;
+    unsigned n;
+    std::size_t length;
+};
+
+int row_moves(const tvx_front &front, int row, int term_row, row_move (&moves)[2]) {
+    int count = 0;
     if (front.at_row >= 0) {
         const int down = row - front.at_row;
-        piece p;
-        if (down > 0 && down <= 4)
-            p.add(std::string_view("\n\n\n\n", static_cast<std::size_t>(down)));
+        const auto n = static_cast<unsigned>(down < 0 ? -down : down);
+        if (down == 0)
+            moves[count++] = {vertical::none, 0, 0};
+        else if (down > 0 && down <= 4)
+            moves[count++] = {vertical::line_feeds, n, n};
         else if (down > 0)
-            p.add_csi(static_cast<unsigned>(down), 'B');
+            moves[count++] = {vertical::down, n, csi_length(n)};
         else if (down == -1)
-            p.add("\x1bM");
-        else if (down < 0)
-            p.add_csi(static_cast<unsigned>(-down), 'A');
-        moves[n++] = p;
+            moves[count++] = {vertical::reverse_index, 1, 2};
+        else
+            moves[count++] = {vertical::up, n, csi_length(n)};
     }
-    if (n == 0 || moves[0].len > 3) moves[n++] = csi(static_cast<unsigned>(term_row + 1), 'd');
-    return n;
+    if (count == 0 || moves[0].length > 3) {
+        const auto n = static_cast<unsigned>(term_row + 1);
+        moves[count++] = {vertical::absolute, n, csi_length(n)};
+    }
+    return count;
+}
+
+void put_row_move(tvx_out &out, const row_move &m) {
+    switch (m.way) {
+        case vertical::none: break;
+        case vertical::line_feeds: out.put(std::string_view("\n\n\n\n", m.n)); break;
+        case vertical::down: put_csi(out, m.n, 'B'); break;
+        case vertical::reverse_index: out.put("\x1bM"); break;
+        case vertical::up: put_csi(out, m.n, 'A'); break;
+        case vertical::absolute: put_csi(out, m.n, 'd'); break;
+    }
+}
+
+struct column_move {
+    horizontal way;
+    unsigned n;
+    std::size_t length;
+};
+
+void put_column_move(tvx_out &out, const column_move &m) {
+    switch (m.way) {
+        case horizontal::stay: break;
+        case horizontal::forward: put_csi(out, m.n, 'C'); break;
+        case horizontal::backspaces: out.put(std::string_view("\b\b\b", m.n)); break;
+        case horizontal::back: put_csi(out, m.n, 'D'); break;
+        case horizontal::carriage_return:
+            out.put('\r');
+            if (m.n > 0) put_csi(out, m.n, 'C');
+            break;
+        case horizontal::absolute: put_csi(out, m.n, 'G'); break;
+    }
 }
 
 }  // namespace
@@ -232,36 +302,43 @@ void put_glyph(tvx_out &out, tvx_front &front, const frame &f, uint16_t cell) {
 ** CUP, or a way to the row and then one to the column (carriage return,
 ** with CUF, CUF or CUB or backspaces from the column it is on, CHA). On the
 ** same row, rewriting the unchanged cells in between is cheaper still when
-** they are few and the pen draws them.
+** they are few and the pen draws them. Of ways as long, the first weighed.
 */
 void go_to(tvx_out &out, tvx_front &front, const frame &f, int col, int row) {
     if (front.at_row == row && front.at_col == col) return;
     const int term_col = col + f.pic.left, term_row = row + f.pic.top;
-    piece best = cup(term_col, term_row);
-    const auto consider = [&](const piece &v, const piece &h) {
-        if (v.len + h.len < best.len) {
-            best = v;
-            best.add(h.view());
+    std::size_t best = cup_length(term_col, term_row);
+    int best_row = -1;  // -1: CUP
+    column_move best_column{};
+    row_move rows[2];
+    const int n_rows = row_moves(front, row, term_row, rows);
+    const int from = front.at_col, back = from - col;
+    column_move rel{horizontal::stay, 0, 0};
+    if (from >= 0 && col > from) {
+        const auto n = static_cast<unsigned>(col - from);
+        rel = {horizontal::forward, n, csi_length(n)};
+    } else if (from >= 0 && back > 0 && back <= 3) {
+        rel = {horizontal::backspaces, static_cast<unsigned>(back), static_cast<std::size_t>(back)};
+    } else if (from >= 0 && back > 3) {
+        rel = {horizontal::back, static_cast<unsigned>(back), csi_length(static_cast<unsigned>(back))};
+    }
+    const auto n_cr = static_cast<unsigned>(term_col);
+    const column_move cr{horizontal::carriage_return, n_cr, 1 + (n_cr > 0 ? csi_length(n_cr) : 0)};
+    const column_move cha{horizontal::absolute, static_cast<unsigned>(term_col + 1),
+                          csi_length(static_cast<unsigned>(term_col + 1))};
+    const auto consider = [&](int i, const column_move &h) {
+        if (rows[i].length + h.length < best) {
+            best = rows[i].length + h.length;
+            best_row = i;
+            best_column = h;
         }
     };
-    piece rows[2];
-    const int n_rows = row_moves(front, row, term_row, rows);
-    piece stay, cr, cr_cuf, rel, cha = csi(static_cast<unsigned>(term_col + 1), 'G');
-    cr.add("\r");
-    cr_cuf.add("\r");
-    if (term_col > 0) cr_cuf.add_csi(static_cast<unsigned>(term_col), 'C');
-    const int from = front.at_col, back = from - col;
-    if (from >= 0 && col > from) rel.add_csi(static_cast<unsigned>(col - from), 'C');
-    if (from >= 0 && back > 0 && back <= 3)
-        rel.add(std::string_view("\b\b\b", static_cast<std::size_t>(back)));
-    if (from >= 0 && back > 3) rel.add_csi(static_cast<unsigned>(back), 'D');
     for (int i = 0; i < n_rows; ++i) {
-        if (from == col) consider(rows[i], stay);
-        if (from >= 0 && from != col) consider(rows[i], rel);
-        consider(rows[i], term_col == 0 ? cr : cr_cuf);
-        consider(rows[i], cha);
+        if (from >= 0) consider(i, rel);  // from == col: staying costs nothing
+        consider(i, cr);
+        consider(i, cha);
     }
-    if (front.at_row == row && from >= 0 && col > from && static_cast<std::size_t>(col - from) < best.len) {
+    if (front.at_row == row && from >= 0 && col > from && static_cast<std::size_t>(col - from) < best) {
         // The cells in between are right on the terminal already: their
         // glyphs again, when the pen draws them, may be shorter.
         std::size_t cost = 0;
@@ -271,13 +348,18 @@ void go_to(tvx_out &out, tvx_front &front, const frame &f, int col, int row) {
             possible = pen_draws(front, f, cell) && f.glyph(cell).line_set == front.line_set;
             cost += f.glyph(cell).length;
         }
-        if (possible && cost < best.len) {
+        if (possible && cost < best) {
             for (int c = from; c < col; ++c) put_glyph(out, front, f, f.cell(c, row));
             front.at_col = col;
             return;
         }
     }
-    out.put(best.view());
+    if (best_row < 0) {
+        out.put(cup(term_col, term_row).view());
+    } else {
+        put_row_move(out, rows[best_row]);
+        put_column_move(out, best_column);
+    }
     front.at_col = col;
     front.at_row = row;
 }

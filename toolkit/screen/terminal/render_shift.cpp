@@ -34,6 +34,14 @@ constexpr int slide_bytes = 16;               // about: two moves, DCH and ICH
 constexpr int most_slide = 4;                 // columns a slide moves at most
 constexpr int slide_worth = slide_bytes + 4;  // changed cells a row needs before slides are looked for
 
+/*
+** A run gains only with more changed cells than the slide's own bytes, so
+** it is longer than slide_bytes: only every (slide_bytes + 1)-th column can
+** begin the search for one, which then widens to the whole stretch of cells
+** that match. Each stretch is taken from its first changed cell to its end.
+*/
+constexpr int least_run = slide_bytes + 1;
+
 row_slide best_slide(const tvx_front &front, const frame &f, int row) {
     const uint16_t *want = f.want + f.index(0, row), *shown = front.cells + f.index(0, row);
     const int cols = f.pic.cols;
@@ -44,17 +52,20 @@ row_slide best_slide(const tvx_front &front, const frame &f, int row) {
     const uint16_t erased = erased_cell(front, f);
     for (int k = 1; k <= most_slide; ++k)
         for (const int by : {k, -k}) {
-            const int end = std::min(cols, cols - by);
-            for (int c = std::max(0, -by); c < end;) {
-                if (want[c] == shown[c] || want[c] != shown[c + by]) {
-                    ++c;
-                    continue;
-                }
-                row_slide s{c, c, by, 0};
+            const int start = std::max(0, -by), end = std::min(cols, cols - by);
+            const auto matches = [&](int c) { return want[c] == shown[c + by]; };
+            for (int p = start + least_run - 1; p < end; p += least_run) {
+                if (!matches(p)) continue;
+                int first = p, last = p;
+                while (first > start && matches(first - 1)) --first;
+                while (last + 1 < end && matches(last + 1)) ++last;
+                const int stretch_end = last;
+                p = stretch_end;  // the next stretch begins past this one
+                while (first <= last && want[first] == shown[first]) ++first;
+                if (first > last || last - first + 1 < k) continue;
+                row_slide s{first, last, by, 0};
                 int gained = 0;
-                for (; c < end && want[c] == shown[c + by]; ++c) gained += want[c] != shown[c];
-                s.last = c - 1;
-                if (s.last - s.first + 1 < k) continue;
+                for (int c = first; c <= last; ++c) gained += want[c] != shown[c];
                 // The cells ICH inserts are erased: those right now are lost.
                 for (int o = s.left_open(); o < s.left_open() + k; ++o)
                     gained -= want[o] == shown[o] && want[o] != erased;

@@ -60,6 +60,11 @@ int open_terminal(const char **step) {
     if (tvx_sig.tty_fd < 0) return fail("cannot open /dev/tty", errno);
     if (tcgetattr(tvx_sig.tty_fd, &tvx_sig.original) != 0)
         return fail("cannot read the terminal's modes", errno);
+    // Writes never wait for a slow terminal: what it does not take waits in
+    // the device's queue (present.cpp).
+    const int flags = fcntl(tvx_sig.tty_fd, F_GETFL);
+    if (flags < 0 || fcntl(tvx_sig.tty_fd, F_SETFL, flags | O_NONBLOCK) != 0)
+        return fail("cannot set up the terminal's descriptor", errno);
     int wake_pipe[2];
     if (!make_pipe(wake_pipe, O_NONBLOCK)) return fail("cannot make the wake-up pipe", errno);
     tvx_sig.wake_r = wake_pipe[0];
@@ -92,6 +97,7 @@ void close_terminal() {
     session_state &s = tvx_term().session;
     if (!s.open || getpid() != tvx_sig.owner) return;
     stop_capture();
+    finish_output();  // the last picture whole, then the terminal given back
     restore_terminal();
     tvx_sig.raw_active = 0;
     unhook_signals();

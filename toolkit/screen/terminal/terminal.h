@@ -63,7 +63,6 @@ struct tvx_parse_result {
     bool is_mouse = false;     // the key is TVX_KEY_MOUSE: a report, whole
     tvx_mouse_report mouse{};  // with is_mouse
     bool refused = false;      // with `drop`: a typed character code page 437 lacks
-    bool refused = false;      // with `drop`: a typed character code page 437 lacks
 };
 
 /*
