@@ -1,5 +1,5 @@
-// The PC key table: for each named key its codes alone and with Shift, Ctrl
-// and Alt; and the rules for a character with modifiers.
+// The PC key table: for each named key its name and its codes alone and with
+// Shift, Ctrl and Alt; and the rules for a character with modifiers.
 #include "pc_keys.h"
 
 #include <iterator>
@@ -14,51 +14,62 @@ constexpr tvx_key_codes ext(uint8_t code) { return {2, {TVX_KEY_PREFIX, code}}; 
 constexpr tvx_key_codes one(uint8_t code) { return {1, {code, 0}}; }
 constexpr tvx_key_codes no_key{};
 
+// A key's name, held in its row so that the table holds no pointers.
+struct key_label {
+    char text[10] = {};
+    consteval key_label(const char *s) {
+        for (int i = 0; s[i] != '\0'; ++i) text[i] = s[i];
+    }
+};
+
 struct pc_row {
+    key_label name;
     tvx_key_codes plain, shift, ctrl, alt;
 };
 
 // A function key: every code after the prefix 0.
-constexpr pc_row fkey(uint8_t plain, uint8_t shift, uint8_t ctrl, uint8_t alt) {
-    return {ext(plain), ext(shift), ext(ctrl), ext(alt)};
+constexpr pc_row fkey(key_label name, uint8_t plain, uint8_t shift, uint8_t ctrl, uint8_t alt) {
+    return {name, ext(plain), ext(shift), ext(ctrl), ext(alt)};
 }
 // A cursor-pad key: Shift gives the key itself, Alt comes after the prefix 0.
-constexpr pc_row pad(uint8_t plain, uint8_t ctrl, uint8_t alt) {
-    return {grey(plain), grey(plain), grey(ctrl), ext(alt)};
+constexpr pc_row pad(key_label name, uint8_t plain, uint8_t ctrl, uint8_t alt) {
+    return {name, grey(plain), grey(plain), grey(ctrl), ext(alt)};
 }
 
 // In the order of tvx_named_key.
 // clang-format off
 constexpr pc_row pc_rows[] = {
-    pad(TVX_KEY_UP, TVX_KEY_CTRL_UP, TVX_KEY_ALT_UP),
-    pad(TVX_KEY_DOWN, TVX_KEY_CTRL_DOWN, TVX_KEY_ALT_DOWN),
-    pad(TVX_KEY_LEFT, TVX_KEY_CTRL_LEFT, TVX_KEY_ALT_LEFT),
-    pad(TVX_KEY_RIGHT, TVX_KEY_CTRL_RIGHT, TVX_KEY_ALT_RIGHT),
-    pad(TVX_KEY_HOME, TVX_KEY_CTRL_HOME, TVX_KEY_ALT_HOME),
-    pad(TVX_KEY_END, TVX_KEY_CTRL_END, TVX_KEY_ALT_END),
-    pad(TVX_KEY_PGUP, TVX_KEY_CTRL_PGUP, TVX_KEY_ALT_PGUP),
-    pad(TVX_KEY_PGDN, TVX_KEY_CTRL_PGDN, TVX_KEY_ALT_PGDN),
-    pad(TVX_KEY_INS, TVX_KEY_CTRL_INS, TVX_KEY_ALT_INS),
-    pad(TVX_KEY_DEL, TVX_KEY_CTRL_DEL, TVX_KEY_ALT_DEL),
-    fkey(TVX_KEY_F1, TVX_KEY_SHIFT_F1, TVX_KEY_CTRL_F1, TVX_KEY_ALT_F1),
-    fkey(TVX_KEY_F2, TVX_KEY_SHIFT_F2, TVX_KEY_CTRL_F2, TVX_KEY_ALT_F2),
-    fkey(TVX_KEY_F3, TVX_KEY_SHIFT_F3, TVX_KEY_CTRL_F3, TVX_KEY_ALT_F3),
-    fkey(TVX_KEY_F4, TVX_KEY_SHIFT_F4, TVX_KEY_CTRL_F4, TVX_KEY_ALT_F4),
-    fkey(TVX_KEY_F5, TVX_KEY_SHIFT_F5, TVX_KEY_CTRL_F5, TVX_KEY_ALT_F5),
-    fkey(TVX_KEY_F6, TVX_KEY_SHIFT_F6, TVX_KEY_CTRL_F6, TVX_KEY_ALT_F6),
-    fkey(TVX_KEY_F7, TVX_KEY_SHIFT_F7, TVX_KEY_CTRL_F7, TVX_KEY_ALT_F7),
-    fkey(TVX_KEY_F8, TVX_KEY_SHIFT_F8, TVX_KEY_CTRL_F8, TVX_KEY_ALT_F8),
-    fkey(TVX_KEY_F9, TVX_KEY_SHIFT_F9, TVX_KEY_CTRL_F9, TVX_KEY_ALT_F9),
-    fkey(TVX_KEY_F10, TVX_KEY_SHIFT_F10, TVX_KEY_CTRL_F10, TVX_KEY_ALT_F10),
-    fkey(TVX_KEY_F11, TVX_KEY_SHIFT_F11, TVX_KEY_CTRL_F11, TVX_KEY_ALT_F11),
-    fkey(TVX_KEY_F12, TVX_KEY_SHIFT_F12, TVX_KEY_CTRL_F12, TVX_KEY_ALT_F12),
-    {one(TVX_KEY_TAB), ext(TVX_KEY_SHIFT_TAB), ext(TVX_KEY_CTRL_TAB), ext(TVX_KEY_ALT_TAB)},
-    {one(TVX_KEY_ENTER), one(TVX_KEY_ENTER), one(TVX_KEY_CTRL_ENTER), ext(TVX_KEY_ALT_ENTER)},
-    {one(TVX_KEY_BACKSPACE), one(TVX_KEY_BACKSPACE), one(TVX_KEY_CTRL_BACKSPACE), ext(TVX_KEY_ALT_BACKSPACE)},
-    {one(TVX_KEY_ESC), one(TVX_KEY_ESC), one(TVX_KEY_ESC), ext(TVX_KEY_ALT_ESC)},
+    pad("Up", TVX_KEY_UP, TVX_KEY_CTRL_UP, TVX_KEY_ALT_UP),
+    pad("Down", TVX_KEY_DOWN, TVX_KEY_CTRL_DOWN, TVX_KEY_ALT_DOWN),
+    pad("Left", TVX_KEY_LEFT, TVX_KEY_CTRL_LEFT, TVX_KEY_ALT_LEFT),
+    pad("Right", TVX_KEY_RIGHT, TVX_KEY_CTRL_RIGHT, TVX_KEY_ALT_RIGHT),
+    pad("Home", TVX_KEY_HOME, TVX_KEY_CTRL_HOME, TVX_KEY_ALT_HOME),
+    pad("End", TVX_KEY_END, TVX_KEY_CTRL_END, TVX_KEY_ALT_END),
+    pad("PgUp", TVX_KEY_PGUP, TVX_KEY_CTRL_PGUP, TVX_KEY_ALT_PGUP),
+    pad("PgDn", TVX_KEY_PGDN, TVX_KEY_CTRL_PGDN, TVX_KEY_ALT_PGDN),
+    pad("Ins", TVX_KEY_INS, TVX_KEY_CTRL_INS, TVX_KEY_ALT_INS),
+    pad("Del", TVX_KEY_DEL, TVX_KEY_CTRL_DEL, TVX_KEY_ALT_DEL),
+    fkey("F1", TVX_KEY_F1, TVX_KEY_SHIFT_F1, TVX_KEY_CTRL_F1, TVX_KEY_ALT_F1),
+    fkey("F2", TVX_KEY_F2, TVX_KEY_SHIFT_F2, TVX_KEY_CTRL_F2, TVX_KEY_ALT_F2),
+    fkey("F3", TVX_KEY_F3, TVX_KEY_SHIFT_F3, TVX_KEY_CTRL_F3, TVX_KEY_ALT_F3),
+    fkey("F4", TVX_KEY_F4, TVX_KEY_SHIFT_F4, TVX_KEY_CTRL_F4, TVX_KEY_ALT_F4),
+    fkey("F5", TVX_KEY_F5, TVX_KEY_SHIFT_F5, TVX_KEY_CTRL_F5, TVX_KEY_ALT_F5),
+    fkey("F6", TVX_KEY_F6, TVX_KEY_SHIFT_F6, TVX_KEY_CTRL_F6, TVX_KEY_ALT_F6),
+    fkey("F7", TVX_KEY_F7, TVX_KEY_SHIFT_F7, TVX_KEY_CTRL_F7, TVX_KEY_ALT_F7),
+    fkey("F8", TVX_KEY_F8, TVX_KEY_SHIFT_F8, TVX_KEY_CTRL_F8, TVX_KEY_ALT_F8),
+    fkey("F9", TVX_KEY_F9, TVX_KEY_SHIFT_F9, TVX_KEY_CTRL_F9, TVX_KEY_ALT_F9),
+    fkey("F10", TVX_KEY_F10, TVX_KEY_SHIFT_F10, TVX_KEY_CTRL_F10, TVX_KEY_ALT_F10),
+    fkey("F11", TVX_KEY_F11, TVX_KEY_SHIFT_F11, TVX_KEY_CTRL_F11, TVX_KEY_ALT_F11),
+    fkey("F12", TVX_KEY_F12, TVX_KEY_SHIFT_F12, TVX_KEY_CTRL_F12, TVX_KEY_ALT_F12),
+    {"Tab", one(TVX_KEY_TAB), ext(TVX_KEY_SHIFT_TAB), ext(TVX_KEY_CTRL_TAB), ext(TVX_KEY_ALT_TAB)},
+    {"Enter", one(TVX_KEY_ENTER), one(TVX_KEY_ENTER), one(TVX_KEY_CTRL_ENTER), ext(TVX_KEY_ALT_ENTER)},
+    {"Backspace", one(TVX_KEY_BACKSPACE), one(TVX_KEY_BACKSPACE), one(TVX_KEY_CTRL_BACKSPACE), ext(TVX_KEY_ALT_BACKSPACE)},
+    {"Esc", one(TVX_KEY_ESC), one(TVX_KEY_ESC), one(TVX_KEY_ESC), ext(TVX_KEY_ALT_ESC)},
+    {"Paste", ext(TVX_KEY_PASTE_START), {}, {}, {}},
+    {"PasteEnd", ext(TVX_KEY_PASTE_END), {}, {}, {}},
 };
 // clang-format on
-static_assert(std::size(pc_rows) == static_cast<std::size_t>(tvx_named_key::esc) + 1);
+static_assert(std::size(pc_rows) == static_cast<std::size_t>(tvx_named_key::paste_end) + 1);
 
 constexpr uint8_t control_code(char c) { return static_cast<uint8_t>(c & 0x1F); }
 
@@ -112,6 +123,8 @@ tvx_key_codes tvx_named_key_codes(tvx_named_key key, uint8_t mods) {
     const pc_row &r = pc_rows[static_cast<int>(key)];
     return (mods & tvx_mod_alt) ? r.alt : (mods & tvx_mod_ctrl) ? r.ctrl : (mods & tvx_mod_shift) ? r.shift : r.plain;
 }
+
+const char *tvx_named_key_name(tvx_named_key key) { return pc_rows[static_cast<int>(key)].name.text; }
 
 tvx_key_codes tvx_char_key_codes(char32_t ch, uint8_t mods) {
     if (mods & tvx_mod_alt) return alt_with(ch);

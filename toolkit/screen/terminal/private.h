@@ -136,17 +136,12 @@ void scroll_bands(tvx_out &out, tvx_front &front, const frame &f);
 
 namespace tvx_keymap {
 
-// clang-format off
-enum class named : uint8_t {
-    up, down, left, right, home, end, pgup, pgdn, ins, del,
-    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
-    tab, enter, backspace, esc,
-    paste_start, paste_end,  // the marks around a bracketed paste
-};
-// clang-format on
+// The named keys of the PC key table (screen/pc_keys.h).
+using named = tvx_named_key;
 
-// Modifier bits as the terminals number them: the parameter minus one.
-inline constexpr uint8_t mod_shift = 1, mod_alt = 2, mod_ctrl = 4, mod_meta = 8;
+// Modifier bits as the terminals number them: the parameter minus one. The
+// first three are the PC key table's; Meta counts as Alt there.
+inline constexpr uint8_t mod_shift = tvx_mod_shift, mod_alt = tvx_mod_alt, mod_ctrl = tvx_mod_ctrl, mod_meta = 8;
 
 constexpr tvx_pc_key ext(uint8_t code) { return {2, {TVX_KEY_PREFIX, code}}; }  // function, Alt
 
@@ -161,8 +156,9 @@ constexpr ident named_key(named k, uint8_t mods = 0) { return {true, k, 0, mods}
 constexpr ident char_key(char32_t c, uint8_t mods = 0) { return {false, named::esc, c, mods}; }
 
 /*
-** The PC codes of a key. Like the PC keyboard, Alt takes precedence over Ctrl
-** and Ctrl over Shift; a combination the PC has no code for gives none.
+** The PC codes of a key, from the PC key table (Meta as Alt). Like the PC
+** keyboard, Alt takes precedence over Ctrl and Ctrl over Shift; a
+** combination the PC has no code for gives none.
 */
 tvx_pc_key resolve(const ident &id);
 

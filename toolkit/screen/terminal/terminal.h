@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "screen/cp437.h"
+#include "screen/pc_keys.h"
 #include "screen/screen.h"
 
 // ==== keys =========================================================================
@@ -35,12 +36,9 @@ enum class tvx_term_kind : uint8_t { xterm, linux_console };
 tvx_term_kind tvx_term_kind_of(const char *term);
 
 // One key in the two-code convention: count 1 (a plain code) or 2 (prefix 0
-// or 224, then the scan code).
-struct tvx_pc_key {
-    uint8_t count = 0;
-    uint8_t codes[2] = {0, 0};
-    friend bool operator==(const tvx_pc_key &, const tvx_pc_key &) = default;
-};
+// or 224, then the scan code); the PC key table's record (screen/pc_keys.h),
+// which also gives the codes the decoder hands on.
+using tvx_pc_key = tvx_key_codes;
 
 enum class tvx_parse_status : uint8_t {
     key,        // the first `length` bytes are one key
