@@ -88,12 +88,12 @@ void input_box() {
     std::size_t end = std::strlen(name);
     while (end > 0 && name[end - 1] == ' ') --end;
     name[end] = '\0';
-    if (r != TVX_OK)
-        answer_then_close(asking, w, "", "Domanda annullata.");
-    else if (end == 0)
-        answer_then_close(asking, w, "Piacere, ", "chiunque tu sia!");
+    char greeting[name_len + 2];
+    std::snprintf(greeting, sizeof greeting, "%s!", end > 0 ? name : "chiunque tu sia");
+    if (r == TVX_OK)
+        answer_then_close(asking, w, "Piacere, ", greeting);
     else
-        answer_then_close(asking, w, "Piacere, ", name);
+        answer_then_close(asking, w, "", "Domanda annullata.");
 }
 
 // ---- the browser ----------------------------------------------------------------------
