@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "tour.h"
@@ -22,7 +23,8 @@ constexpr tour_section explanation(const char *title, std::span<const char *cons
             POS_CENTER,        explanation_row,    text};
 }
 
-// The boxes in the tour's colours, opened and closed with the tour's effect.
+// The boxes in grey with cyan buttons, opened and closed with the effect of
+// the tour's own windows.
 void dialog_look() { Tvx_dialog_setup(FRAME_DOUBLE, 0x70, 0x70, 0x30, 0x1F, 0x34, 0x1E, FADEHORIZ); }
 
 // Writes what came of a dialogue on the answer row, waits on the prompt and
@@ -62,11 +64,8 @@ void message_box() {
                                 "Questa e' una finestra di messaggio: il testo va a capo da solo tra "
                                 "una parola e l'altra. Ti piace?",
                                 alert_buttons, 0);
-    char label[8] = "";
-    if (r >= 0)
-        std::snprintf(label, sizeof label, "%.*s", static_cast<int>(button_label(alert_buttons, r).size()),
-                      button_label(alert_buttons, r).data());
-    answer_then_close(alerting, w, "Hai scelto : ", label[0] ? label : "nessun pulsante");
+    const std::string label(r >= 0 ? button_label(alert_buttons, r) : "nessun pulsante");
+    answer_then_close(alerting, w, "Hai scelto : ", label.c_str());
 }
 
 // ---- the input box --------------------------------------------------------------------
@@ -132,8 +131,8 @@ enum customer_column : int16_t { name_column, city_column, balance_column };
 constexpr const char *surname_of(int32_t i) { return surnames[i / std::size(first_names)]; }
 constexpr const char *first_name_of(int32_t i) { return first_names[i % std::size(first_names)]; }
 
-// Each one's city and balance from its number through an integer hash (the
-// finaliser of a well-known mixing function), so that neighbours differ.
+// Each one's city and balance from its number through an integer hash, so
+// that neighbours in the list differ.
 constexpr uint32_t mixed(int32_t i) {
     auto x = static_cast<uint32_t>(i) + 1;
     x = (x ^ (x >> 16)) * 0x45D9F3Bu;
@@ -178,7 +177,7 @@ static_assert(names_sorted_and_whole(), "the search needs the names in order, an
 // The balance in euro as an Italian writes it, with a point between the
 // thousands and a decimal comma: "-1.234,56".
 void balance_text(int32_t cents, char *out, int16_t size) {
-    const int32_t whole = (cents < 0 ? -cents : cents) / 100, rest = (cents < 0 ? -cents : cents) % 100;
+    const int32_t magnitude = cents < 0 ? -cents : cents, whole = magnitude / 100, rest = magnitude % 100;
     char amount[24];
     const char *sign = cents < 0 ? "-" : "";
     if (whole >= 1000)
@@ -212,35 +211,32 @@ static_assert(tour_text_fits(browsing));
 // headings, its frame from row 9 to row 23, above the message line.
 constexpr int16_t browser_row = 9, browser_rows = 12;
 
-constexpr TVX_BROWSE_DESC customers() {
-    TVX_BROWSE_DESC d{};
-    d.title = "Clienti";
-    d.col = POS_CENTER;
-    d.row = browser_row;
-    d.rows = browser_rows;
-    d.columns = static_cast<int16_t>(std::size(customer_columns));
-    d.column = customer_columns;
-    d.row_count = customer_count;
-    d.initial = 0;
-    d.row_text = customer_cell;
-    d.accept = nullptr;
-    d.ctx = nullptr;
-    d.search_column = name_column;
-    d.edit_key = 0;
-    d.frame = FRAME_DOUBLE;
-    d.frame_attr = 0x13;
-    d.text_attr = 0x1F;
-    d.head_attr = 0x1E;
-    d.hi_attr = 0x70;
-    d.cell_attr = 0x70;
-    d.effect = FADEHORIZ;
-    return d;
-}
+constexpr TVX_BROWSE_DESC customers = {
+    .title = "Clienti",
+    .col = POS_CENTER,
+    .row = browser_row,
+    .rows = browser_rows,
+    .columns = static_cast<int16_t>(std::size(customer_columns)),
+    .column = customer_columns,
+    .row_count = customer_count,
+    .initial = 0,
+    .row_text = customer_cell,
+    .accept = nullptr,  // nothing is edited: Enter chooses the row
+    .ctx = nullptr,
+    .search_column = name_column,
+    .edit_key = 0,
+    .frame = FRAME_DOUBLE,
+    .frame_attr = 0x13,
+    .text_attr = 0x1F,
+    .head_attr = 0x1E,
+    .hi_attr = 0x70,
+    .cell_attr = 0x70,
+    .effect = FADEHORIZ,
+};
 
 void browser() {
     const int16_t w = tour_section_begin(browsing);
-    const TVX_BROWSE_DESC d = customers();
-    const int32_t r = Tvx_browse(&d);
+    const int32_t r = Tvx_browse(&customers);
     if (r < 0 || r >= customer_count) {
         answer_then_close(browsing, w, "", "Nessun cliente scelto.");
         return;
