@@ -128,8 +128,12 @@ constexpr TVX_BROWSE_COLUMN customer_columns[] = {
 };
 enum customer_column : int16_t { name_column, city_column, balance_column };
 
-constexpr const char *surname_of(int32_t i) { return surnames[i / std::size(first_names)]; }
-constexpr const char *first_name_of(int32_t i) { return first_names[i % std::size(first_names)]; }
+constexpr const char *surname_of(int32_t i) {
+    return surnames[static_cast<std::size_t>(i) / std::size(first_names)];
+}
+constexpr const char *first_name_of(int32_t i) {
+    return first_names[static_cast<std::size_t>(i) % std::size(first_names)];
+}
 
 // Each one's city and balance from its number through an integer hash, so
 // that neighbours in the list differ.
