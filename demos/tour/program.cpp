@@ -16,10 +16,11 @@ constexpr int16_t line_attr = 0x13, frame_attr = 0x13;
 constexpr int16_t description_attr = 0x17;
 constexpr int16_t help_frame_attr = 0x41, help_text_attr = 0x5E, title_attr = 0x1C;
 
-// The menu: one bar 80 cells wide with 5 titles and 7 items each, at most 7
-// rows per submenu window, a single line under the bar, double frames.
+// The menu: one bar 80 cells wide with 5 titles and 8 item slots each, at
+// most 7 rows per submenu window (a longer submenu scrolls), a single line
+// under the bar, double frames.
 constexpr int16_t menu_slot = 0;
-constexpr int16_t bar_width = 80, titles = 5, item_slots = 7, window_rows = 7;
+constexpr int16_t bar_width = 80, window_rows = 7;
 constexpr int16_t bar_with_line = 1, line_single = 0, frames_double = 1, no_corner_mark = 0;
 constexpr int16_t function_keys_end = 1;  // F1..F10 end the menu dialogue
 
@@ -36,7 +37,7 @@ struct action {
 constexpr action actions[] = {
     {result_f1, tour_help},    {256, tour_help},        {257, tour_about},  {513, tour_open_effects},
     {514, tour_close_effects}, {515, tour_move},        {516, tour_scroll}, {517, tour_view},
-    {518, tour_size},          {769, tour_input_types}, {770, tour_select},
+    {518, tour_size},          {769, tour_input_types}, {770, tour_select}, {1287, tour_dialogs},
 };
 
 // Prints a start-up failure where the user sees it and gives the status;
@@ -74,9 +75,9 @@ int tour_start() {
 ** of the window table, its text written row by row.
 */
 void tour_setup() {
-    Tvx_menu_define(menu_slot, bar_width, titles, item_slots, window_rows, bar_attr, bar_open_attr, item_attr,
-                    item_high_attr, line_attr, frame_attr, tour_menu_items, bar_with_line, line_single,
-                    frames_double, no_corner_mark);
+    Tvx_menu_define(menu_slot, bar_width, tour_menu_titles, tour_menu_item_slots, window_rows, bar_attr,
+                    bar_open_attr, item_attr, item_high_attr, line_attr, frame_attr, tour_menu_items,
+                    bar_with_line, line_single, frames_double, no_corner_mark);
     Tvx_menu_descriptions(menu_slot, description_attr, tour_menu_descriptions);
 
     Tvx_define(tour_help_slot, tour_help_width, tour_help_height, FRAME_SINGLE, help_frame_attr,

@@ -129,7 +129,7 @@ constexpr const char *length_notes[] = {
     "Un sottomenu con piu' voci di quante ne stiano nella sua finestra",
     "scorre: scendendo oltre l'ultima riga visibile le voci salgono di",
     "una riga, e dopo l'ultima voce si torna alla prima.",
-    "In questo esempio il sottomenu Varie ha sette voci, Input ne ha tre.",
+    "Qui Varie ha otto voci in sette righe e scorre; Input ne ha tre.",
     " ",
     tour_any_key,
 };
@@ -139,8 +139,8 @@ constexpr const char *various_notes[] = {
     "Esistono un insieme di funzioni di supporto in Tavolux che",
     "non riguardano direttamente finestre, input e menu: le",
     "interrogazioni, la velocita' degli effetti, i suoni, il",
-    "cursore, le opzioni e gli attributi video. Le voci di",
-    "questo sottomenu le presentano una per una.",
+    "cursore, le opzioni e gli attributi video. L'ultima voce,",
+    "Dialoghi, mostra le finestre di dialogo e il browser.",
     " ",
     tour_any_key,
 };

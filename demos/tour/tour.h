@@ -74,8 +74,9 @@ const tour_text *tour_find_text(int code);
 // The fourteen lines of the help window.
 std::span<const char *const> tour_help_text();
 
-// The menu: the item table (titles and items, 5 x 8) and the descriptions
-// (5 x 7), held by the menu module for the whole run.
+// The menu: the item table (per title, the title and its item slots) and the
+// descriptions (one per item slot), held by the menu module for the whole run.
+inline constexpr int16_t tour_menu_titles = 5, tour_menu_item_slots = 8;
 extern const char *const tour_menu_items[];
 extern const char *const tour_menu_descriptions[];
 
@@ -89,6 +90,7 @@ void tour_view();
 void tour_size();
 void tour_input_types();
 void tour_select();
+void tour_dialogs();
 
 // The frame every section shares: a double-framed window of its own with an
 // explanation written from row 0 in the text attribute, opened with an

@@ -1,4 +1,4 @@
-// The eight live sections of the tour, run headless from their menu results:
+// The live sections of the tour, run headless from their menu results:
 // what the screen shows at each of their key waits, the effects between the
 // waits, and the screen and the help window as they were afterwards.
 #include <cstring>
@@ -498,6 +498,117 @@ TEST_F(Section, SelectionListRunsUntilFineDelleRisateIsChosen) {
     const Screen &on_fine = person.wait("on fine").screen;
     EXPECT_EQ(find_cells(on_fine, 'F', 0x79).size(), 1u);
     expect_choice(person.wait("chose fine").screen, "Fine delle risate");
+}
+
+// ---- dialogues ------------------------------------------------------------------------
+
+// Each explanation window is 68 x 5 at the top, centred: text cell (x, y) at
+// column 6 + x, row 3 + y; the answer on text row 3, the prompt on row 4.
+constexpr int dialog_text_col = 6, answer_screen_row = 6, prompt_screen_row = 7;
+const Press kRight{224, 77}, kEnd{224, 79};
+
+// The text of a row of the screen from a column, blanks at its end taken off.
+std::string trimmed(const Screen &s, int col, int row, int n) {
+    std::string t = text_of(s, col, row, n);
+    return t.erase(t.find_last_not_of(' ') + 1);
+}
+
+// The customer the browser highlights: its name and city cells as the
+// answer writes them, "name, city".
+std::string highlighted_customer(const Screen &s) {
+    for (int row = 0; row < 25; ++row) {
+        const auto bar = text_of(s, 0, row, 80).find('\xb3');  // the line between name and city
+        if (bar == std::string::npos || bar < 1 || attr_of(s, static_cast<int>(bar) - 1, row) != 0x70)
+            continue;
+        const int name_col = static_cast<int>(bar) - 22, city_col = static_cast<int>(bar) + 1;
+        return trimmed(s, name_col, row, 22) + ", " + trimmed(s, city_col, row, 10);
+    }
+    ADD_FAILURE() << "no row is highlighted";
+    return "";
+}
+
+/*
+** The message box, the input box and the browser in turn, each under its
+** explanation, which then tells what came of it: a button by Enter, by Esc
+** (the last) or by its letter; a name typed, the question given up, or none
+** typed; a customer found by its first letters, none, or the last of the
+** thousand.
+*/
+TEST_F(Section, DialoguesShowWhatThePersonAnswered) {
+    struct round {
+        std::vector<Press> alert, ask, browse;
+        const char *button, *greeting;
+        bool chosen;
+    };
+    const round rounds[] = {
+        {{kEnter},
+         {{'A'}, {'n'}, {'n'}, {'a'}, kEnter},
+         {{'r'}, {'o'}, {'s'}, kEnter},
+         "Si",
+         "Piacere, Anna!",
+         true},
+        {{kEsc}, {{'X'}, kEsc}, {kEsc}, "Forse", "Domanda annullata.", false},
+        {{{'n'}}, {kEnter}, {kEnd, kEnter}, "No", "Piacere, chiunque tu sia!", true},
+    };
+    for (std::size_t i = 0; i < std::size(rounds); ++i) {
+        const round &r = rounds[i];
+        const std::string n = std::to_string(i);
+        person.at("alert " + n);
+        for (const Press &key : r.alert) person.press(key);
+        person.at("button " + n).press(kEnter).at("ask " + n);
+        for (const Press &key : r.ask) person.press(key);
+        person.at("greeting " + n).press(kEnter).at("browse " + n);
+        for (std::size_t k = 0; k < r.browse.size(); ++k) {
+            if (k + 1 == r.browse.size()) person.at("found " + n);
+            person.press(r.browse[k]);
+        }
+        person.at("customer " + n).press(kEnter);
+        run(1287);
+    }
+
+    const Screen &alert = person.wait("alert 0").screen;
+    EXPECT_TRUE(shows(alert, dialog_text_col, 3,
+                      "Tvx_alert mostra un messaggio in una finestra centrata, con una fila", 0x1E));
+    EXPECT_NE(text_of(alert, 0, 14, 80).find("Si    No    Forse"), std::string::npos);
+    const Screen &ask = person.wait("ask 0").screen;
+    EXPECT_TRUE(shows(ask, dialog_text_col, 3,
+                      "Tvx_ask chiede un valore sotto una domanda, in un campo controllato", 0x1E));
+    EXPECT_NE(text_of(ask, 0, 11, 80).find("Come ti chiami?"), std::string::npos);
+    const Screen &browse = person.wait("browse 0").screen;
+    EXPECT_TRUE(shows(browse, dialog_text_col, 3,
+                      "Tvx_browse consulta un archivio: il programma tiene i dati e li da'", 0x1E));
+    EXPECT_EQ(highlighted_customer(browse).rfind("Amato Alberto, ", 0), 0u) << "the first customer first";
+    EXPECT_EQ(Place(16, 9), the_cell(browse, 201, 0x13)) << "the browser below the explanation";
+    EXPECT_EQ(Place(63, 23), the_cell(browse, 188, 0x13)) << "and above the message line";
+
+    const char *const found[] = {"Rossi Alberto, ", "", "Vitale Stefano, "};
+    for (std::size_t i = 0; i < std::size(rounds); ++i) {
+        const round &r = rounds[i];
+        const std::string n = std::to_string(i);
+        SCOPED_TRACE("round " + n);
+        const Screen &button = person.wait("button " + n).screen;
+        EXPECT_TRUE(find_cells(button, 201, 0x70).empty()) << "the message box is closed";
+        EXPECT_TRUE(shows(button, dialog_text_col, answer_screen_row, "Hai scelto : ", 0x1E));
+        EXPECT_TRUE(shows(button, dialog_text_col + 13, answer_screen_row, r.button, 0x1B));
+        EXPECT_TRUE(shows(button, dialog_text_col, prompt_screen_row, to_go_on, 0x1E));
+
+        const Screen &greeting = person.wait("greeting " + n).screen;
+        EXPECT_TRUE(find_cells(greeting, 201, 0x70).empty()) << "the input box is closed";
+        EXPECT_EQ(trimmed(greeting, dialog_text_col, answer_screen_row, 68), r.greeting);
+        EXPECT_TRUE(shows(greeting, dialog_text_col, prompt_screen_row, to_go_on, 0x1E));
+
+        const Screen &customer = person.wait("customer " + n).screen;
+        EXPECT_TRUE(find_cells(customer, 201, 0x13).empty()) << "the browser is closed";
+        const std::string answer = trimmed(customer, dialog_text_col, answer_screen_row, 68);
+        if (r.chosen) {
+            const std::string shown = highlighted_customer(person.wait("found " + n).screen);
+            EXPECT_EQ(shown.rfind(found[i], 0), 0u) << shown;
+            EXPECT_EQ(answer, "Hai scelto : " + shown);
+        } else {
+            EXPECT_EQ(answer, "Nessun cliente scelto.");
+        }
+        EXPECT_TRUE(shows(customer, dialog_text_col, prompt_screen_row, to_go_on, 0x1E));
+    }
 }
 
 }  // namespace

@@ -131,6 +131,7 @@ TEST_F(TourScreens, FirstScreenOfEverySection) {
         {1026, "menu-abilitazione"},     {1027, "menu-lunghezza"},       {1280, "varie-note"},
         {1281, "varie-interrogazioni"},  {1282, "varie-velocita"},       {1283, "varie-suoni"},
         {1284, "varie-cursore"},         {1285, "varie-opzioni"},        {1286, "varie-attributi"},
+        {1287, "varie-dialoghi"},
     };
     // clang-format on
     for (const SectionShot &s : sections) {

@@ -110,6 +110,9 @@ std::vector<item_run> every_item() {
     fields.push_back(kEnter);
     items.push_back({769, fields});
     items.push_back({770, {{'f'}, kEnter, kEnter}});  // to the last element, chosen, the prompt
+    // The dialogues: a button, an empty name, the first customer, each
+    // followed by its answer's prompt.
+    items.push_back({1287, times(kEnter, 6)});
     return items;
 }
 

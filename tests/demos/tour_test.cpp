@@ -122,7 +122,10 @@ TEST_F(Tour, EveryMenuItemHasItsLetterDescriptionAndResult) {
         {'V', 32, 'C', "Cursore", "Gestione del cursore", 1284},
         {'V', 32, 'O', "Opzioni", "Opzioni modificabili", 1285},
         {'V', 32, 'A', "Attributi", "Attributi Video", 1286},
+        {'V', 32, 'D', "Dialoghi", "Finestre di dialogo e consultazione di archivi", 1287},
     };
+    // Seven rows show: the eighth item of Varie scrolls into the last one.
+    constexpr int window_rows = 7;
     for (const entry &e : tree) {
         SCOPED_TRACE(e.item);
         const std::string label = std::to_string(e.result);
@@ -130,7 +133,7 @@ TEST_F(Tour, EveryMenuItemHasItsLetterDescriptionAndResult) {
         EXPECT_EQ(Tvx_menu_run(0, 1), e.result);
 
         const Screen &s = person.wait(label).screen;
-        const int row = 2 + (e.result & 0xFF);
+        const int row = 2 + std::min(e.result & 0xFF, window_rows - 1);
         EXPECT_TRUE(shows(s, e.left + 1, row, e.item, 0x0F));
         EXPECT_TRUE(shows(s, 0, 24, e.description, 0x17));
     }

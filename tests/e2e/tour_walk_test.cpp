@@ -1,6 +1,7 @@
 // tvxtour walked from its first menu item to its last in terminals smaller
-// than the screen: at every wait of every item what the tour asks the person
-// to read must be on the terminal, since it shows only part of the screen.
+// than the screen (and in one of its size): at every wait of every item what
+// the tour asks the person to read must be on the terminal, since a smaller
+// one shows only part of the screen.
 #include <sys/wait.h>
 
 #include <string>
@@ -116,6 +117,33 @@ std::vector<wait_step> input_type_waits() {
     return waits;
 }
 
+// The dialogues: each box over its explanation, then the answer and the
+// prompt in the explanation's window (68 x 5): a button chosen, a name typed,
+// a customer found by its first letters in the browser of a thousand.
+std::vector<wait_step> dialogue_waits() {
+    const frame explanation = text_frame(68, 5);
+    return {
+        {{"Tvx_alert mostra un messaggio in una finestra centrata", "Ti piace?", "Si    No    Forse"},
+         {},
+         text_frame(60, 5)},
+        {{"Hai scelto : Si", to_go_on}, {"Ti piace?"}, explanation},
+        {{"Tvx_ask chiede un valore sotto una domanda", "Come ti chiami?", "OK    Annulla"},
+         {},
+         text_frame(22, 5),
+         {"Anna", "\r"}},
+        {{"Piacere, Anna!", to_go_on}, {"Come ti chiami?"}, explanation},
+        // The browser's right side is its scroll bar: its frame is not asked.
+        // A terminal of 20 rows follows the browser and shows the end of the
+        // explanation above it: the keys.
+        {{"le lettere cercano un nome. Invio sceglie, Esc esce.", "Cliente", "Amato Alberto",
+          "Amato Giorgio"},
+         {},
+         no_frame,
+         {"ros", "\r"}},
+        {{"Hai scelto : Rossi Alberto, ", to_go_on}, {"Amato Alberto"}, explanation},
+    };
+}
+
 // The script of the walk, the same for every terminal size: made once.
 const std::vector<item> &every_item() {
     static const std::vector<item> items{
@@ -188,6 +216,7 @@ const std::vector<item> &every_item() {
         {'v', 'c', {text_window("Per quanto riguarda la manipolazione del cursore nell'ambito", 60, 8)}},
         {'v', 'o', {text_window("Una funzione in Tavolux consente la modifica di una serie", 60, 11)}},
         {'v', 'a', {text_window("E' possibile una gestione completa degli attributi video e", 60, 13)}},
+        {'v', 'd', dialogue_waits()},
     };
     return items;
 }
@@ -296,10 +325,12 @@ TEST_P(TourWalk, EveryItemToItsEndWithWhatItAsksToReadOnTheTerminal) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }
 
+std::string size_name(const ::testing::TestParamInfo<std::pair<int, int>> &info) {
+    return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+}
 INSTANTIATE_TEST_SUITE_P(SmallTerminals, TourWalk, ::testing::Values(std::pair{80, 24}, std::pair{70, 20}),
-                         [](const auto &info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
-                         });
+                         size_name);
+// The same walk where the whole screen shows, as a check of the script itself.
+INSTANTIATE_TEST_SUITE_P(WholeScreen, TourWalk, ::testing::Values(std::pair{80, 25}), size_name);
 
 }  // namespace

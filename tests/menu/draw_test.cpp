@@ -89,10 +89,11 @@ class StyledMenu : public Started {
 protected:
     void define_and_show(int width, int style, int line_double, int frame_double, int corner) {
         ASSERT_EQ(Tvx_menu_init(1), TVX_OK);
-        ASSERT_EQ(Tvx_menu_define(0, static_cast<int16_t>(width), 5, 7, 7, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x14,
-                                  tour::items, static_cast<int16_t>(style), static_cast<int16_t>(line_double),
-                                  static_cast<int16_t>(frame_double), static_cast<int16_t>(corner)),
-                  TVX_OK);
+        ASSERT_EQ(
+            Tvx_menu_define(0, static_cast<int16_t>(width), 5, tour::slots, 7, 0x30, 0x5E, 0x70, 0x0F, 0x13,
+                            0x14, tour::items, static_cast<int16_t>(style), static_cast<int16_t>(line_double),
+                            static_cast<int16_t>(frame_double), static_cast<int16_t>(corner)),
+            TVX_OK);
         ASSERT_EQ(Tvx_menu_show(0), TVX_OK);
     }
 };

@@ -101,29 +101,29 @@ TEST_F(MenuDefine, ChecksEveryArgumentAndStoresOnlyOnSuccess) {
     static const OneSubmenu fits_plain(20, 86), too_wide_plain(20, 87);
     // clang-format off
     const DefineCase cases[] = {
-        {"tour menu", 0, 80, 5, 7, 7, 1, 0, 1, 0, t, TVX_OK},
-        {"menu past the slots", 40, 80, 5, 7, 7, 1, 0, 1, 0, t, TVX_BAD_ARG},
-        {"negative menu", -1, 80, 5, 7, 7, 1, 0, 1, 0, t, TVX_BAD_ARG},
-        {"width 4", 1, 4, 1, 7, 7, 1, 0, 1, 0, t, TVX_BAD_ARG},
-        {"width 81", 2, 81, 5, 7, 7, 0, 0, 1, 0, t, TVX_BAD_ARG},
-        {"boxed 78", 3, 78, 5, 7, 7, 2, 0, 1, 0, t, TVX_OK},
-        {"boxed 79", 4, 79, 5, 7, 7, 2, 0, 1, 0, t, TVX_BAD_ARG},
-        {"boxed 80", 5, 80, 5, 7, 7, 2, 0, 1, 0, t, TVX_BAD_ARG},
+        {"tour menu", 0, 80, 5, tour::slots, 7, 1, 0, 1, 0, t, TVX_OK},
+        {"menu past the slots", 40, 80, 5, tour::slots, 7, 1, 0, 1, 0, t, TVX_BAD_ARG},
+        {"negative menu", -1, 80, 5, tour::slots, 7, 1, 0, 1, 0, t, TVX_BAD_ARG},
+        {"width 4", 1, 4, 1, tour::slots, 7, 1, 0, 1, 0, t, TVX_BAD_ARG},
+        {"width 81", 2, 81, 5, tour::slots, 7, 0, 0, 1, 0, t, TVX_BAD_ARG},
+        {"boxed 78", 3, 78, 5, tour::slots, 7, 2, 0, 1, 0, t, TVX_OK},
+        {"boxed 79", 4, 79, 5, tour::slots, 7, 2, 0, 1, 0, t, TVX_BAD_ARG},
+        {"boxed 80", 5, 80, 5, tour::slots, 7, 2, 0, 1, 0, t, TVX_BAD_ARG},
         {"rows 21", 6, 80, 1, 23, 21, 1, 0, 0, 0, t, TVX_BAD_ARG},
         {"rows 7 over items 5", 7, 80, 5, 5, 7, 1, 0, 1, 0, t, TVX_BAD_ARG},
         {"no titles", 8, 80, 0, 7, 7, 1, 0, 1, 0, t, TVX_BAD_ARG},
         {"no items", 9, 80, 5, 0, 1, 1, 0, 1, 0, t, TVX_BAD_ARG},
-        {"no rows", 10, 80, 5, 7, 0, 1, 0, 1, 0, t, TVX_BAD_ARG},
+        {"no rows", 10, 80, 5, tour::slots, 0, 1, 0, 1, 0, t, TVX_BAD_ARG},
         {"27 titles", 11, 80, 27, 7, 7, 1, 0, 1, 0, t, TVX_BAD_ARG},
         {"24 item slots", 12, 80, 1, 24, 7, 1, 0, 1, 0, t, TVX_BAD_ARG},
-        {"style 3", 13, 80, 5, 7, 7, 3, 0, 1, 0, t, TVX_BAD_ARG},
-        {"line switch 2", 14, 80, 5, 7, 7, 1, 2, 1, 0, t, TVX_BAD_ARG},
-        {"frame switch -1", 15, 80, 5, 7, 7, 1, 0, -1, 0, t, TVX_BAD_ARG},
-        {"corner mark 2", 16, 80, 5, 7, 7, 1, 0, 1, 2, t, TVX_BAD_ARG},
-        {"corner mark 0x101: low byte 1", 17, 80, 5, 7, 7, 1, 0, 1, 0x101, t, TVX_OK},
-        {"titles in 38 cells", 18, 38, 5, 7, 7, 1, 0, 1, 0, t, TVX_OK},
-        {"titles in 37 cells", 19, 37, 5, 7, 7, 1, 0, 1, 0, t, TVX_BAD_ARG},
-        {"null table", 20, 80, 5, 7, 7, 1, 0, 1, 0, nullptr, TVX_BAD_ARG},
+        {"style 3", 13, 80, 5, tour::slots, 7, 3, 0, 1, 0, t, TVX_BAD_ARG},
+        {"line switch 2", 14, 80, 5, tour::slots, 7, 1, 2, 1, 0, t, TVX_BAD_ARG},
+        {"frame switch -1", 15, 80, 5, tour::slots, 7, 1, 0, -1, 0, t, TVX_BAD_ARG},
+        {"corner mark 2", 16, 80, 5, tour::slots, 7, 1, 0, 1, 2, t, TVX_BAD_ARG},
+        {"corner mark 0x101: low byte 1", 17, 80, 5, tour::slots, 7, 1, 0, 1, 0x101, t, TVX_OK},
+        {"titles in 38 cells", 18, 38, 5, tour::slots, 7, 1, 0, 1, 0, t, TVX_OK},
+        {"titles in 37 cells", 19, 37, 5, tour::slots, 7, 1, 0, 1, 0, t, TVX_BAD_ARG},
+        {"null table", 20, 80, 5, tour::slots, 7, 1, 0, 1, 0, nullptr, TVX_BAD_ARG},
         {"framed window of 1760 cells", 21, 80, 1, 20, 20, 1, 0, 0, 0, fits_framed.entries.data(),
          TVX_OK},
         {"framed window of 1782 cells", 22, 80, 1, 20, 20, 1, 0, 0, 0,
@@ -132,7 +132,7 @@ TEST_F(MenuDefine, ChecksEveryArgumentAndStoresOnlyOnSuccess) {
          TVX_OK},
         {"plain window of 1780 cells", 24, 80, 1, 20, 20, 0, 0, 0, 0,
          too_wide_plain.entries.data(), TVX_BAD_ARG},
-        {"tour menu with 7 rows of 7 slots", 25, 80, 5, 7, 7, 0, 1, 1, 1, t, TVX_OK},
+        {"tour menu with 7 rows of 8 slots", 25, 80, 5, tour::slots, 7, 0, 1, 1, 1, t, TVX_OK},
     };
     // clang-format on
     for (const DefineCase &c : cases) {
@@ -146,7 +146,7 @@ TEST_F(MenuDefine, ChecksEveryArgumentAndStoresOnlyOnSuccess) {
 }
 
 TEST_F(MenuDefine, ChecksComeInTheirOrder) {
-    const DefineCase tour_menu{"", 0, 80, 5, 7, 7, 1, 0, 1, 0, tour::items, TVX_OK};
+    const DefineCase tour_menu{"", 0, 80, 5, tour::slots, 7, 1, 0, 1, 0, tour::items, TVX_OK};
     ASSERT_EQ(define(tour_menu), TVX_OK);
     DefineCase again = tour_menu;
     again.width = 4;  // a defined slot is reported before its bad sizes
@@ -201,7 +201,11 @@ TEST_F(MenuDefine, DescriptionsAttachAndDetach) {
 
 TEST_F(MenuDefine, EnableChecksAndWritesTheFlag) {
     EXPECT_EQ(Tvx_menu_enable(0, 0, 0, 0), TVX_NOT_DEFINED);
-    ASSERT_EQ(tour::define(), TVX_OK);
+    // Seven item slots, one fewer than the tour's table holds: only the
+    // counts matter here (nothing is drawn), and item 7 lies past them.
+    ASSERT_EQ(Tvx_menu_define(0, 80, 5, 7, 7, tour::bar, tour::bar_high, tour::item, tour::item_high,
+                              tour::line, tour::frame, tour::items, 1, 0, 1, 0),
+              TVX_OK);
     struct Case {
         int16_t menu, submenu, item, enabled, result;
     };

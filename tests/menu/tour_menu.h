@@ -9,16 +9,18 @@
 
 namespace tour {
 
-// The tour's own tables: 5 titles, 7 item slots each, (7 + 1) entries per
-// submenu, and 7 descriptions per submenu.
+// The tour's own tables: 5 titles, 8 item slots each, (8 + 1) entries per
+// submenu, and 8 descriptions per submenu; its windows show 7 rows at most.
 inline const char *const *const items = tour_menu_items;
 inline const char *const *const descriptions = tour_menu_descriptions;
+inline constexpr int16_t slots = tour_menu_item_slots;
 
 inline constexpr int bar = 0x30, bar_high = 0x5E, item = 0x70, item_high = 0x0F, line = 0x13, frame = 0x13,
                      desc = 0x17;
 
 inline int16_t define(int16_t menu = 0) {
-    return Tvx_menu_define(menu, 80, 5, 7, 7, bar, bar_high, item, item_high, line, frame, items, 1, 0, 1, 0);
+    return Tvx_menu_define(menu, 80, 5, slots, 7, bar, bar_high, item, item_high, line, frame, items, 1, 0, 1,
+                           0);
 }
 
 }  // namespace tour

@@ -13,6 +13,7 @@ mkdir -p "$out"
 "$shot" --keys "Alt+W Down Enter x x x frames:9 shot:$out/tour-window-opening.svg" "$tour"
 "$shot" --keys 'Alt+I Down Enter' --out "$out/tour-input-types.svg" "$tour"
 "$shot" --keys 'Alt+I Down Down Enter' --out "$out/tour-select-list.svg" "$tour"
+"$shot" --keys 'Alt+V d Enter Enter Enter Enter Enter r o s' --out "$out/tour-dialogues.svg" "$tour"
 "$shot" --keys '"Nicola Rossi" Enter "Bianchi" Enter "torino" Enter "ab-12" Enter "12" Enter "004217" Enter "1234.5" Enter' \
     --out "$out/example-form.svg" "$form"
 "$shot" --keys 'PgDn Right Right' --out "$out/example-viewer.svg" "$viewer" "$sample"
