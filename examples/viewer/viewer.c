@@ -55,7 +55,7 @@ static void free_text(struct text *t) {
 
 /* Lines top .. top + PAGE_ROWS - 1 into the window, and where they are. */
 static void show_page(const struct text *t, int top, const char *name) {
-    char status[81];
+    char status[128]; /* room for any line count; the message line shows its first 80 */
     int r;
     Tvx_clear(VIEWER, TEXT_ATTR);
     for (r = 0; r < PAGE_ROWS && top + r < t->count; ++r)
