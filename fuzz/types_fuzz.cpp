@@ -51,7 +51,8 @@ void finish_field() {
         std::fputs("types: the field never ended\n", stderr);
         std::abort();
     }
-    for (int code : {0, 119, 0, 117, 13, 0, 71}) tvx_headless_key(code);
+    // A paste the input began ends first: nothing in a paste ends a field.
+    for (int code : {0, TVX_KEY_PASTE_END, 0, 119, 0, 117, 13, 0, 71}) tvx_headless_key(code);
     tvx_headless_keys("010100S\r");
 }
 
