@@ -3,7 +3,10 @@
 // highlight one row no more than twice painting the two rows that change.
 // The browser runs headless; after each key the screen goes through the
 // terminal device's renderer, and what it would send is counted. Also the
-// cells fetched per screen, the same for a thousand rows as for a million.
+// cells fetched per screen and the heap in use while browsing, the same for a
+// thousand rows as for a million.
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -64,6 +67,7 @@ struct measures {
     std::size_t step = 0;      // the most one Down inside the window sent
     std::size_t two_rows = 0;  // painting those two rows afresh, for the worst step
     unsigned long fetched_per_page = 0;
+    std::size_t heap = 0;  // the most heap in use at a key wait, above what was in use before
 };
 
 struct run_state {
@@ -73,7 +77,10 @@ struct run_state {
     int wait = 0;
     unsigned long fetched_before = 0;
     int cur_row = 0;  // the highlight's window row before the last Down
+    std::size_t heap_before = 0;
 };
+
+std::size_t heap_in_use() { return mallinfo2().uordblks; }
 run_state *running;
 
 constexpr int pages = 40, steps = 18;
@@ -86,6 +93,8 @@ constexpr int pages = 40, steps = 18;
 */
 void on_wait() {
     run_state &s = *running;
+    const std::size_t heap = heap_in_use();
+    s.m.heap = std::max(s.m.heap, heap > s.heap_before ? heap - s.heap_before : 0);
     if (s.wait == 0) {
         tvx_front from_beneath = s.beneath;
         s.m.window = render_bytes(from_beneath);
@@ -156,6 +165,7 @@ measures run(int32_t count) {
     tvx_headless_on_starve([] {
         on_wait();
     });
+    s.heap_before = heap_in_use();
     Tvx_browse(&d);
     tvx_headless_on_starve(nullptr);
     return s.m;
@@ -164,7 +174,8 @@ measures run(int32_t count) {
 }  // namespace
 
 int main() {
-    const measures big = run(1000000), small = run(1000);
+    run(1000);  // what the toolkit makes once, on first use, is made here
+    const measures small = run(1000), big = run(1000000);
     std::printf("browser over 1 000 000 rows, %d rows shown, 4 columns:\n", data_rows);
     std::printf("  painting its window:            %6zu bytes\n", big.window);
     std::printf("  one PgDn at most:               %6zu bytes  %s\n", big.page,
@@ -174,8 +185,13 @@ int main() {
     std::printf("  cells fetched per page:         %6lu (1 000 rows: %lu) %s\n", big.fetched_per_page,
                 small.fetched_per_page,
                 big.fetched_per_page == small.fetched_per_page ? "pass: the same for any count" : "falls short");
+    // The benchmark's own queue of keys is the same in both runs; the browser
+    // keeps nothing per row.
+    const bool heap_same = big.heap <= small.heap;
+    std::printf("  heap in use while browsing:     %6zu bytes (1 000 rows: %zu) %s\n", big.heap, small.heap,
+                heap_same ? "pass: no more for a million rows" : "falls short");
     return big.page <= big.window && big.step <= 2 * big.two_rows &&
-                   big.fetched_per_page == small.fetched_per_page
+                   big.fetched_per_page == small.fetched_per_page && heap_same
                ? 0
                : 1;
 }
