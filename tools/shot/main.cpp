@@ -55,7 +55,8 @@ constexpr const char *usage_text =
     "  frames:N           lets the program draw N more pictures (synchronized updates)\n"
     "                     and holds the screen at the last, for a shot inside an effect\n"
     "  shot:PATH          writes the screen now to PATH\n"
-    "Before each key tvxshot waits until the program waits for one.\n"
+    "Before each key tvxshot waits until the program waits for one (with no time\n"
+    "limit, or with one of 200 ms or more, as a program with a clock waits).\n"
     "\n"
     "A program that does not wait for a key within the time limit (before a key, a\n"
     "shot, or at the end, where ending will do as well) is warned about; the script\n"
@@ -339,13 +340,18 @@ private:
         fail(1, "the program ended (" + how_it_ended(status_) + ") before " + at);
     }
 
+    // A wait for input with a limit this long or longer is a wait for a key
+    // (a program with a clock on the screen waits so); shorter ones are a
+    // program's pauses and a terminal's wait for the rest of a sequence.
+    static constexpr int long_wait_ms = 200;
+
     // The program has read every key typed and waits for the next. The
     // kernel hands typed bytes on to the program's side a moment after they
     // are written, so "nothing unread" alone could be seen before the program
     // has woken for them: after a key it must also have slept again.
     bool idle() const {
         if (sleeps_at_key_ >= 0 && pty_sleeps(term_.pid()) == sleeps_at_key_) return false;
-        return term_.unread_input() == 0 && pty_waiting_for_key(term_.pid());
+        return term_.unread_input() == 0 && pty_waiting_for_input(term_.pid(), long_wait_ms);
     }
 
     // Waits until the program waits for a key; the script goes on without
