@@ -261,4 +261,25 @@ TEST_F(Shot, AProgramThatNeverWaitsForAKeyEndsTheRunWithStatusOne) {
     EXPECT_NE(one.find("did not wait for a key"), std::string::npos) << "--help says 1 as well: " << one;
 }
 
+// A program that waits for its keys with a time limit, as one with a clock
+// on the screen does: a limit of 200 ms or more is a wait for a key, and the
+// script goes on at once; a shorter one is not, and tvxshot waits out its
+// time limit. (The program reads a key, then ends.)
+TEST_F(Shot, AWaitWithALimitOf200MsOrMoreIsAWaitForAKey) {
+    struct Poll {
+        int limit_ms;
+        int status;
+    };
+    for (const Poll p : {Poll{1000, 0}, Poll{200, 0}, Poll{50, 1}}) {
+        SCOPED_TRACE(p.limit_ms);
+        const std::string program = std::string(TVX_PYTHON) +
+                                    " -c 'import select, os\np = select.poll()\np.register(0, select.POLLIN)\n"
+                                    "while not p.poll(" +
+                                    std::to_string(p.limit_ms) + "): pass\nos.read(0, 1)'";
+        const outcome r = tvxshot("--timeout 1000 --keys x " + program);
+        EXPECT_EQ(r.status, p.status) << r.err;
+        EXPECT_EQ(r.err.find("did not wait for a key") != std::string::npos, p.status == 1) << r.err;
+    }
+}
+
 }  // namespace
