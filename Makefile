@@ -42,9 +42,12 @@ keys: release
 screenshots:
 	@$(DEPS) $(BUILD_PACKAGES) pkg-config libvterm-dev
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTVX_TESTS=OFF
-	cmake --build build/release -j $(JOBS) --target tvxshot tvxtour tvx_example_form tvx_example_viewer
+	cmake --build build/release -j $(JOBS) --target tvxshot tvxtour tvx_example_form tvx_example_viewer \
+	  tvx_example_address_book tvx_example_clock tvx_example_utf8_form
 	tools/shot/screenshots.sh build/release/tools/shot/tvxshot build/release/demos/tour/tvxtour docs \
-	  build/release/examples/form/form build/release/examples/viewer/viewer
+	  build/release/examples/form/form build/release/examples/viewer/viewer \
+	  build/release/examples/address_book/address_book build/release/examples/clock/clock \
+	  build/release/examples/utf8_form/utf8_form
 
 # The reference pages as HTML in build/docs (index.html and a page per name),
 # rendered by mandoc.

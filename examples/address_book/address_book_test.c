@@ -1,8 +1,11 @@
 /* The address book run headless by a script of keys: at each wait for a key
- * the screen is compared with the snapshot the script names (in snapshots/
- * beside this file; TVX_SNAPSHOT_UPDATE=1 writes them), then the script's
- * keys are typed. Fails on the first screen that differs, or when the script
- * and the program part ways. */
+ * the screen is compared with the snapshot the script names (in
+ * SNAPSHOT_DIR; TVX_SNAPSHOT_UPDATE=1 writes them), then the script's keys
+ * are typed. Fails on a screen that differs, or when the script and the
+ * program part ways. Built beside the example:
+ *   cc -DSNAPSHOT_DIR='"snapshots"' address_book.c address_book_test.c \
+ *      $(pkg-config --cflags --libs tavolux) -o address_book_test
+ */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -45,7 +48,6 @@ static const struct step script[] = {
 enum { STEPS = sizeof script / sizeof script[0] };
 
 static int next_step = 0, failed = 0;
-static char snapshot_dir[512];
 
 static void at_wait(void) {
     if (next_step == STEPS) {
@@ -55,7 +57,7 @@ static void at_wait(void) {
     const struct step *s = &script[next_step++];
     if (s->snapshot) {
         char path[600];
-        snprintf(path, sizeof path, "%s/%s.txt", snapshot_dir, s->snapshot);
+        snprintf(path, sizeof path, "%s/%s.txt", SNAPSHOT_DIR, s->snapshot);
         const int r = tvx_headless_snapshot_check(path);
         if (r != TVX_SNAPSHOT_SAME) {
             fprintf(stderr, "%s: %s\n", s->snapshot, tvx_headless_snapshot_report());
@@ -65,12 +67,7 @@ static void at_wait(void) {
     for (const int *k = s->keys; *k != END; ++k) tvx_headless_key(*k);
 }
 
-int main(int argc, char **argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: address_book_test SNAPSHOT_DIR\n");
-        return 2;
-    }
-    snprintf(snapshot_dir, sizeof snapshot_dir, "%s", argv[1]);
+int main(void) {
     tvx_headless_enable();
     tvx_headless_reset();
     if (Tvx_init(4, 3, 2000) != TVX_OK) return 1;

@@ -1,4 +1,6 @@
-/* The address book: starts the toolkit and runs the book. */
+/* The address book: starts the toolkit and runs the book.
+ *   cc address_book.c main.c $(pkg-config --cflags --libs tavolux) -o address_book
+ */
 #include <stdio.h>
 
 #include "address_book.h"

@@ -1,14 +1,16 @@
-/* tvx_utf8_form: fills the form in a terminal and prints what was typed,
- * in UTF-8, once the terminal is given back. */
+/* The UTF-8 form as a program of its own: fills the form in a terminal and
+ * prints what was typed, in UTF-8, once the terminal is given back.
+ *   cc utf8_form.c main.c $(pkg-config --cflags --libs tavolux) -o utf8_form
+ */
 #include <stdio.h>
 
-#include "form.h"
+#include "utf8_form.h"
 #include "tavolux.h"
 
 int main(void) {
     struct form_values values;
     if (Tvx_init(1, 1, 400) != TVX_OK) {
-        fprintf(stderr, "tvx_utf8_form: %s\n", Tvx_error_text(TVX_NO_ROOM));
+        fprintf(stderr, "utf8_form: %s\n", Tvx_error_text(TVX_NO_ROOM));
         return 1;
     }
     const int failed = form_run(&values);

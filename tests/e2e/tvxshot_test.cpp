@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -107,22 +108,57 @@ TEST_F(Shot, AnsiExportCatInATerminalGivesTheScreenBack) {
     tvx_headless_reset();
 }
 
+// tvxhello's screen, its effect aside, drawn by its calls on the headless
+// device (reset before).
+bool draw_hello() {
+    tvx_headless_enable();
+    tvx_headless_reset();
+    if (Tvx_init(1, 1, 400) != TVX_OK) return false;
+    Tvx_define(0, 30, 3, FRAME_DOUBLE, 0x1F, 0x1E, 0x1C, 30, 3, "Hello");
+    Tvx_write(0, POS_CENTER, 1, "Press any key", 0x1E);
+    Tvx_open(0, ISTANT, POS_CENTER, POS_CENTER);
+    return true;
+}
+
 // tvxshot's picture of tvxhello, read through libvterm, is the picture the
 // headless device makes of the same screen: hello's calls, its effect aside.
 TEST_F(Shot, PictureOfHelloIsTheHeadlessPictureOfItsScreen) {
     const std::string seen = path("hello.svg"), expected = path("expected.svg");
     const outcome r = tvxshot("--out '" + seen + "' " + TVXHELLO_PATH);
     ASSERT_EQ(r.status, 0) << r.err;
-    tvx_headless_enable();
-    tvx_headless_reset();
-    ASSERT_EQ(Tvx_init(1, 1, 400), TVX_OK);
-    Tvx_define(0, 30, 3, FRAME_DOUBLE, 0x1F, 0x1E, 0x1C, 30, 3, "Hello");
-    Tvx_write(0, POS_CENTER, 1, "Press any key", 0x1E);
-    Tvx_open(0, ISTANT, POS_CENTER, POS_CENTER);
+    ASSERT_TRUE(draw_hello());
     ASSERT_EQ(tvx_headless_export(expected.c_str(), TVX_PICTURE_SVG), TVX_SNAPSHOT_SAME);
     tvx_headless_reset();
     EXPECT_EQ(file_text(seen), file_text(expected));
     EXPECT_NE(file_text(seen).find("Hello"), std::string::npos);
+}
+
+// --cover writes its text into every picture, in the colours of the cells
+// under it: tvxhello's pictures with "any" covered by "one" (a shot and the
+// last screen) are the headless picture of hello's screen with those three
+// cells rewritten, and the rest of the screen is hello's.
+TEST_F(Shot, CoverWritesItsTextIntoThePicturesInTheColoursThere) {
+    const std::string shot = path("shot.svg"), seen = path("hello.svg"), expected = path("expected.svg");
+    ASSERT_TRUE(draw_hello());
+    int col = -1, row = 0;
+    for (char text[81]; row < 25 && col < 0; ++row) {
+        tvx_headless_row_text(row, text);
+        if (const char *any = std::strstr(text, "Press any key")) col = static_cast<int>(any - text) + 6;
+    }
+    ASSERT_GE(col, 0) << "hello's text is not on the screen";
+    --row;
+    for (int i = 0; i < 3; ++i) {
+        const unsigned short cell = tvx_headless_cell(col + i, row);
+        tvx_headless_set_cell(col + i, row, static_cast<unsigned short>((cell & 0xFF00) | "one"[i]));
+    }
+    ASSERT_EQ(tvx_headless_export(expected.c_str(), TVX_PICTURE_SVG), TVX_SNAPSHOT_SAME);
+    tvx_headless_reset();
+    const std::string cover = std::to_string(col) + "," + std::to_string(row) + ",one";
+    const outcome r = tvxshot("--cover " + cover + " --keys 'shot:" + shot + "' --out '" + seen + "' " +
+                              TVXHELLO_PATH);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(file_text(shot), file_text(expected));
+    EXPECT_EQ(file_text(seen), file_text(expected));
 }
 
 // The recording parses as asciicast v2, and played into a terminal its
@@ -172,6 +208,11 @@ TEST_F(Shot, BadScriptsMissingProgramsAndEarlyEndsFailWithAMessage) {
         {"--keys 'frames:0' true", 2, "frames:<number>"},
         {"--out picture.png true", 2, "no picture format for picture.png"},
         {"--size 80 true", 2, "--size wants COLSxROWS"},
+        {"--cover 1,2 true", 2, "--cover wants COL,ROW,TEXT"},
+        {"--cover 1,-2,x true", 2, "--cover wants COL,ROW,TEXT"},
+        {"--cover 78,24,abc true", 2, "--cover runs off the 80x25 screen"},
+        {"--size 40x10 --cover 0,10,x true", 2, "--cover runs off the 40x10 screen"},
+        {"--cover \"0,0,$(printf 'a\\377')\" true", 2, "--cover's text is not UTF-8"},
         {"", 2, "no program to run"},
         {"/no/such/program", 1, "cannot run /no/such/program"},
         {"--keys 'x x' " TVXHELLO_PATH, 1, "the program ended (status 0) before a key of the script"},
@@ -218,6 +259,27 @@ TEST_F(Shot, AProgramThatNeverWaitsForAKeyEndsTheRunWithStatusOne) {
     const std::string one = usage.substr(status, usage.find("; 2 ", status) - status);
     EXPECT_NE(one.find("; 1 "), std::string::npos) << one;
     EXPECT_NE(one.find("did not wait for a key"), std::string::npos) << "--help says 1 as well: " << one;
+}
+
+// A program that waits for its keys with a time limit, as one with a clock
+// on the screen does: a limit of 200 ms or more is a wait for a key, and the
+// script goes on at once; a shorter one is not, and tvxshot waits out its
+// time limit. (The program reads a key, then ends.)
+TEST_F(Shot, AWaitWithALimitOf200MsOrMoreIsAWaitForAKey) {
+    struct Poll {
+        int limit_ms;
+        int status;
+    };
+    for (const Poll p : {Poll{1000, 0}, Poll{200, 0}, Poll{50, 1}}) {
+        SCOPED_TRACE(p.limit_ms);
+        const std::string program = std::string(TVX_PYTHON) +
+                                    " -c 'import select, os\np = select.poll()\np.register(0, select.POLLIN)\n"
+                                    "while not p.poll(" +
+                                    std::to_string(p.limit_ms) + "): pass\nos.read(0, 1)'";
+        const outcome r = tvxshot("--timeout 1000 --keys x " + program);
+        EXPECT_EQ(r.status, p.status) << r.err;
+        EXPECT_EQ(r.err.find("did not wait for a key") != std::string::npos, p.status == 1) << r.err;
+    }
 }
 
 }  // namespace

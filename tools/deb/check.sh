@@ -2,8 +2,10 @@
 # Installs the packages build.sh made into a scratch root and uses them as a
 # Debian user would: builds the consumer programs of tests/package against
 # libtavolux-dev through pkg-config (shared and static) and through
-# find_package, runs them headless against libtavolux1, and runs the first
-# program in a pseudo-terminal under tavolux-demos' tvxshot.
+# find_package, runs them headless against libtavolux1, builds every example
+# and its test from the sources libtavolux-dev installs and runs the tests
+# against the snapshots installed beside them, and runs the first program in
+# a pseudo-terminal under tavolux-demos' tvxshot.
 #   check.sh OUT
 set -euo pipefail
 out=$(cd "$1" && pwd)
@@ -14,6 +16,8 @@ version=$(cd "$out"/tavolux-*/ && dpkg-parsechangelog -S Version)
 upstream=${version%-*}
 src=$out/tavolux-$upstream
 cc=${CC:-cc}
+examples=usr/share/doc/libtavolux-dev/examples
+example_names=(address_book clock form utf8_form viewer)
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 step() { echo "== $* (at ${SECONDS}s)"; }
@@ -43,9 +47,12 @@ check_contents() {
     [ "$soname" = "libtavolux.so.${upstream%%.*}" ] || fail "soname is '$soname'"
     # The reference pages, a family's other names as links, the examples.
     for f in usr/share/man/man3/Tvx_open.3.gz usr/share/man/man3/Tvx_close.3.gz \
-        usr/share/man/man3/tvx_headless_run.3.gz usr/share/man/man7/tavolux.7.gz \
-        usr/share/doc/libtavolux-dev/examples/form/form.c usr/share/doc/libtavolux-dev/examples/viewer/viewer.c; do
+        usr/share/man/man3/tvx_headless_run.3.gz usr/share/man/man7/tavolux.7.gz; do
         [ -e "$root/$f" ] || fail "$f is not installed"
+    done
+    for f in "${example_names[@]}"; do
+        [ -f "$root/$examples/$f/$f.c" ] && [ -f "$root/$examples/$f/${f}_test.c" ] &&
+            [ -d "$root/$examples/$f/snapshots" ] || fail "the $f example is not installed whole in $examples"
     done
     [ -L "$root/usr/share/man/man3/Tvx_close.3.gz" ] || fail "Tvx_close(3) is not a link to its family's page"
     for program in tvxtour tvxloop tvxkeys tvxshot tvxhello; do
@@ -116,6 +123,31 @@ consume_with_cmake() {
     check_runs_from_root "$work/cmake/headless_check"
 }
 
+# Each example as its test's first lines say: the program and the test
+# built from the installed sources through pkg-config, and the test run
+# against the installed snapshots (and data).
+build_examples() {
+    local name dir cflags libs
+    read -ra cflags <<<"$(pkg_config --cflags tavolux)"
+    read -ra libs <<<"$(pkg_config --libs tavolux)"
+    for name in "${example_names[@]}"; do
+        step "example $name: built from $examples/$name, its test run"
+        dir=$root/$examples/$name
+        mkdir -p "$work/$name"
+        if [ -f "$dir/main.c" ]; then  # (SAMPLE_TEXT: the viewer's file)
+            quiet "$cc" "${cflags[@]}" "$dir/$name.c" "$dir/main.c" "${libs[@]}" -o "$work/$name/$name"
+            quiet "$cc" "${cflags[@]}" -DSNAPSHOT_DIR="\"$dir/snapshots\"" -DSAMPLE_TEXT="\"$dir/sample.txt\"" \
+                "$dir/$name.c" "$dir/${name}_test.c" "${libs[@]}" -o "$work/$name/${name}_test"
+        else  # the program's main is in NAME.c: the test runs it as NAME_main
+            quiet "$cc" "${cflags[@]}" "$dir/$name.c" "${libs[@]}" -pthread -o "$work/$name/$name"
+            quiet "$cc" "${cflags[@]}" -c -Dmain="${name}_main" "$dir/$name.c" -o "$work/$name/$name.o"
+            quiet "$cc" "${cflags[@]}" -DSNAPSHOT_DIR="\"$dir/snapshots\"" "$work/$name/$name.o" \
+                "$dir/${name}_test.c" "${libs[@]}" -pthread -o "$work/$name/${name}_test"
+        fi
+        check_runs_from_root "$work/$name/${name}_test"
+    done
+}
+
 # The first program, built through pkg-config, on a terminal: tavolux-demos'
 # tvxshot types a key once the window is up and keeps the screen.
 run_in_terminal() {
@@ -129,5 +161,6 @@ unpack
 check_contents
 consume_with_pkg_config
 consume_with_cmake
+build_examples
 run_in_terminal
-echo "deb check: the packages install, build programs through pkg-config and CMake, and run them"
+echo "deb check: the packages install, build programs and the examples through pkg-config and CMake, and run them"

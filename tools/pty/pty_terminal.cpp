@@ -486,31 +486,57 @@ std::optional<int> pty_terminal::wait_exit(int timeout_ms) {
     }
 }
 
-bool pty_waiting_for_key(pid_t pid) {
+namespace {
+
+// The limit of the input wait the process's main thread is blocked in, read
+// from /proc: -1 for none; no value when it is in no such wait, or in one
+// whose limit lies in its memory (a timespec, a timeval), not in its
+// arguments.
+constexpr long no_limit = -1;
+std::optional<long> input_wait_limit(pid_t pid) {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%d/syscall", static_cast<int>(pid));
     FILE *f = std::fopen(path, "r");
-    if (!f) return false;
+    if (!f) return std::nullopt;
     char line[256] = {};
     const bool read = std::fgets(line, sizeof line, f) != nullptr;
     std::fclose(f);
-    if (!read) return false;
+    if (!read) return std::nullopt;
     long number = -1;
     unsigned long a0 = 0, a1 = 0, a2 = 0, a3 = 0, a4 = 0;
-    if (std::sscanf(line, "%ld %lx %lx %lx %lx %lx", &number, &a0, &a1, &a2, &a3, &a4) < 4) return false;
+    if (std::sscanf(line, "%ld %lx %lx %lx %lx %lx", &number, &a0, &a1, &a2, &a3, &a4) < 4) return std::nullopt;
+    // A limit in milliseconds as the call takes it: negative is none.
+    const auto ms = [](unsigned long arg) -> std::optional<long> {
+        const int limit = static_cast<int>(arg);
+        return limit < 0 ? no_limit : limit;
+    };
+    // A pointer to a limit: null is none.
+    const auto pointed = [](unsigned long arg) -> std::optional<long> {
+        return arg == 0 ? std::optional<long>(no_limit) : std::nullopt;
+    };
 #ifdef SYS_poll
-    if (number == SYS_poll) return static_cast<int>(a2) == -1;
+    if (number == SYS_poll) return ms(a2);
 #endif
 #ifdef SYS_select
-    if (number == SYS_select) return a4 == 0;
+    if (number == SYS_select) return pointed(a4);
 #endif
 #ifdef SYS_epoll_wait
-    if (number == SYS_epoll_wait) return static_cast<int>(a3) == -1;
+    if (number == SYS_epoll_wait) return ms(a3);
 #endif
-    if (number == SYS_epoll_pwait) return static_cast<int>(a3) == -1;
-    if (number == SYS_pselect6) return a4 == 0;
-    if (number == SYS_read) return a0 == 0;
-    return number == SYS_ppoll && a2 == 0;  // no timespec: no limit
+    if (number == SYS_epoll_pwait) return ms(a3);
+    if (number == SYS_pselect6) return pointed(a4);
+    if (number == SYS_read) return a0 == 0 ? std::optional<long>(no_limit) : std::nullopt;
+    if (number == SYS_ppoll) return pointed(a2);
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool pty_waiting_for_key(pid_t pid) { return input_wait_limit(pid) == no_limit; }
+
+bool pty_waiting_for_input(pid_t pid, int min_limit_ms) {
+    const std::optional<long> limit = input_wait_limit(pid);
+    return limit && (*limit == no_limit || *limit >= min_limit_ms);
 }
 
 long pty_sleeps(pid_t pid) {

@@ -164,6 +164,10 @@ private:
 // poll or sleep with a limit.) Read from /proc.
 bool pty_waiting_for_key(pid_t pid);
 
+// The same, or blocked in poll or epoll_wait with a limit of min_limit_ms
+// or more: a program that keeps a clock on the screen waits for a key so.
+bool pty_waiting_for_input(pid_t pid, int min_limit_ms);
+
 // How many times the process's main thread has gone to sleep of its own
 // accord (-1 when unknown): a change after a key was typed shows that the
 // program woke up for it and waits again.

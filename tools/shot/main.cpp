@@ -12,7 +12,9 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cast.h"
@@ -35,6 +37,10 @@ constexpr const char *usage_text =
     "                    .html/.htm)\n"
     "  --cast PATH       the whole run as an asciicast v2 recording\n"
     "  --env NAME=VALUE  one more variable for the program (repeatable)\n"
+    "  --cover COL,ROW,TEXT\n"
+    "                    writes TEXT into the pictures from the cell (COL, ROW), in the\n"
+    "                    colours there, for what changes from run to run (a clock); the\n"
+    "                    program and the recording still see their own (repeatable)\n"
     "  --timeout MS      how long to wait for the program to wait for a key, or to\n"
     "                    draw asked-for frames (10000)\n"
     "\n"
@@ -49,7 +55,8 @@ constexpr const char *usage_text =
     "  frames:N           lets the program draw N more pictures (synchronized updates)\n"
     "                     and holds the screen at the last, for a shot inside an effect\n"
     "  shot:PATH          writes the screen now to PATH\n"
-    "Before each key tvxshot waits until the program waits for one.\n"
+    "Before each key tvxshot waits until the program waits for one (with no time\n"
+    "limit, or with one of 200 ms or more, as a program with a clock waits).\n"
     "\n"
     "A program that does not wait for a key within the time limit (before a key, a\n"
     "shot, or at the end, where ending will do as well) is warned about; the script\n"
@@ -59,10 +66,17 @@ constexpr const char *usage_text =
     "did not wait for a key or draw in time, or a file could not be written; 2 a bad\n"
     "option or key script.\n";
 
+// Text written over the pictures from one cell on (--cover).
+struct cover {
+    int col = 0, row = 0;
+    std::u32string text;
+};
+
 struct options {
     int cols = 80, rows = 25;
     std::string keys, out, format, cast;
     std::vector<std::string> env;
+    std::vector<cover> covers;
     int timeout_ms = 10000;
     std::vector<std::string> command;
 };
@@ -70,6 +84,23 @@ struct options {
 [[noreturn]] void fail(int status, const std::string &why) {
     std::fprintf(stderr, "tvxshot: %s\n", why.c_str());
     std::exit(status);
+}
+
+// COL,ROW,TEXT: a place counted from 0 and a text of one or more UTF-8
+// characters (commas in it are its own).
+cover cover_of(const std::string &v) {
+    cover c;
+    int taken = 0;
+    if (std::sscanf(v.c_str(), "%d,%d,%n", &c.col, &c.row, &taken) != 2 || taken == 0 || c.col < 0 ||
+        c.row < 0)
+        fail(2, "--cover wants COL,ROW,TEXT, such as 0,24,12:00:00: " + v);
+    for (std::string_view rest = std::string_view(v).substr(static_cast<std::size_t>(taken)); !rest.empty();) {
+        const auto ch = tvx_utf8_take(rest);
+        if (!ch) fail(2, "--cover's text is not UTF-8: " + v);
+        c.text += *ch;
+    }
+    if (c.text.empty()) fail(2, "--cover wants COL,ROW,TEXT, such as 0,24,12:00:00: " + v);
+    return c;
 }
 
 options read_options(int argc, char **argv) {
@@ -107,6 +138,8 @@ options read_options(int argc, char **argv) {
             o.cast = value("--cast");
         } else if (a == "--env") {
             o.env.push_back(value("--env"));
+        } else if (a == "--cover") {
+            o.covers.push_back(cover_of(value("--cover")));
         } else if (a == "--timeout") {
             o.timeout_ms = std::atoi(value("--timeout").c_str());
             if (o.timeout_ms < 1) fail(2, "--timeout wants milliseconds, 1 or more");
@@ -116,6 +149,9 @@ options read_options(int argc, char **argv) {
     }
     for (; i < argc; ++i) o.command.emplace_back(argv[i]);
     if (o.command.empty()) fail(2, "no program to run (tvxshot --help)");
+    for (const cover &c : o.covers)
+        if (c.row >= o.rows || c.col + static_cast<int>(c.text.size()) > o.cols)
+            fail(2, "--cover runs off the " + std::to_string(o.cols) + "x" + std::to_string(o.rows) + " screen");
     return o;
 }
 
@@ -187,7 +223,7 @@ tvx_colour colour_of(const pty_terminal &t, const VTermColor &c, bool foreground
     return {value, -1};
 }
 
-tvx_picture picture_of(const pty_terminal &t) {
+tvx_picture picture_of(const pty_terminal &t, std::span<const cover> covers) {
     tvx_picture p;
     p.cols = t.cols();
     p.rows = t.rows();
@@ -204,13 +240,16 @@ tvx_picture picture_of(const pty_terminal &t) {
     p.cursor_row = at.row;
     p.cursor_visible = t.cursor_visible();
     p.cursor_block = t.cursor_shape() == VTERM_PROP_CURSORSHAPE_BLOCK;
+    for (const cover &c : covers)
+        for (std::size_t i = 0; i < c.text.size(); ++i)
+            p.cells[static_cast<std::size_t>(c.row * p.cols + c.col) + i].ch = c.text[i];
     return p;
 }
 
-void write_picture(const pty_terminal &t, const std::string &path, const std::string &format) {
-    const auto f = format_for(path, format);
+void write_picture(const pty_terminal &t, const std::string &path, const options &o) {
+    const auto f = format_for(path, o.format);
     if (!f) fail(2, "no picture format for " + path + " (--format svg, ansi or html)");
-    const std::string text = tvx_picture_write(picture_of(t), *f);
+    const std::string text = tvx_picture_write(picture_of(t, o.covers), *f);
     std::ofstream file(path, std::ios::binary);
     file << text;
     if (!file.flush()) fail(1, "cannot write " + path);
@@ -271,7 +310,7 @@ public:
             case tvx_script_step::frames: hold_after(s.amount); break;
             case tvx_script_step::shot:
                 if (!term_.held()) settle("the shot " + s.path);
-                write_picture(term_, s.path, o_.format);
+                write_picture(term_, s.path, o_);
                 break;
         }
         (void)last;
@@ -280,7 +319,7 @@ public:
     // The exit status: 1 when the program was late to wait for a key.
     int finish() {
         if (!term_.held() && !ended_) settle_or_end();
-        if (!o_.out.empty()) write_picture(term_, o_.out, o_.format);
+        if (!o_.out.empty()) write_picture(term_, o_.out, o_);
         term_.on_output = nullptr;
         if (!o_.cast.empty() && !cast_.close()) fail(1, "cannot write " + o_.cast);
         return late_ ? 1 : 0;
@@ -301,13 +340,18 @@ private:
         fail(1, "the program ended (" + how_it_ended(status_) + ") before " + at);
     }
 
+    // A wait for input with a limit this long or longer is a wait for a key
+    // (a program with a clock on the screen waits so); shorter ones are a
+    // program's pauses and a terminal's wait for the rest of a sequence.
+    static constexpr int long_wait_ms = 200;
+
     // The program has read every key typed and waits for the next. The
     // kernel hands typed bytes on to the program's side a moment after they
     // are written, so "nothing unread" alone could be seen before the program
     // has woken for them: after a key it must also have slept again.
     bool idle() const {
         if (sleeps_at_key_ >= 0 && pty_sleeps(term_.pid()) == sleeps_at_key_) return false;
-        return term_.unread_input() == 0 && pty_waiting_for_key(term_.pid());
+        return term_.unread_input() == 0 && pty_waiting_for_input(term_.pid(), long_wait_ms);
     }
 
     // Waits until the program waits for a key; the script goes on without

@@ -1,10 +1,14 @@
 /* The form run headless: keys typed at each wait as code page 437 codes (what
  * the terminal makes of typed UTF-8), the screen at the first wait against
- * the stored snapshot, and the values handed back in UTF-8. */
+ * the snapshot form.txt (in SNAPSHOT_DIR), and the values handed back in
+ * UTF-8. Built beside the example:
+ *   cc -DSNAPSHOT_DIR='"snapshots"' utf8_form.c utf8_form_test.c \
+ *      $(pkg-config --cflags --libs tavolux) -o utf8_form_test
+ */
 #include <stdio.h>
 #include <string.h>
 
-#include "form.h"
+#include "utf8_form.h"
 #include "tavolux.h"
 #include "tavolux_headless.h"
 
@@ -28,7 +32,7 @@ static void expect(int ok, const char *what) {
 
 static void on_wait(void) {
     if (next_wait == 0)
-        expect(tvx_headless_snapshot_check(FORM_SNAPSHOT) == TVX_SNAPSHOT_SAME,
+        expect(tvx_headless_snapshot_check(SNAPSHOT_DIR "/form.txt") == TVX_SNAPSHOT_SAME,
                tvx_headless_snapshot_report());
     if (next_wait >= 3) return; /* the read aborts: the form asked for more */
     for (int i = 0; i < wait_lengths[next_wait]; ++i) tvx_headless_key((unsigned char)waits[next_wait][i]);

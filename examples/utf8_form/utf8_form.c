@@ -1,7 +1,7 @@
 /* The form: every text here is UTF-8, which TEXT=UTF8 turns into the
  * screen's code page 437 cells one character a cell, and the fields give
  * their values back in UTF-8. */
-#include "form.h"
+#include "utf8_form.h"
 
 #include <stdio.h>
 #include <string.h>
