@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "dialog/dialog.h"
 #include "headless_fixture.h"
 #include "menu/menu.h"
 #include "window/window.h"
@@ -444,6 +445,30 @@ TEST_F(Headless, DialoguesAndTheBrowserReadTextsAsTheOptionSays) {
             start(s.option);
             EXPECT_EQ(w.put(s), s.cells) << s.option << " \"" << s.text << "\": " << w.name;
         }
+}
+
+// A dialogue's text wraps at widths counted in cells; each line is a piece of
+// the UTF-8 given, never cut inside a character or before its marks.
+TEST_F(Headless, DialogueTextWrapsInCells) {
+    struct Case {
+        const char *text;
+        int width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"già più là", 7, {"già più", "là"}},
+        {"àèìòùàèìòù", 4, {"àèìò", "ùàèì", "òù"}},         // a word longer than the line
+        {"e\u0301e\u0301 e\u0301", 2, {"e\u0301e\u0301", "e\u0301"}},
+        {"ab \u0301cd", 2, {"ab", "cd"}},                  // a blank with a mark is a blank
+        {"più  \nè", 60, {"più", "è"}},                     // blanks before a line feed go
+    };
+    start("TEXT=UTF8");
+    for (const Case &c : cases) {
+        tvx_text_line out[4];
+        const int n = tvx_wrap_text(c.text, c.width, out);
+        ASSERT_EQ(n, static_cast<int>(c.lines.size())) << c.text;
+        for (int i = 0; i < n; ++i) EXPECT_EQ(std::string(out[i].text), c.lines[i]) << c.text << " line " << i;
+    }
 }
 
 // Buttons of UTF-8 labels: their cells, their hot letters (an accented
