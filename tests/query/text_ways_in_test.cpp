@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "dialog/dialog.h"
@@ -298,26 +299,61 @@ struct one_row {
         return 1;
     }
 };
-int32_t browse_one(const sample &s, one_row &rows, bool editable) {
-    rows.s = &s;
-    static TVX_BROWSE_COLUMN column;
-    column = {s.text.c_str(), static_cast<int16_t>(s.cells.size() + 6), IT_ALFANUM};
+// A browser at the corner above with a single frame, one row shown for each
+// of count rows, no search, nothing edited.
+TVX_BROWSE_DESC browser_of(std::span<const TVX_BROWSE_COLUMN> columns, int32_t count,
+                           void (*row_text)(void *, int32_t, int16_t, char *, int16_t), void *ctx) {
     TVX_BROWSE_DESC d{};
-    d.title = s.text.c_str();
+    d.title = "";
     d.col = browse_col;
     d.row = browse_row;
-    d.rows = 1;
-    d.columns = 1;
-    d.column = &column;
-    d.row_count = 1;
-    d.row_text = one_row::row_text;
-    d.accept = editable ? one_row::accept : nullptr;
-    d.ctx = &rows;
+    d.rows = static_cast<int16_t>(count);
+    d.columns = static_cast<int16_t>(columns.size());
+    d.column = columns.data();
+    d.row_count = count;
+    d.row_text = row_text;
+    d.ctx = ctx;
     d.search_column = -1;
     d.frame = FRAME_SINGLE;
     d.frame_attr = d.text_attr = d.head_attr = d.hi_attr = d.cell_attr = 7;
     d.effect = ISTANT;
+    return d;
+}
+
+// The sample as the browser's title, its column's title and its one cell.
+int32_t browse_one(const sample &s, one_row &rows, bool editable) {
+    rows.s = &s;
+    const TVX_BROWSE_COLUMN column = {s.text.c_str(), static_cast<int16_t>(s.cells.size() + 6), IT_ALFANUM};
+    TVX_BROWSE_DESC d = browser_of({&column, 1}, 1, one_row::row_text, &rows);
+    d.title = s.text.c_str();
+    d.accept = editable ? one_row::accept : nullptr;
     return Tvx_browse(&d);
+}
+
+// What look sees of the browser of one sample at its first key wait; Enter
+// chooses the row.
+std::string seen_in_browser(const sample &s, const std::function<std::string(int n)> &look) {
+    std::string seen;
+    Steps steps({[&] {
+        seen = look(static_cast<int>(s.cells.size()));
+        tvx_headless_key(13);
+    }});
+    one_row rows;
+    EXPECT_EQ(browse_one(s, rows, false), 0);
+    return seen;
+}
+
+// What look sees of the dialogue that call opens, at its first key wait;
+// Enter answers it.
+std::string seen_in_dialogue(const std::function<std::string(const box_place &)> &look,
+                             const std::function<void()> &call) {
+    std::string seen;
+    Steps steps({[&] {
+        seen = look(find_dialogue());
+        tvx_headless_key(13);
+    }});
+    call();
+    return seen;
 }
 
 struct dialogue_way {
@@ -329,54 +365,44 @@ const dialogue_way dialogue_ways[] = {
     {"message box text, the box as wide as it and its margins",
      [](const sample &s) {
          const int n = static_cast<int>(s.cells.size());
-         std::string seen;
-         Steps steps({[&] {
-             const box_place b = find_dialogue();
-             EXPECT_EQ(b.width, n + 2 + 2);
-             seen = cells_at(b.col + 2, b.row + 2, n);
-             tvx_headless_key(13);
-         }});
-         EXPECT_EQ(Tvx_alert("", s.text.c_str(), "OK", 0), 0);
-         return seen;
+         return seen_in_dialogue(
+             [&](const box_place &b) {
+                 EXPECT_EQ(b.width, n + 2 + 2);
+                 return cells_at(b.col + 2, b.row + 2, n);
+             },
+             [&] { EXPECT_EQ(Tvx_alert("", s.text.c_str(), "OK", 0), 0); });
      }},
     {"message box title, the box as wide as it needs",
      [](const sample &s) {
          const int n = static_cast<int>(s.cells.size());
-         std::string seen;
-         Steps steps({[&] {
-             const box_place b = find_dialogue();
-             EXPECT_EQ(b.width, n + 4 + 2);
-             seen = title_in(b.col, b.row, b.width, s.cells);
-             tvx_headless_key(13);
-         }});
-         EXPECT_EQ(Tvx_alert(s.text.c_str(), "x", "OK", 0), 0);
-         return seen;
+         return seen_in_dialogue(
+             [&](const box_place &b) {
+                 EXPECT_EQ(b.width, n + 4 + 2);
+                 return title_in(b.col, b.row, b.width, s.cells);
+             },
+             [&] { EXPECT_EQ(Tvx_alert(s.text.c_str(), "x", "OK", 0), 0); });
      }},
     {"input box prompt",
      [](const sample &s) {
-         std::string seen;
-         Steps steps({[&] {
-             const box_place b = find_dialogue();
-             seen = cells_at(b.col + 2, b.row + 2, static_cast<int>(s.cells.size()));
-             tvx_headless_key(13);
-         }});
+         const int n = static_cast<int>(s.cells.size());
          char result[8] = "unset";
-         EXPECT_EQ(Tvx_ask("", s.text.c_str(), IT_ALFANUM, 4, "", result, sizeof result), TVX_OK);
+         const std::string seen = seen_in_dialogue(
+             [&](const box_place &b) { return cells_at(b.col + 2, b.row + 2, n); },
+             [&] { EXPECT_EQ(Tvx_ask("", s.text.c_str(), IT_ALFANUM, 4, "", result, sizeof result), TVX_OK); });
          EXPECT_STREQ(result, "");
          return seen;
      }},
     {"input box field, its result, and its result in a buffer one byte a character",
      [](const sample &s) {
          const int n = static_cast<int>(s.cells.size());
-         std::string seen;
-         Steps steps({[&] {
-             const box_place b = find_dialogue();
-             seen = cells_at(b.col + 2, b.row + 3, n);
-             tvx_headless_key(13);
-         }});
          char result[64];
-         EXPECT_EQ(Tvx_ask("", "x", IT_ALFANUM, static_cast<int16_t>(n), s.text.c_str(), result, sizeof result),
-                   TVX_OK);
+         const std::string seen = seen_in_dialogue(
+             [&](const box_place &b) { return cells_at(b.col + 2, b.row + 3, n); },
+             [&] {
+                 EXPECT_EQ(Tvx_ask("", "x", IT_ALFANUM, static_cast<int16_t>(n), s.text.c_str(), result,
+                                   sizeof result),
+                           TVX_OK);
+             });
          EXPECT_EQ(std::string(result), s.back);
          std::memset(result, '#', sizeof result);
          Steps again({[] { tvx_headless_key(13); }});
@@ -389,40 +415,21 @@ const dialogue_way dialogue_ways[] = {
      }},
     {"browser title",
      [](const sample &s) {
-         std::string seen;
-         Steps steps({[&] {
-             seen = title_in(browse_col, browse_row, static_cast<int>(s.cells.size()) + 8, s.cells);
-             tvx_headless_key(13);
-         }});
-         one_row rows;
-         EXPECT_EQ(browse_one(s, rows, false), 0);
-         return seen;
+         return seen_in_browser(s, [&](int n) { return title_in(browse_col, browse_row, n + 8, s.cells); });
      }},
     {"browser column title, blanks after it",
      [](const sample &s) {
-         const int n = static_cast<int>(s.cells.size());
-         std::string seen;
-         Steps steps({[&] {
-             seen = cells_at(browse_col + 1, browse_row + 1, n);
+         return seen_in_browser(s, [](int n) {
              EXPECT_EQ(cells_at(browse_col + 1 + n, browse_row + 1, 6), std::string(6, ' '));
-             tvx_headless_key(13);
-         }});
-         one_row rows;
-         EXPECT_EQ(browse_one(s, rows, false), 0);
-         return seen;
+             return cells_at(browse_col + 1, browse_row + 1, n);
+         });
      }},
     {"browser cell, blanks after it",
      [](const sample &s) {
-         const int n = static_cast<int>(s.cells.size());
-         std::string seen;
-         Steps steps({[&] {
-             seen = cells_at(browse_col + 1, browse_row + 2, n);
+         return seen_in_browser(s, [](int n) {
              EXPECT_EQ(cells_at(browse_col + 1 + n, browse_row + 2, 6), std::string(6, ' '));
-             tvx_headless_key(13);
-         }});
-         one_row rows;
-         EXPECT_EQ(browse_one(s, rows, false), 0);
-         return seen;
+             return cells_at(browse_col + 1, browse_row + 2, n);
+         });
      }},
     {"browser cell edited, and the value offered",
      [](const sample &s) {
@@ -537,20 +544,7 @@ TEST_F(Headless, BrowserColumnsCutInCells) {
         rows.s = &s;
         const TVX_BROWSE_COLUMN columns[2] = {{c.text, static_cast<int16_t>(c.width), IT_ALFANUM},
                                               {"", 1, TVX_BROWSE_READ_ONLY}};
-        TVX_BROWSE_DESC d{};
-        d.title = "";
-        d.col = browse_col;
-        d.row = browse_row;
-        d.rows = 1;
-        d.columns = 2;
-        d.column = columns;
-        d.row_count = 1;
-        d.row_text = one_row::row_text;
-        d.ctx = &rows;
-        d.search_column = -1;
-        d.frame = FRAME_SINGLE;
-        d.frame_attr = d.text_attr = d.head_attr = d.hi_attr = d.cell_attr = 7;
-        d.effect = ISTANT;
+        const TVX_BROWSE_DESC d = browser_of(columns, 1, one_row::row_text, &rows);
         std::string heading, cell;
         Steps steps({[&] {
             heading = cells_at(browse_col + 1, browse_row + 1, c.width + 1);
@@ -581,21 +575,11 @@ TEST_F(Headless, BrowserSearchMatchesTypedCodesWithCells) {
     for (const Case &c : cases) {
         start("TEXT=UTF8");
         const TVX_BROWSE_COLUMN column = {"Nome", 6, TVX_BROWSE_READ_ONLY};
-        TVX_BROWSE_DESC d{};
-        d.title = "";
-        d.col = browse_col;
-        d.row = browse_row;
-        d.rows = 5;
-        d.columns = 1;
-        d.column = &column;
-        d.row_count = 5;
-        d.row_text = [](void *, int32_t r, int16_t, char *out, int16_t size) {
+        const auto name_of = [](void *, int32_t r, int16_t, char *out, int16_t size) {
             std::snprintf(out, static_cast<std::size_t>(size), "%s", names[r]);
         };
+        TVX_BROWSE_DESC d = browser_of({&column, 1}, 5, name_of, nullptr);
         d.search_column = 0;
-        d.frame = FRAME_SINGLE;
-        d.frame_attr = d.text_attr = d.head_attr = d.hi_attr = d.cell_attr = 7;
-        d.effect = ISTANT;
         for (int k : c.keys) tvx_headless_key(k);
         tvx_headless_key(13);
         EXPECT_EQ(Tvx_browse(&d), c.row) << "keys ending " << c.keys.back();

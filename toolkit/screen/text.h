@@ -71,9 +71,9 @@ std::size_t tvx_take_cells(tvx_text t, std::span<char> out);
 // tvx_take_cells of the program's zero-ended text.
 std::size_t tvx_text_to_cells(const char *text, std::span<char> out);
 
-// A character the toolkit takes as a plain one where it always took 32..126
-// (a button's label, a character typed to search): those, and with UTF-8
-// texts the glyphs 128..254 a text can now name.
+// A plain character where code page 437 text takes 32..126 only (a button's
+// label, a character typed to search): with UTF-8 texts, whose characters
+// reach the glyphs above 127, also 128..254 (255 shows as a blank).
 bool tvx_is_plain_char(int code);
 
 inline namespace tvx {
