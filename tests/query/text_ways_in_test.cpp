@@ -521,6 +521,13 @@ TEST_F(Headless, ButtonLabelsInCells) {
         EXPECT_EQ(seen, c.cells) << c.spec;
         EXPECT_EQ(hot_cell, c.hot_at) << c.spec;
     }
+    // A label wider than the screen, its capital past what a row shows: the
+    // box shows what fits, and the capital's key still chooses it.
+    start("TEXT=UTF8");
+    std::string wide;
+    for (int i = 0; i < 90; ++i) wide += "à";
+    tvx_headless_key('z');
+    EXPECT_EQ(Tvx_alert("", "x", (wide + "Z|No").c_str(), 1), 0);
 }
 
 // A column narrower than its text shows its first cells: a character is
