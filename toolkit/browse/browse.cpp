@@ -38,18 +38,27 @@ int column_x(const browser &b, int c) {
 
 bool column_editable(const browser &b, int c) { return b.editable && b.d->column[c].type != TVX_BROWSE_READ_ONLY; }
 
-// Cell (row, c)'s text from the program, cut to the column's width.
+// The buffer the program writes a cell of column c into, in its encoding.
+std::size_t cell_buffer_size(const browser &b, int c) {
+    return tvx_text_buffer_size(static_cast<std::size_t>(b.d->column[c].width));
+}
+
+// Cell (row, c)'s text from the program as cells, cut to the column's width
+// (out holds the width and a zero).
 void cell_text(const browser &b, int32_t row, int c, char *out) {
-    const int16_t size = static_cast<int16_t>(b.d->column[c].width + 1);
-    out[0] = '\0';
-    tvx_call_program([&] { b.d->row_text(b.d->ctx, row, static_cast<int16_t>(c), out, size); });
-    out[size - 1] = '\0';
+    char text[tvx_utf8_longest * widest + 1];
+    const std::size_t size = cell_buffer_size(b, c);
+    text[0] = '\0';
+    tvx_call_program(
+        [&] { b.d->row_text(b.d->ctx, row, static_cast<int16_t>(c), text, static_cast<int16_t>(size)); });
+    text[size - 1] = '\0';
+    tvx_text_to_cells(text, {out, static_cast<std::size_t>(b.d->column[c].width) + 1});
 }
 
 // ==== drawing ==============================================================================================
 
-void put(const browser &b, int x, int y, const char *text, uint8_t attr) {
-    if (*text) Tvx_write(b.slot, static_cast<int16_t>(x), static_cast<int16_t>(y), text, attr);
+void put(const browser &b, int x, int y, const char *cells, uint8_t attr) {
+    if (*cells) tvx_write_cells(b.slot, static_cast<int16_t>(x), static_cast<int16_t>(y), cells, attr);
 }
 
 void blank(const browser &b, int x, int y, int n, uint8_t attr) {
@@ -59,8 +68,8 @@ void blank(const browser &b, int x, int y, int n, uint8_t attr) {
 void draw_headings(const browser &b) {
     for (int c = 0; c < b.d->columns; ++c) {
         const TVX_BROWSE_COLUMN &col = b.d->column[c];
-        char text[tvx_screen_cols + 1] = {};
-        if (col.title) std::strncpy(text, col.title, static_cast<std::size_t>(col.width));
+        char text[tvx_screen_cols + 1];
+        tvx_text_to_cells(col.title, {text, static_cast<std::size_t>(col.width) + 1});
         blank(b, column_x(b, c), 0, col.width, attr_of(b.d->head_attr));
         put(b, column_x(b, c), 0, text, attr_of(b.d->head_attr));
         if (c + 1 < b.d->columns)
@@ -179,8 +188,7 @@ void search_char(browser &b, int ch) {
     char text[tvx_screen_cols + 1] = {};
     if (row < b.d->row_count) cell_text(b, row, c, text);
     bool begins = row < b.d->row_count && std::strlen(text) >= prefix.size();
-    for (std::size_t i = 0; begins && i < prefix.size(); ++i)
-        begins = tvx_upper(static_cast<unsigned char>(text[i])) == tvx_upper(static_cast<unsigned char>(prefix[i]));
+    for (std::size_t i = 0; begins && i < prefix.size(); ++i) begins = tvx_search_fold(text[i]) == tvx_search_fold(prefix[i]);
     if (!begins) {
         b.search[b.searched] = '\0';
         Tvx_beep();
@@ -204,17 +212,22 @@ void end_search(browser &b) {
 */
 void edit_cell(browser &b) {
     const TVX_BROWSE_COLUMN &col = b.d->column[b.col];
-    char value[tvx_longest_field + 1];
-    cell_text(b, b.cur, b.col, value);
-    if (!tvx_prepare_value(col.type, value, tvx_field_length(*tvx_find_type(col.type), col.width), true)) {
+    char cells[tvx_longest_field + 1];
+    cell_text(b, b.cur, b.col, cells);
+    if (!tvx_prepare_value(col.type, cells, tvx_field_length(*tvx_find_type(col.type), col.width), true)) {
         Tvx_beep();  // the program's text breaks the type's form: nothing to edit from
         return;
     }
+    // The value in the program's encoding, in a buffer as large as row_text's,
+    // so that what accept takes row_text can give back.
+    char value[tvx_utf8_longest * widest + 1];
+    const auto size = static_cast<int16_t>(cell_buffer_size(b, b.col));
+    tvx_cells_to_text(cells, value, sizeof value);
     const tvx_field_settings program = tvx_field_settings_now();
     tvx_use_field_settings(tvx_dialogue_field(attr_of(b.d->cell_attr)));
     for (;;) {
-        const int16_t r = Tvx_input(col.type, static_cast<int16_t>(column_x(b, b.col)),
-                                    static_cast<int16_t>(1 + b.cur - b.top), col.width, value, value);
+        const int16_t r = Tvx_input_sized(col.type, static_cast<int16_t>(column_x(b, b.col)),
+                                          static_cast<int16_t>(1 + b.cur - b.top), col.width, value, value, size);
         if (r == INPUT_ESC) break;
         if (r != 0) continue;  // the moving keys stay in the field
         const int taken = tvx_call_program([&] { return b.d->accept(b.d->ctx, b.cur, static_cast<int16_t>(b.col), value); });
@@ -295,7 +308,7 @@ int32_t run_keys(browser &b) {
             return chose_nothing;
         } else if (c == TVX_KEY_BACKSPACE && b.searched > 0) {
             b.search[--b.searched] = '\0';
-        } else if (b.d->search_column >= 0 && c >= 32 && c <= 126) {
+        } else if (b.d->search_column >= 0 && tvx_is_plain_char(c)) {
             search_char(b, c);
         } else {
             Tvx_beep();

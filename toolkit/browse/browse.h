@@ -12,17 +12,21 @@
 #include <string_view>
 
 #include "input/input.h"
+#include "screen/text.h"
 #include "window/window.h"
 
 inline namespace tvx {
 inline constexpr int tvx_browse_search_chars = 20;  // the longest search typed
 }  // namespace tvx
 
+// A cell as the search compares it: a letter as its capital.
+inline int tvx_search_fold(char cell) { return tvx_cell_upper(static_cast<uint8_t>(cell)); }
+
 /*
-** The first of count rows whose key (compared without case, byte by byte
+** The first of count rows whose key (compared without case, cell by cell
 ** otherwise) is not below prefix's, in rows sorted ascending by their keys;
-** count when there is none. key(row, out) writes row's key into out (a
-** zero-ended text) and is called about log2(count) times.
+** count when there is none. key(row, out) writes row's key into out (zero-
+** ended cells) and is called about log2(count) times.
 */
 template <typename Key>
 int32_t tvx_first_not_below(int32_t count, std::string_view prefix, Key key) {
@@ -30,8 +34,8 @@ int32_t tvx_first_not_below(int32_t count, std::string_view prefix, Key key) {
         char text[tvx_longest_field + 1] = {};
         key(row, text);
         for (std::size_t i = 0; i < prefix.size(); ++i) {
-            const int a = tvx_upper(static_cast<unsigned char>(text[i]));
-            const int b = tvx_upper(static_cast<unsigned char>(prefix[i]));
+            const int a = tvx_search_fold(text[i]);
+            const int b = tvx_search_fold(prefix[i]);
             if (a != b) return a < b;
         }
         return false;

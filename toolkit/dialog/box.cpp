@@ -13,6 +13,7 @@ namespace {
 constexpr int margin = 1;                            // blank columns either side of the text
 constexpr int widest_inner = tvx_screen_cols - 2;    // a framed window's text width at most
 constexpr int title_room = 4;                        // delimiters and blanks around a title
+constexpr std::size_t longest_title = sizeof(WINDOW_DESC{}.title) - 1;  // cells a window's title keeps
 
 // ==== the box ======================================================================================
 
@@ -28,26 +29,27 @@ struct box {
 
 const tvx_dialog_look &look() { return tvx_dialogs.look; }
 
-// Writes piece in attr at virtual (col, row) of the box, as a zero-ended copy.
-void write_piece(const box &b, int col, int row, std::string_view piece, uint8_t attr) {
+// Writes cells in attr at virtual (col, row) of the box, as a zero-ended copy.
+void write_cells(const box &b, int col, int row, std::string_view cells, uint8_t attr) {
     char text[tvx_screen_cols + 1];
-    const std::size_t n = std::min(piece.size(), sizeof text - 1);
-    std::memcpy(text, piece.data(), n);
+    const std::size_t n = std::min(cells.size(), sizeof text - 1);
+    std::memcpy(text, cells.data(), n);
     text[n] = '\0';
-    if (n) Tvx_write(b.slot, static_cast<int16_t>(col), static_cast<int16_t>(row), text, attr);
+    if (n) tvx_write_cells(b.slot, static_cast<int16_t>(col), static_cast<int16_t>(row), text, attr);
 }
 
-// The hot letter's place in a label: its first capital, or its first character.
-std::size_t hot_index(std::string_view label) {
-    for (std::size_t i = 0; i < label.size(); ++i)
-        if (tvx_is_upper(label[i])) return i;
-    return 0;
-}
+// The cells of a piece of the program's text, as many as a box row shows.
+struct piece_cells {
+    char cells[tvx_screen_cols + 1];
+    std::size_t n;
+    explicit piece_cells(std::string_view piece) : n(tvx_take_cells(tvx_program_text(piece), cells)) {}
+    std::string_view view() const { return {cells, n}; }
+};
 
 // Button i's first cell, counted from the box's first button cell.
 int button_offset(const tvx_button_row &row, int i) {
     int x = 0;
-    for (int k = 0; k < i; ++k) x += static_cast<int>(row.labels[k].text.size()) + 2 + tvx_button_gap;
+    for (int k = 0; k < i; ++k) x += row.labels[k].cells + 2 + tvx_button_gap;
     return x;
 }
 
@@ -57,16 +59,18 @@ int button_offset(const tvx_button_row &row, int i) {
 ** button's ground.
 */
 void draw_button(const box &b, int i) {
-    const std::string_view label = b.buttons.labels[i].text;
+    const piece_cells cells(b.buttons.labels[i].text);
+    const std::string_view label = cells.view();
     const uint8_t attr = i == b.buttons.current ? look().hi_attr : look().button_attr;
     const auto hot = static_cast<uint8_t>((attr & 0xF0) | (look().hot_attr & 0x0F));
     const int x = b.button_col + button_offset(b.buttons, i);
-    const std::size_t h = hot_index(label);
+    // A label wider than the screen is shown cut; its hot letter may lie past the cut.
+    const std::size_t h = std::min(static_cast<std::size_t>(b.buttons.hot_at[i]), label.size());
     Tvx_fill(b.slot, static_cast<int16_t>(x), static_cast<int16_t>(b.button_row), ' ', attr,
-             static_cast<uint16_t>(label.size() + 2));
-    write_piece(b, x + 1, b.button_row, label.substr(0, h), attr);
-    write_piece(b, x + 1 + static_cast<int>(h), b.button_row, label.substr(h, 1), hot);
-    write_piece(b, x + 2 + static_cast<int>(h), b.button_row, label.substr(h + 1), attr);
+             static_cast<uint16_t>(b.buttons.labels[i].cells + 2));
+    write_cells(b, x + 1, b.button_row, label.substr(0, h), attr);
+    write_cells(b, x + 1 + static_cast<int>(h), b.button_row, label.substr(h, 1), hot);
+    write_cells(b, x + 2 + static_cast<int>(h), b.button_row, label.substr(std::min(h + 1, label.size())), attr);
 }
 
 void draw_buttons(const box &b) {
@@ -81,8 +85,8 @@ void draw_buttons(const box &b) {
 */
 void lay_out(box &b, const char *title, int extra_width, int extra_rows) {
     int widest = std::max(tvx_buttons_width(b.buttons), extra_width);
-    for (int i = 0; i < b.lines; ++i) widest = std::max(widest, static_cast<int>(b.text[i].text.size()));
-    const int titled = static_cast<int>(strnlen(title, 74)) + title_room;
+    for (int i = 0; i < b.lines; ++i) widest = std::max(widest, b.text[i].cells);
+    const int titled = static_cast<int>(tvx_text_cells(title, longest_title)) + title_room;
     b.width = std::min(widest_inner, std::max(widest + 2 * margin, titled));
     b.height = 1 + b.lines + extra_rows + 2;
     b.button_row = b.height - 1;
@@ -110,7 +114,10 @@ int16_t open_box(box &b, const char *title) {
     if (Tvx_define(slot, w, h, look().frame, look().frame_attr, look().text_attr, look().text_attr, w, h,
                    title) != TVX_OK)
         return TVX_BAD_ARG;
-    for (int i = 0; i < b.lines; ++i) write_piece(b, margin, 1 + i, b.text[i].text, look().text_attr);
+    for (int i = 0; i < b.lines; ++i) {
+        const piece_cells line(b.text[i].text);
+        write_cells(b, margin, 1 + i, line.view(), look().text_attr);
+    }
     draw_buttons(b);
     if (Tvx_open(slot, look().effect, POS_CENTER, POS_CENTER) != TVX_OK) {
         Tvx_delete(slot);
@@ -142,7 +149,7 @@ int button_at_mouse(const box &b) {
     const int x = col - (w.col + f + b.button_col);
     for (int i = 0; i < b.buttons.count; ++i) {
         const int from = button_offset(b.buttons, i);
-        if (x >= from && x < from + static_cast<int>(b.buttons.labels[i].text.size()) + 2) return i;
+        if (x >= from && x < from + b.buttons.labels[i].cells + 2) return i;
     }
     return -1;
 }
@@ -199,22 +206,24 @@ constexpr int field_ok = 0, field_cancel = 1;  // the input box's buttons
 struct field_place {
     int16_t type;
     int len;
-    int row;  // virtual row
+    int row;       // virtual row
+    int16_t size;  // the value's buffer, as Tvx_input_sized takes it
 };
 
 /*
 ** Runs the field with the dialogues' look, the program's field settings put
 ** back after: Enter answers the OK button, Esc the cancel button, Down and
 ** PgDn go to the buttons (to_buttons); Up and the other exit keys stay in
-** the field. value holds the stored form in and out.
+** the field. value holds the stored form in and out, in the program's
+** encoding.
 */
 int run_field(const field_place &fp, char *value) {
     const tvx_field_settings program = tvx_field_settings_now();
     tvx_use_field_settings(tvx_dialogue_field(look().field_attr));
     int answer;
     for (;;) {
-        const int16_t r = Tvx_input(fp.type, margin, static_cast<int16_t>(fp.row),
-                                    static_cast<int16_t>(fp.len), value, value);
+        const int16_t r = Tvx_input_sized(fp.type, margin, static_cast<int16_t>(fp.row),
+                                          static_cast<int16_t>(fp.len), value, value, fp.size);
         if (r == 0) answer = field_ok;
         else if (r == INPUT_ESC) answer = field_cancel;
         else if (r == INPUT_DOWN || r == INPUT_PGDN) answer = to_buttons;
@@ -267,15 +276,17 @@ int16_t Tvx_ask(const char *title, const char *prompt, int16_t type, int16_t len
     const tvx_type_rule *rule = tvx_find_type(type);
     if (!title || !prompt || !init || !result || !rule || !take_text(b, prompt)) return TVX_BAD_ARG;
     const int n = tvx_field_length(*rule, len);
-    if (n < tvx_shortest_field(*rule) || n > widest_inner - 2 * margin || size < n + 1 ||
-        !tvx_prepare_value(type, init, n, true))
-        return TVX_BAD_ARG;
+    if (n < tvx_shortest_field(*rule) || n > widest_inner - 2 * margin || size < n + 1) return TVX_BAD_ARG;
+    // The value in the program's encoding, never past the program's buffer.
+    char value[tvx_utf8_longest * tvx_longest_field + 1];
+    const auto value_size = static_cast<int16_t>(std::min<std::size_t>(static_cast<uint16_t>(size), sizeof value));
+    char cells[tvx_longest_field + 1];
+    const char *start = tvx_initial_cells(init, n, true, static_cast<std::size_t>(value_size - 1), cells);
+    if (!tvx_prepare_value(type, start, n, true)) return TVX_BAD_ARG;
+    tvx_cells_to_text(start, value, sizeof value);
     tvx_parse_buttons("OK|Annulla", b.buttons);
     lay_out(b, title, n, 1);
-    const field_place fp{type, n, 1 + b.lines};
-    char value[tvx_longest_field + 1];
-    std::memcpy(value, init, strnlen(init, static_cast<std::size_t>(n)) + 1);
-    value[n] = '\0';
+    const field_place fp{type, n, 1 + b.lines, value_size};
 
     const tvx_kept_cursor cursor;
     Tvx_cursor_off();

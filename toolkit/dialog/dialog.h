@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "input/input.h"
+#include "screen/text.h"
 #include "window/window.h"
 
 // ==== the look =======================================================================
@@ -29,16 +30,19 @@ inline constexpr int tvx_dialog_text_width = 60;  // a line of a dialogue's text
 inline constexpr int tvx_dialog_text_lines = 18;  // lines a dialogue's text may take
 }  // namespace tvx
 
-// One line of a wrapped text: a piece of the text, without the blanks around it.
+// One line of a wrapped text: a piece of the program's text, without the
+// blanks around it, and the cells it takes.
 struct tvx_text_line {
     std::string_view text;
+    int cells = 0;
 };
 
 /*
-** Breaks text into lines of at most width characters at the blanks between
-** words; a line feed ends a line (an empty line included), a word longer
-** than width is cut across lines. Returns the number of lines, or -1 when
-** they would be more than out holds.
+** Breaks text, read in the program's encoding, into lines of at most width
+** cells (1 to tvx_screen_cols) at the blanks between words; a line feed ends
+** a line (an empty line included), a word longer than width is cut across
+** lines. Returns the number of lines, or -1 when they would be more than out
+** holds.
 */
 int tvx_wrap_text(std::string_view text, int width, std::span<tvx_text_line> out);
 
@@ -50,21 +54,24 @@ inline constexpr int tvx_button_gap = 2;  // blanks between two buttons
 }  // namespace tvx
 
 // A row of buttons from "Si|No|Annulla": each shown as its label between two
-// blanks, reached by its hot letter (the label's first capital A..Z, or its
-// first character), left to right on one window row.
+// blanks, reached by its hot letter (the label's first capital, or its first
+// character), left to right on one window row.
 struct tvx_button_row {
     tvx_text_line labels[tvx_most_buttons];
-    char hot[tvx_most_buttons] = {};  // upper case
+    char hot[tvx_most_buttons] = {};    // the cell, upper case
+    int hot_at[tvx_most_buttons] = {};  // the hot letter's cell in its label
     int count = 0;
     int current = 0;
 };
 
-// Splits spec at "|". False for a null or empty spec, an empty label, more
-// than tvx_most_buttons labels or a label of a character outside 32..126.
+// Splits spec, read in the program's encoding, at "|". False for a null or
+// empty spec, an empty label, more than tvx_most_buttons labels or a label of
+// a character that is not plain (tvx_is_plain_char).
 bool tvx_parse_buttons(const char *spec, tvx_button_row &row);
 
 // The cells the row takes: each label and its two blanks, the gaps between.
 int tvx_buttons_width(const tvx_button_row &row);
 
-// The index of the button whose hot letter key is (either case), or -1.
+// The index of the button whose hot letter key (a code page 437 code) is, in
+// either case, or -1.
 int tvx_button_of_key(const tvx_button_row &row, int key);

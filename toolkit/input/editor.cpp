@@ -400,17 +400,15 @@ void tvx_show_value(int16_t type, int16_t x, int16_t y, int len, const tvx_value
     tvx_write_cells(tvx_wm.top, x, y, run, input.show_attr);
 }
 
-namespace {
-
-// The caller's initial value as cells, at most len of them; while editing,
-// cut further at the end to what the result buffer takes (room bytes).
-const char *initial_cells(const char *initial, int len, bool editing, std::size_t room,
-                          char (&cells)[tvx_longest_field + 1]) {
+const char *tvx_initial_cells(const char *initial, int len, bool editing, std::size_t room,
+                              char (&cells)[tvx_longest_field + 1]) {
     if (!initial) return nullptr;
     std::size_t n = tvx_text_to_cells(initial, {cells, static_cast<std::size_t>(len) + 1});
     while (editing && n > 0 && tvx_cells_text_bytes({cells, n}) > room) cells[--n] = '\0';
     return cells;
 }
+
+namespace {
 
 /*
 ** Refuses before anything is drawn, in this order: no open window; a type
@@ -442,7 +440,7 @@ int16_t input_field(int16_t type, int16_t x, int16_t y, int16_t len, const char 
     const auto room = static_cast<std::size_t>(buffer - 1);
     char cells[tvx_longest_field + 1];
     const auto prepared =
-        tvx_prepare_value(type, initial_cells(initial, n, editing, room, cells), n, editing);
+        tvx_prepare_value(type, tvx_initial_cells(initial, n, editing, room, cells), n, editing);
     if (!prepared) return TVX_BAD_ARG;
 
     if (!editing) {

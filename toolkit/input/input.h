@@ -104,6 +104,12 @@ struct tvx_prepared {
 // 1..tvx_longest_field, or an initial value that breaks its type's fixed form.
 std::optional<tvx_prepared> tvx_prepare_value(int16_t type, const char *initial, int len, bool editing);
 
+// The program's initial value (in its encoding) as the cells a field of len
+// starts from: at most len of them, and while editing cut further at the end
+// to what a result buffer of room bytes and a zero takes. Null for null.
+const char *tvx_initial_cells(const char *initial, int len, bool editing, std::size_t room,
+                              char (&cells)[tvx_longest_field + 1]);
+
 // The character a typed code 0..255 places in a field of type (converted),
 // or -1 when the type refuses it.
 int tvx_accept_char(int16_t type, int ch);

@@ -140,8 +140,10 @@ tvx_utf8_cell tvx_take_utf8_cell(std::string_view text) {
 // ==== texts the program gives =====================================================================
 
 tvx_text tvx_program_text(const char *text) {
-    return {text ? std::string_view(text) : std::string_view(), tvx_screen.text_utf8 != 0};
+    return tvx_program_text(text ? std::string_view(text) : std::string_view());
 }
+
+tvx_text tvx_program_text(std::string_view piece) { return {piece, tvx_screen.text_utf8 != 0}; }
 
 bool tvx_next_cell(tvx_text &t, uint8_t *code) {
     if (t.rest.empty()) return false;
@@ -168,13 +170,25 @@ std::size_t tvx_text_cells(const char *text, std::size_t limit) {
     return tvx_cells_left(tvx_program_text(text), limit);
 }
 
-std::size_t tvx_text_to_cells(const char *text, std::span<char> out) {
-    tvx_text t = tvx_program_text(text);
+std::size_t tvx_take_cells(tvx_text t, std::span<char> out) {
     std::size_t n = 0;
     uint8_t code = 0;
     while (n + 1 < out.size() && tvx_next_cell(t, &code)) out[n++] = static_cast<char>(code);
     out[n] = '\0';
     return n;
+}
+
+std::size_t tvx_text_to_cells(const char *text, std::span<char> out) {
+    return tvx_take_cells(tvx_program_text(text), out);
+}
+
+bool tvx_is_plain_char(int code) {
+    constexpr int first_glyph = 128, last_glyph = 254;  // 255 shows as a blank
+    return (code >= 32 && code <= 126) || (tvx_screen.text_utf8 && code >= first_glyph && code <= last_glyph);
+}
+
+std::size_t tvx_text_buffer_size(std::size_t cells) {
+    return cells * (tvx_screen.text_utf8 ? tvx_utf8_longest : 1) + 1;
 }
 
 // ==== the letters of code page 437 ================================================================
@@ -187,6 +201,7 @@ namespace {
 constexpr char32_t latin_capitals = 0x00C0, latin_smalls = 0x00E0, latin_end = 0x00FF;
 constexpr char32_t latin_case_step = latin_smalls - latin_capitals;
 constexpr char32_t times_sign = 0x00D7, division_sign = 0x00F7;
+constexpr char32_t sharp_s = 0x00DF;  // the one small letter before the smalls
 
 bool latin_letter(char32_t ch) {
     return ch >= latin_capitals && ch <= latin_end && ch != times_sign && ch != division_sign;
@@ -196,6 +211,12 @@ bool latin_letter(char32_t ch) {
 
 bool tvx_cell_is_letter(uint8_t code) {
     return tvx_is_lower(code) || tvx_is_upper(code) || (code > 127 && latin_letter(tvx_cp437_glyph(code)));
+}
+
+bool tvx_cell_is_upper(uint8_t code) {
+    if (code < 128) return tvx_is_upper(code);
+    const char32_t ch = tvx_cp437_glyph(code);
+    return latin_letter(ch) && ch < sharp_s;
 }
 
 uint8_t tvx_cell_upper(uint8_t code) {

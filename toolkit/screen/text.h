@@ -52,6 +52,8 @@ struct tvx_text {
 
 // The program's text in the encoding the TEXT option names; null reads as empty.
 tvx_text tvx_program_text(const char *text);
+// A piece of the program's text (cut where one cell ends and the next begins).
+tvx_text tvx_program_text(std::string_view piece);
 
 // The next cell of t into *code; false at its end.
 bool tvx_next_cell(tvx_text &t, uint8_t *code);
@@ -62,9 +64,25 @@ std::size_t tvx_cells_left(tvx_text t, std::size_t limit = SIZE_MAX);
 // The cells the program's text takes on the screen, counted up to limit.
 std::size_t tvx_text_cells(const char *text, std::size_t limit = SIZE_MAX);
 
-// The first out.size() - 1 cells of the program's text into out, ended by a
-// zero; the cells written. out must hold one byte at least.
+// The first out.size() - 1 cells of t into out, ended by a zero; the cells
+// written. out must hold one byte at least.
+std::size_t tvx_take_cells(tvx_text t, std::span<char> out);
+
+// tvx_take_cells of the program's zero-ended text.
 std::size_t tvx_text_to_cells(const char *text, std::span<char> out);
+
+// A plain character where code page 437 text takes 32..126 only (a button's
+// label, a character typed to search): with UTF-8 texts, whose characters
+// reach the glyphs above 127, also 128..254 (255 shows as a blank).
+bool tvx_is_plain_char(int code);
+
+inline namespace tvx {
+inline constexpr std::size_t tvx_utf8_longest = 4;  // the bytes of the longest UTF-8 character
+}  // namespace tvx
+
+// The bytes a buffer takes for a text of the program of cells characters and
+// its zero: one a character in code page 437, tvx_utf8_longest in UTF-8.
+std::size_t tvx_text_buffer_size(std::size_t cells);
 
 // ---- the letters of code page 437 ---------------------------------------------------
 
@@ -72,6 +90,9 @@ std::size_t tvx_text_to_cells(const char *text, std::span<char> out);
 // æ among them. The Greek letters and ƒ, which the set holds as signs of
 // mathematics and money, are none.
 bool tvx_cell_is_letter(uint8_t code);
+
+// A capital: A..Z and the capitals above 127 (Ç, Ä, É, Ñ ...).
+bool tvx_cell_is_upper(uint8_t code);
 
 // The upper-case form of a letter where code page 437 has one (ä gives Ä, é
 // É); a letter without one (è) and any other code come back unchanged.
