@@ -302,6 +302,8 @@ TEST_F(Alert, RefusalsDrawNothing) {
         {"initial past the last", "", "x", "Si|No", 2, TVX_BAD_ARG},
         {"initial negative", "", "x", "Si|No", -1, TVX_BAD_ARG},
         {"nineteen lines", "", many_lines.c_str(), "OK", 0, TVX_BAD_ARG},
+        {"buttons wider than the box", "", "x",
+         "Primo pulsante lungo|Secondo pulsante lungo|Terzo pulsante lungo|Quarto", 0, TVX_BAD_ARG},
     };
     for (const Case &c : cases) EXPECT_EQ(Tvx_alert(c.title, c.text, c.buttons, c.initial), c.result) << c.what;
     many_lines.erase(many_lines.rfind('\n'));

@@ -12,6 +12,11 @@ namespace {
 
 constexpr int margin = 1;                            // blank columns either side of the text
 constexpr int widest_inner = tvx_screen_cols - 2;    // a framed window's text width at most
+
+// A row of buttons must lie inside the box, between its margins: a wider one
+// would be drawn off the window and could not be seen.
+bool buttons_fit(const tvx_button_row &row) { return tvx_buttons_width(row) <= widest_inner - 2 * margin; }
+
 constexpr int title_room = 4;                        // delimiters and blanks around a title
 constexpr std::size_t longest_title = sizeof(WINDOW_DESC{}.title) - 1;  // cells a window's title keeps
 
@@ -254,7 +259,7 @@ int16_t Tvx_dialog_setup(int16_t frame, int16_t frame_attr, int16_t text_attr, i
 int16_t Tvx_alert(const char *title, const char *text, const char *buttons, int16_t initial) noexcept {
     TVX_REFUSE_WHILE_BUSY(TVX_BUSY);
     box b;
-    if (!title || !text || !tvx_parse_buttons(buttons, b.buttons) ||
+    if (!title || !text || !tvx_parse_buttons(buttons, b.buttons) || !buttons_fit(b.buttons) ||
         static_cast<uint16_t>(initial) >= b.buttons.count || !take_text(b, text))
         return TVX_BAD_ARG;
     b.buttons.current = initial;
