@@ -521,13 +521,18 @@ TEST_F(Headless, ButtonLabelsInCells) {
         EXPECT_EQ(seen, c.cells) << c.spec;
         EXPECT_EQ(hot_cell, c.hot_at) << c.spec;
     }
-    // A label wider than the screen, its capital past what a row shows: the
-    // box shows what fits, and the capital's key still chooses it.
+    // A label wider than the screen, counted in cells: the row cannot show
+    // it, so the box is refused and nothing is drawn.
     start("TEXT=UTF8");
     std::string wide;
     for (int i = 0; i < 90; ++i) wide += "à";
+    const uint16_t corner = tvx_headless_cell(0, 0);
+    EXPECT_EQ(Tvx_alert("", "x", (wide + "Z|No").c_str(), 1), TVX_BAD_ARG);
+    EXPECT_EQ(tvx_headless_cell(0, 0), corner);
+    std::string fits;
+    for (int i = 0; i < 60; ++i) fits += "à";
     tvx_headless_key('z');
-    EXPECT_EQ(Tvx_alert("", "x", (wide + "Z|No").c_str(), 1), 0);
+    EXPECT_EQ(Tvx_alert("", "x", (fits + "Z|No").c_str(), 1), 0) << "a row of 60 accented cells fits";
 }
 
 // A column narrower than its text shows its first cells: a character is
