@@ -266,17 +266,21 @@ TEST_F(Shot, AProgramThatNeverWaitsForAKeyEndsTheRunWithStatusOne) {
 // script goes on at once; a shorter one is not, and tvxshot waits out its
 // time limit. (The program reads a key, then ends.)
 TEST_F(Shot, AWaitWithALimitOf200MsOrMoreIsAWaitForAKey) {
+    // A wait that counts ends tvxshot's watch at once, so its time limit may
+    // be long (the interpreter starts slowly on a loaded machine); one that
+    // does not count is watched for the whole limit, kept short.
     struct Poll {
         int limit_ms;
         int status;
+        int watch_ms;
     };
-    for (const Poll p : {Poll{1000, 0}, Poll{200, 0}, Poll{50, 1}}) {
+    for (const Poll p : {Poll{1000, 0, 10000}, Poll{200, 0, 10000}, Poll{50, 1, 1000}}) {
         SCOPED_TRACE(p.limit_ms);
         const std::string program = std::string(TVX_PYTHON) +
                                     " -c 'import select, os\np = select.poll()\np.register(0, select.POLLIN)\n"
                                     "while not p.poll(" +
                                     std::to_string(p.limit_ms) + "): pass\nos.read(0, 1)'";
-        const outcome r = tvxshot("--timeout 1000 --keys x " + program);
+        const outcome r = tvxshot("--timeout " + std::to_string(p.watch_ms) + " --keys x " + program);
         EXPECT_EQ(r.status, p.status) << r.err;
         EXPECT_EQ(r.err.find("did not wait for a key") != std::string::npos, p.status == 1) << r.err;
     }
