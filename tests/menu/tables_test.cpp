@@ -161,8 +161,9 @@ TEST_F(MenuDefine, ChecksComeInTheirOrder) {
 
 TEST_F(MenuDefine, StoresTheRecord) {
     menus.table[0].disabled[1][2] = 1;
-    ASSERT_EQ(Tvx_menu_define(0, 40, 5, 7, 6, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x14, tour::items, 2, 1, 0, 1),
-              TVX_OK);
+    ASSERT_EQ(
+        Tvx_menu_define(0, 40, 5, 7, 6, 0x30, 0x5E, 0x70, 0x0F, 0x13, 0x14, tour::items_7.data(), 2, 1, 0, 1),
+        TVX_OK);
     const MENU_DESC &m = menus.table[0];
     EXPECT_EQ(m.width, 40);
     EXPECT_EQ(m.titles, 5);
@@ -175,7 +176,11 @@ TEST_F(MenuDefine, StoresTheRecord) {
     EXPECT_EQ(m.line_attr, 0x13);
     EXPECT_EQ(m.frame_attr, 0x14);
     EXPECT_EQ(m.style, MENU_BOXED);
-    EXPECT_EQ(m.table, tour::items);
+    EXPECT_EQ(m.table, tour::items_7.data());
+    for (int k = 0; k < 5; ++k)
+        EXPECT_STREQ(menu_title(m, k), tour::items[k * (tour::slots + 1)])
+            << "title " << k << " at its place";
+    EXPECT_STREQ(menu_item(m, 4, 6), "Attributi");
     EXPECT_EQ(m.descriptions, nullptr);
     EXPECT_EQ(m.open_submenu, menu_none);
     EXPECT_EQ(m.high_item, menu_none);
@@ -201,10 +206,10 @@ TEST_F(MenuDefine, DescriptionsAttachAndDetach) {
 
 TEST_F(MenuDefine, EnableChecksAndWritesTheFlag) {
     EXPECT_EQ(Tvx_menu_enable(0, 0, 0, 0), TVX_NOT_DEFINED);
-    // Seven item slots, one fewer than the tour's table holds: only the
-    // counts matter here (nothing is drawn), and item 7 lies past them.
+    // Seven item slots, one fewer than the tour has, over the tour's table
+    // laid out for seven: item 7 lies past them.
     ASSERT_EQ(Tvx_menu_define(0, 80, 5, 7, 7, tour::bar, tour::bar_high, tour::item, tour::item_high,
-                              tour::line, tour::frame, tour::items, 1, 0, 1, 0),
+                              tour::line, tour::frame, tour::items_7.data(), 1, 0, 1, 0),
               TVX_OK);
     struct Case {
         int16_t menu, submenu, item, enabled, result;

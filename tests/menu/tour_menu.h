@@ -2,6 +2,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <vector>
 
 #include "headless_fixture.h"
 #include "menu/menu.h"
@@ -14,6 +15,21 @@ namespace tour {
 inline const char *const *const items = tour_menu_items;
 inline const char *const *const descriptions = tour_menu_descriptions;
 inline constexpr int16_t slots = tour_menu_item_slots;
+
+// The tour's titles and items laid out for n item slots: each title, then its
+// first n items, empty strings past the tour's own. A menu reads its table at
+// a spacing of (its item slots + 1), so one defined with another slot count
+// than the tour's needs a table laid out for that count.
+inline std::vector<const char *> items_in_slots(int16_t n) {
+    std::vector<const char *> table;
+    for (int16_t k = 0; k < tour_menu_titles; ++k) {
+        const char *const *title = items + k * (slots + 1);
+        table.push_back(title[0]);
+        for (int16_t i = 0; i < n; ++i) table.push_back(i < slots ? title[1 + i] : "");
+    }
+    return table;
+}
+inline const std::vector<const char *> items_7 = items_in_slots(7);
 
 inline constexpr int bar = 0x30, bar_high = 0x5E, item = 0x70, item_high = 0x0F, line = 0x13, frame = 0x13,
                      desc = 0x17;
