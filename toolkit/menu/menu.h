@@ -3,9 +3,9 @@
 // and drawing, the bar and the submenus (draw.cpp) and the dialogue loop
 // (run.cpp).
 //
-// Calls the screen layer and the window manager's option values; nothing
-// but this folder calls what this header declares (the public Tvx_menu_
-// functions are in tavolux.h).
+// Calls the screen layer and the window manager's frame glyphs and option
+// values; nothing but this folder calls what this header declares (the
+// public Tvx_menu_ functions are in tavolux.h).
 #pragma once
 
 #include <cstddef>
@@ -39,7 +39,7 @@ int menu_length(const char *entry);
 // Column of the cell just left of title k's first character.
 int menu_title_left(const MENU_DESC &m, int k);
 
-// The layout of submenu k's window (menu_layout, ../context.h).
+// The layout of submenu k's window (menu_layout, screen/context.h).
 menu_layout menu_layout_of(const MENU_DESC &m, int k);
 
 // The rectangle a submenu window covers with its frame, and the bar's line
@@ -89,7 +89,7 @@ void menu_hold_focus();
 int menu_submenu_loop(int k);
 
 // ==== module state ===================================================================
-// The menus' record (menu_state) is in the context (../context.h): menu_none
+// The menus' record (menu_state) is in the context (screen/context.h): menu_none
 // names no menu, submenu or item there.
 
 inline namespace tvx {

@@ -1,6 +1,6 @@
 // The screen's size and the values the screen layer's records hold: cells,
 // areas of the screen, the cursor, a mouse event. Below everything else
-// inside the toolkit: the context (../context.h) holds these values, the
+// inside the toolkit: the context (context.h) holds these values, the
 // screen layer's header (screen.h) works on them.
 #pragma once
 

@@ -5,9 +5,9 @@
 //
 // This header holds data and nothing else: the records' types with their
 // values before start-up. Each room names its own record in its own header
-// (screen.h: tvx_screen; window.h: tvx_wm, tvx_options; menu.h: menus) as a
-// reference into the object, or reaches its member here from the one file
-// that owns it (the seam, the blocks, the errors, the headless device, the
+// (screen.h: tvx_screen; window.h: tvx_wm, tvx_options; menu.h: menus;
+// dialog.h: tvx_dialogs) as a reference into the object, or reaches its
+// member here from the one file that owns it (the seam, the blocks, the errors, the headless device, the
 // field settings). It sits below every room's header, which may all include
 // it, and includes nothing of any room but the screen's values (cells.h): a
 // room sees the shape of a higher room's record, never its functions.

@@ -3,9 +3,10 @@
 // One device is chosen before start-up; nothing else in the toolkit reaches
 // a terminal, a clock, a tone generator or a key source.
 //
-// Calls go one way: the seam (device.cpp, keys.cpp, pacing.cpp, blocks.cpp)
-// calls a device through this table; a device calls nothing of the seam, only
-// the shadow screen and the cursor of screen.h.
+// Calls go one way: the seam (device.cpp, keys.cpp, pacing.cpp, blocks.cpp,
+// context.cpp) calls a device through this table; a device calls nothing of
+// the seam, only the shadow part: the shadow screen, the cursor, the focus
+// hints and the mouse event of screen.h, the glyphs, the PC key codes.
 #pragma once
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 //
 // Inside the folder calls go one way: the devices use the shadow screen and
 // the cursor (screen.cpp); the seam (device.cpp, keys.cpp, pacing.cpp,
-// blocks.cpp) uses the devices; screen.cpp calls no device.
+// blocks.cpp, context.cpp) uses the devices; screen.cpp calls no device.
 #pragma once
 
 #include <array>
@@ -91,9 +91,10 @@ constexpr char tvx_alt_letter_of(int scan) {
 }
 
 // ---- the screen layer's state ------------------------------------------------
-// Its record in the context (../context.h): the shadow screen, cursor,
-// message line, adapter, speed, beep switch, pushed-back key, screen place,
-// re-entry depth and mouse event.
+// Its record in the context (context.h): the shadow screen, cursor,
+// message line, adapter, speed, beep switch, pushed-back key, the key wait's
+// state, idle hook and wake-up flag, screen place, re-entry depth, mouse
+// event and the TEXT switch.
 inline namespace tvx {
 inline constexpr tvx_screen_state &tvx_screen = tvx_the_context.rooms.screen;
 }  // namespace tvx

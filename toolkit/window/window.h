@@ -1,10 +1,11 @@
 // Window manager (subsystem 2, this folder): the toolkit state and start-up
 // (state.cpp), window slots and definition, frames and titles, opening and
-// closing with their effects, writing, moving, scrolling and sizing.
+// closing with their effects, writing, moving, scrolling and sizing, and the
+// scroll bars.
 //
 // Calls the screen layer only (screen/screen.h). The subsystems above it
-// (input, select, menu, query) may call what this header declares; the
-// public Tvx_ window functions are in tavolux.h.
+// (input, select, menu, query, dialog, browse) may call what this header
+// declares; the public Tvx_ window functions are in tavolux.h.
 #pragma once
 
 #include <array>
@@ -15,7 +16,7 @@
 
 // ==== toolkit state ==============================================================
 // The window manager's record and the option values, in the context
-// (../context.h); state.cpp owns them.
+// (screen/context.h); state.cpp owns them.
 
 enum tvx_glyph {
     TVX_TOP_LEFT,

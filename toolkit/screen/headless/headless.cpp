@@ -1,7 +1,9 @@
 // The headless device: the shadow screen is the display, keys come from a
 // scripted queue, pauses and tones are recorded. Also the public control API
 // of tavolux_headless.h, but for tvx_headless_enable (the seam's selection,
-// device.cpp) and tvx_headless_reset (the fresh context, toolkit/context.cpp).
+// device.cpp), tvx_headless_reset (the fresh context, screen/context.cpp),
+// the snapshots and pictures (snapshot.cpp), tvx_headless_script (script.cpp)
+// and tvx_headless_run (run.cpp).
 //
 // Reached by the seam through the device table and by programs and tests
 // through tavolux_headless.h; calls only the shadow screen and the cursor.

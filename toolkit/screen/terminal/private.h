@@ -1,7 +1,7 @@
 // What the files of the terminal device share with each other and with nobody
 // else: the renderer's pieces, the key tables the decoder reads, and the
 // device's own state and the calls between its files. Everything outside
-// this folder goes through terminal.h and the device table (../device.h).
+// this folder goes through terminal.h and the device table (screen/device.h).
 #pragma once
 
 #include <pthread.h>
