@@ -25,8 +25,10 @@
 //    screen its showing covered;
 //  - the whole sequence with every gradual effect, move, scroll and resize
 //    made instant gives the same results and the same screen after every
-//    call (the screen only up to a drawing idle hook with a short period:
-//    the pauses of gradual effects move the clock it is called on).
+//    call (up to time queued or a drawing idle hook with a short period:
+//    the pauses of gradual effects move the clock; and up to a move or
+//    resize after drawing straight on the screen beside an open window,
+//    which its save page does not hold).
 // An idle hook that drew during a call counts as that call drawing anywhere.
 #include <algorithm>
 #include <cstdio>
@@ -882,7 +884,7 @@ struct step {
     int result;
     std::vector<uint16_t> cells;
     cursor_state cur;
-    bool clock_counts;  // the clock may have told the two runs apart by now
+    bool may_differ;  // the clock or a stale save page may have told the two runs apart by now
 };
 
 void start_up(uint8_t a, uint8_t b) {
@@ -905,6 +907,7 @@ std::vector<step> run(const uint8_t *data, std::size_t size, const run_mode &m) 
     start_up(in.byte(), in.byte());
     observer seen;
     std::vector<step> steps;
+    bool saves_behind = false, runs_apart = false;
     while (!in.done() && steps.size() < most_calls) {
         const int op = in.byte() % call_kinds;
         const std::vector<uint8_t> before = state();
@@ -921,7 +924,14 @@ std::vector<step> run(const uint8_t *data, std::size_t size, const run_mode &m) 
         if (op == 19 && !hook_drew && screen() != cells_before)
             fail("a selection list did not give back the screen", steps.size(), op);
         if (!m.instant) seen.after(op, o, cells_before, steps.size());
-        steps.push_back({o.result, screen(), cursor(), clock_counts});
+        // What a window passes over on its way is put back from the screen
+        // saved when it opened: after drawing straight on the screen beside
+        // an open window, a gradual move or resize puts back other cells
+        // than an instant one.
+        if (o.what == drew::screen && tvx_wm.open_count) saves_behind = true;
+        if (tvx_wm.open_count == 0) saves_behind = false;
+        if (saves_behind && (op == 8 || op == 9 || op == 12)) runs_apart = true;
+        steps.push_back({o.result, screen(), cursor(), clock_counts || runs_apart});
     }
     return steps;
 }
@@ -932,11 +942,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     if (size < 2) return 0;
     const std::vector<step> gradual = run(data, size, {false});
     const std::vector<step> instant = run(data, size, {true});
-    for (std::size_t i = 0; i < gradual.size() && !gradual[i].clock_counts; ++i) {
+    for (std::size_t i = 0; i < gradual.size() && !gradual[i].may_differ; ++i) {
         if (gradual[i].result != instant[i].result)
             fail("a gradual call answered otherwise than the instant one", i, -1);
-        if (gradual[i].cells != instant[i].cells)
+        if (gradual[i].cells != instant[i].cells) {
+            const auto at = static_cast<std::size_t>(
+                std::mismatch(gradual[i].cells.begin(), gradual[i].cells.end(), instant[i].cells.begin()).first -
+                gradual[i].cells.begin());
+            std::fprintf(stderr, "api: cell %zu,%zu is %04x gradual, %04x instant\n", at % 80, at / 80,
+                         gradual[i].cells[at], instant[i].cells[at]);
             fail("a gradual call ended otherwise than the instant one", i, -1);
+        }
         if (!(gradual[i].cur == instant[i].cur)) fail("a gradual call left the cursor otherwise", i, -1);
     }
     tvx_headless_reset();
