@@ -4,8 +4,8 @@
 // the bytes after it its arguments (each argument byte is a small number
 // around the screen's range or, above 127, one of the edge values in `edges`).
 // Keys the calls read come from a call that queues them; a read from an empty
-// queue is given Esc and then keys that finish an input field with a valid
-// value.
+// queue is given Esc, then keys that finish an input field with a valid
+// value, then Esc again.
 //
 // What must hold after every call:
 //  - a refused call (a negative TVX_ code; a cursor place off the screen)
@@ -131,6 +131,7 @@ void feed_keys() {
     tvx_headless_key(27);
     for (int code : {0, 119, 0, 117, 13, 0, 71}) tvx_headless_key(code);
     tvx_headless_keys("010100S\r");
+    tvx_headless_key(27);  // out of a browser's cell that Enter opened
 }
 
 // ---- what is observed ------------------------------------------------------------------
