@@ -4,24 +4,37 @@
 // the bytes after it its arguments (each argument byte is a small number
 // around the screen's range or, above 127, one of the edge values in `edges`).
 // Keys the calls read come from a call that queues them; a read from an empty
-// queue is given Esc and then keys that finish an input field with a valid
-// value.
+// queue is given Esc, then keys that finish an input field with a valid
+// value, then Esc again.
 //
 // What must hold after every call:
 //  - a refused call (a negative TVX_ code; a cursor place off the screen)
 //    changed nothing: not the screen, the cursor, any window record or text
-//    buffer, the open stack, the menus or the options;
+//    buffer, the open stack, the menus, the options, the field and dialogue
+//    settings or the idle hook;
 //  - a selection list leaves the screen as it found it, whatever its result;
+//  - the message box, the input box and the browser leave everything but the
+//    key queue as they found it: screen, cursor, window stack, every slot;
+//  - results lie in the documented set, and a result buffer is never written
+//    past the size it was given (a guard region after it says);
+//  - inside the idle hook and the browser's callbacks a call the toolkit
+//    refuses there answers TVX_BUSY and changes nothing, and the drawing the
+//    idle hook may do is not refused;
 //  - closing a window gives back exactly the screen its opening covered, as
 //    long as nothing drew under it meanwhile, and hiding a menu bar the
 //    screen its showing covered;
 //  - the whole sequence with every gradual effect, move, scroll and resize
 //    made instant gives the same results and the same screen after every
-//    call.
+//    call (up to time queued or a drawing idle hook with a short period:
+//    the pauses of gradual effects move the clock; and up to a move or
+//    resize after drawing straight on the screen beside an open window,
+//    which its save page does not hold).
+// An idle hook that drew during a call counts as that call drawing anywhere.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,7 +42,9 @@ extern "C" {
 #include "tavolux.h"
 #include "tavolux_headless.h"
 }
+#include "dialog/dialog.h"
 #include "menu/menu.h"
+#include "screen/screen.h"
 #include "window/window.h"
 
 namespace {
@@ -40,6 +55,11 @@ constexpr std::size_t most_calls = 160;
     std::fprintf(stderr, "api invariant broken: %s (call %zu, function %d)\n", what, call, op);
     std::abort();
 }
+
+// The call under way, for the checks made from inside it (hooks, callbacks).
+std::size_t call_at = 0;
+int op_at = -1;
+[[noreturn]] void fail_inside(const char *what) { fail(what, call_at, op_at); }
 
 // ---- reading the input -----------------------------------------------------------
 
@@ -60,6 +80,22 @@ struct reader {
         const std::size_t n = byte() % 90;
         std::string s;
         for (std::size_t i = 0; i < n && !done(); ++i) s += static_cast<char>(byte() | 1);
+        return s;
+    }
+    // A text with words, line feeds, code page 437 letters and UTF-8
+    // characters of every length, whole or broken.
+    std::string rich_text() {
+        static constexpr const char *pieces[] = {
+            "Nicol\xC3\xB2", "\xC3\x80", "e\xCC\x81", "\xC5\x82", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+            "\xE2\x82",      "\x82\x8E", "\n",         " ",         "word",         "Annulla",
+            "\x8E\x90",      "|",        "0",           "12",        "01/02/99",     "12:30"};
+        const std::size_t n = byte() % 24;
+        std::string s;
+        for (std::size_t i = 0; i < n && !done(); ++i) {
+            const uint8_t b = byte();
+            if (b < std::size(pieces) * 8) s += pieces[b % std::size(pieces)];
+            else s += static_cast<char>(b);
+        }
         return s;
     }
 };
@@ -95,6 +131,7 @@ void feed_keys() {
     tvx_headless_key(27);
     for (int code : {0, 119, 0, 117, 13, 0, 71}) tvx_headless_key(code);
     tvx_headless_keys("010100S\r");
+    tvx_headless_key(27);  // out of a browser's cell that Enter opened
 }
 
 // ---- what is observed ------------------------------------------------------------------
@@ -125,8 +162,9 @@ struct part {
 };
 std::vector<part> parts;
 
-// Everything a refused call must leave alone, as bytes.
-std::vector<uint8_t> state() {
+// Everything a refused call must leave alone, as bytes; the key queue (and
+// what stands for keys: a code pushed back, a wake-up) comes last.
+std::vector<uint8_t> state(bool with_keys = true) {
     std::vector<uint8_t> s;
     parts.clear();
     auto add = [&s](const void *p, std::size_t n, const char *name = "") {
@@ -150,6 +188,7 @@ std::vector<uint8_t> state() {
         if (!defined) continue;
         add(&w, sizeof w, "a window record");
         add(w.buffer, std::size_t{tvx_wm.buffer_cells} * 2, "a text buffer");
+        add(&tvx_wm.bars[i], 1, "a window's scroll bars");
     }
     for (int16_t n = -1; n <= 11; ++n) {
         const int16_t p = Tvx_position(n);
@@ -163,11 +202,261 @@ std::vector<uint8_t> state() {
                                tvx_options.right_title,  static_cast<uint8_t>(tvx_options.decimal_sep),
                                tvx_screen.msg_attr};
     add(options, sizeof options, "the options");
+    const uint8_t text_options[] = {tvx_screen.text_utf8, tvx_screen.mouse_on, tvx_options.list_bars,
+                                    tvx_options.pc_letters, static_cast<uint8_t>(tvx_options.group_sep)};
+    add(text_options, sizeof text_options, "the text, mouse and letter options");
+    const tvx_input_settings &field = tvx_the_context.rooms.input;
+    const uint16_t fields[] = {field.fill, field.edit_attr, field.show_attr, field.exit_keys, field.mode};
+    add(fields, sizeof fields, "the field settings");
+    const tvx_dialog_look &look = tvx_dialogs.look;
+    const int16_t dialogue[] = {look.frame,   look.frame_attr, look.text_attr,  look.button_attr,
+                                look.hi_attr, look.hot_attr,   look.field_attr, look.effect};
+    add(dialogue, sizeof dialogue, "the dialogues' look");
+    add(&menus.disabled_attr, sizeof menus.disabled_attr, "the disabled items' attribute");
+    // The hook and its period; when it is due next moves with every wait.
+    const tvx_idle_hook &idle = tvx_screen.idle;
+    add(&idle.fn, sizeof idle.fn, "the idle hook");
+    add(&idle.ctx, sizeof idle.ctx);
+    add(&idle.every_ms, sizeof idle.every_ms);
     if (menus.slot_count) add(menus.table, menus.slot_count * sizeof(MENU_DESC), "a menu record");
-    const int keys = tvx_headless_keys_left();
-    add(&keys, sizeof keys, "the key queue");
+    if (!with_keys) return s;
+    const int keys[] = {tvx_headless_keys_left(), tvx_screen.pushed_back, tvx_screen.made_code,
+                        tvx_screen.woken.raised.load() ? 1 : 0};
+    add(keys, sizeof keys, "the key queue");
     return s;
 }
+
+// Fails, naming what changed, unless two states are the same.
+void expect_same(const std::vector<uint8_t> &before, const std::vector<uint8_t> &after, int result,
+                 const char *broken) {
+    if (after == before) return;
+    const auto at = static_cast<std::size_t>(
+        std::mismatch(after.begin(), after.end(), before.begin(), before.end()).first - after.begin());
+    const char *what = "the state";
+    for (const part &p : parts)
+        if (p.from <= at) what = p.name;
+    std::fprintf(stderr, "api: result %d; changed: %s\n", result, what);
+    fail_inside(broken);
+}
+
+
+// ---- result buffers with a guard region -----------------------------------------------
+
+constexpr std::size_t guard_bytes = 32;
+constexpr char unwritten = '\xA5';
+
+// size bytes for the toolkit and a guard region after them, all unwritten.
+struct guarded {
+    std::vector<char> bytes;
+    std::size_t size;
+    explicit guarded(int size_given)
+        : bytes(static_cast<std::size_t>(std::max(size_given, 0)) + guard_bytes, unwritten),
+          size(static_cast<std::size_t>(std::max(size_given, 0))) {}
+    char *data() { return bytes.data(); }
+    bool untouched() const {
+        return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == unwritten; });
+    }
+    bool guard_intact() const {
+        return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(size), bytes.end(),
+                           [](char c) { return c == unwritten; });
+    }
+    bool ended_within() const { return std::memchr(bytes.data(), 0, size) != nullptr; }
+};
+
+// A value written (or nothing written, for a call that wrote none) and the
+// guard after it whole.
+void check_result_buffer(const guarded &out, bool written) {
+    if (!out.guard_intact()) fail_inside("a result was written past the size given");
+    if (written && !out.ended_within()) fail_inside("a result was not ended within the size given");
+    if (!written && !out.untouched()) fail_inside("a result was written by a call that writes none");
+}
+
+// ---- the idle hooks ---------------------------------------------------------------------------
+
+int idle_draws = 0;  // calls of the drawing hook since start-up
+
+// Draws as a clock would: into the top window and on the message line. None
+// of it may be refused there.
+void drawing_hook(void *) {
+    ++idle_draws;
+    const int16_t top = tvx_wm.top == TVX_NO_WINDOW ? 0 : tvx_wm.top;
+    const int16_t drawn[] = {Tvx_write(top, 0, 0, "idle", 0x1E), Tvx_fill(top, 1, 1, 177, 0x2F, 3),
+                             Tvx_message("idle", 0x4F), Tvx_cursor_pos(1, 1)};
+    for (const int16_t r : drawn)
+        if (r == TVX_BUSY) fail_inside("the idle hook was refused a drawing call");
+}
+
+const char *const two_elements[] = {"one", "two"};
+int32_t busy_row_text_calls = 0;
+
+void any_row_text(void *, int32_t, int16_t, char *out, int16_t size) {
+    ++busy_row_text_calls;
+    if (size > 0) *out = 0;
+}
+
+// Every call the hook may not make: each answers TVX_BUSY (the key calls
+// theirs) and nothing at all changes.
+void refusing_hook(void *) {
+    const std::vector<uint8_t> before = state();
+    char result[32];
+    std::memset(result, unwritten, sizeof result);
+    const TVX_BROWSE_COLUMN column{"c", 4, TVX_BROWSE_READ_ONLY};
+    TVX_BROWSE_DESC desc{};
+    desc.title = "";
+    desc.rows = 2;
+    desc.columns = 1;
+    desc.column = &column;
+    desc.row_count = 2;
+    desc.row_text = any_row_text;
+    desc.search_column = -1;
+    desc.col = desc.row = TVX_POS_CENTER;
+    const int16_t refused[] = {
+        Tvx_open(0, ISTANT, 0, 0),
+        Tvx_reopen(0, ISTANT),
+        Tvx_close(ISTANT),
+        Tvx_define(0, 3, 3, FRAME_SINGLE, 7, 7, 7, 3, 3, "x"),
+        Tvx_delete(0),
+        Tvx_move(0, 0, ISTANT),
+        Tvx_move_rel(DIR_DOWN, 1, MODE_INSTANT),
+        Tvx_scroll(0, DIR_DOWN, 1, MODE_INSTANT),
+        Tvx_view(0, 0, 0),
+        Tvx_size(0, SIZE_GROW, SIDE_ALL, 1, MODE_INSTANT),
+        Tvx_speed(SLOW),
+        Tvx_option("TEXT=UTF8"),
+        Tvx_input_setup(46, 7, 7, EXIT_ALL),
+        Tvx_input_mode(INPUT_SHOW),
+        Tvx_input(IT_ALFANUM, 0, 0, 3, "", result),
+        Tvx_input_sized(IT_ALFANUM, 0, 0, 3, "", result, 16),
+        Tvx_select(0, 0, 2, 0, 2, two_elements, FRAME_SINGLE, 7, 7, 0x70, ISTANT),
+        Tvx_dialog_setup(FRAME_SINGLE, 7, 7, 7, 7, 7, 7, ISTANT),
+        Tvx_alert("t", "text", "OK", 0),
+        Tvx_ask("t", "prompt", IT_ALFANUM, 4, "", result, 16),
+        Tvx_scrollbar(0, 1),
+        Tvx_scrollbar_mouse(0),
+        Tvx_menu_init(2),
+        Tvx_menu_show(0),
+        Tvx_menu_hide(),
+        Tvx_menu_run(0, 0),
+        Tvx_menu_enable(0, 0, 0, 0),
+        Tvx_menu_disabled_attr(0x13),
+        Tvx_init(3, 2, 100),
+        static_cast<int16_t>(Tvx_getch()),
+        static_cast<int16_t>(Tvx_getch_wait(0)),
+        static_cast<int16_t>(Tvx_getch_wait(-1)),
+    };
+    for (const int16_t r : refused)
+        if (r != TVX_BUSY) fail_inside("a call from the idle hook was not refused with TVX_BUSY");
+    if (Tvx_browse(&desc) != TVX_BUSY) fail_inside("the browser ran from the idle hook");
+    if (Tvx_kbhit() != 0 || Tvx_ungetch('a') != -1) fail_inside("a key call from the idle hook was not refused");
+    Tvx_end();
+    tvx_headless_reset();
+    if (busy_row_text_calls) fail_inside("a browser refused from the idle hook asked for rows");
+    if (!std::all_of(std::begin(result), std::end(result), [](char c) { return c == unwritten; }))
+        fail_inside("a field refused from the idle hook wrote its result");
+    expect_same(before, state(), TVX_BUSY, "a call refused in the idle hook changed something");
+}
+
+// ---- the browser's rows ---------------------------------------------------------------------
+
+constexpr int32_t large_row_count = 1000000;
+constexpr int16_t browse_types[] = {TVX_BROWSE_READ_ONLY, IT_ALFANUM, IT_INTEGER, IT_DATE, IT_LOGICAL,
+                                    IT_ALFABUPP,          IT_HOUR,    IT_FIXED2,  IT_CODE, 10, -2};
+// Sorted as the search wants them, in either case.
+constexpr const char *few_rows[] = {"Alfa", "bravo", "Charlie", "delta", "Eco", "eco2"};
+
+// The program's rows: a few of given texts, or a million numbered ones,
+// with the values accepted since.
+struct browse_rows {
+    std::vector<TVX_BROWSE_COLUMN> column;
+    int32_t row_count = 0;
+    bool large = false;
+    std::map<std::pair<int32_t, int16_t>, std::string> edited;
+    unsigned long calls = 0;
+
+    std::size_t size_for(int16_t col) const {
+        const auto width = static_cast<std::size_t>(column[static_cast<std::size_t>(col)].width);
+        return tvx_screen.text_utf8 ? 4 * width + 1 : width + 1;
+    }
+    bool in_range(int32_t row, int16_t col) const {
+        return row >= 0 && row < row_count && col >= 0 && static_cast<std::size_t>(col) < column.size();
+    }
+    std::string text(int32_t row, int16_t col) const {
+        if (const auto e = edited.find({row, col}); e != edited.end()) return e->second;
+        if (!large) return few_rows[static_cast<std::size_t>(row) % std::size(few_rows)];
+        char number[16];
+        std::snprintf(number, sizeof number, "%07d", static_cast<int>(row));
+        return number;
+    }
+    // Now and then a callback tries the toolkit, which refuses it.
+    void try_the_toolkit() {
+        if (++calls % 61 != 1) return;
+        if (Tvx_write(0, 0, 0, "x", 7) != TVX_BUSY || Tvx_getch() != TVX_BUSY || Tvx_close(ISTANT) != TVX_BUSY)
+            fail_inside("a call from the browser's callback was not refused with TVX_BUSY");
+    }
+};
+
+void browse_row_text(void *ctx, int32_t row, int16_t col, char *out, int16_t size) {
+    auto &rows = *static_cast<browse_rows *>(ctx);
+    if (!rows.in_range(row, col)) fail_inside("the browser asked for a cell outside its rows");
+    if (!out || static_cast<std::size_t>(size) != rows.size_for(col))
+        fail_inside("the browser gave row_text another size than its column's");
+    rows.try_the_toolkit();
+    std::string t = rows.text(row, col);
+    // A million rows fill the whole buffer, as far as the size given says.
+    if (rows.large) t.resize(static_cast<std::size_t>(size) - 1, '.');
+    const std::size_t n = std::min(t.size(), static_cast<std::size_t>(size) - 1);
+    std::memcpy(out, t.data(), n);
+    out[n] = 0;
+}
+
+int browse_accept(void *ctx, int32_t row, int16_t col, const char *value) {
+    auto &rows = *static_cast<browse_rows *>(ctx);
+    if (!rows.in_range(row, col) || !value) fail_inside("the browser offered a cell outside its rows");
+    if (rows.column[static_cast<std::size_t>(col)].type == TVX_BROWSE_READ_ONLY)
+        fail_inside("the browser offered a value of a read-only column");
+    if (std::strlen(value) >= rows.size_for(col)) fail_inside("the browser offered a value longer than a cell");
+    rows.try_the_toolkit();
+    if (*value == '9') return 0;  // refused: the field stays open
+    rows.edited[{row, col}] = value;
+    return 1;
+}
+
+// The labels of a button spec, as Tvx_alert counts them.
+std::size_t labels(const char *buttons) {
+    return static_cast<std::size_t>(std::count(buttons, buttons + std::strlen(buttons), '|')) + 1;
+}
+
+constexpr const char *button_specs[] = {"OK",
+                                        "Si|No|Annulla",
+                                        "",
+                                        "|",
+                                        "A|B|C|D|E|F|G|H",
+                                        "A|B|C|D|E|F|G|H|I",
+                                        "Wide button number one|Wide button number two|Wide button three|four",
+                                        "\xC3\x84nderung|\xC3\xA9t\xC3\xA9",
+                                        "\x8E|\x90",
+                                        "Tab\there",
+                                        "Yes||No"};
+
+constexpr const char *option_items[] = {
+    "TEXT=UTF8",     "TEXT=CP437",       "text=utf8",           "FIELD_LETTERS=PC",    "FIELD_LETTERS=ASCII",
+    "SCROLLBAR=YES", "SCROLLBAR=NO",     "MOUSE=YES",           "MOUSE=NO",            "PAD_FIELD=YES",
+    "TEXT=LATIN1",   "FIELD_LETTERS=",   "SCROLLBAR=MAYBE",     "TEXT=UTF8;MOUSE=YES", "DECIMAL_SEP=44",
+    "TEXT",          "FIELD_LETTERS=pc", "SCROLLBAR=yes;TEXT=CP437"};
+
+constexpr const char *script_words[] = {"Esc",   "Enter",  "Tab",      "Down", "Up",      "PgDn", "End",
+                                        "Home",  "Alt+F",  "Shift+Tab", "F2",   "\"Nicol\xC3\xB2\"",
+                                        "x",     "9",      "Backspace", "Ctrl+Left", "wait:200ms", "frames:3",
+                                        "Alt+",  "\"open", "shot:x",   "\xC3\xB2", "\xE2\x82\xAC", "Space"};
+
+constexpr uint16_t mouse_buttons[] = {TVX_MOUSE_LEFT,     TVX_MOUSE_LEFT | TVX_MOUSE_RELEASE,
+                                      TVX_MOUSE_LEFT | TVX_MOUSE_MOTION, TVX_MOUSE_WHEEL_UP,
+                                      TVX_MOUSE_WHEEL_DOWN, TVX_MOUSE_RIGHT, 0xFFFF};
+
+// The idle hook's periods: refused, every step of a gradual effect, and
+// once (no run of the fuzzer comes near a period this long).
+constexpr int32_t idle_periods[] = {0, -5, 1, 10, 55, 500, INT32_MAX};
+bool is_short_period(int32_t ms) { return ms > 0 && ms < INT32_MAX; }
 
 // ---- the calls ----------------------------------------------------------------------------------
 
@@ -196,6 +485,81 @@ int16_t menu_showing = -1;  // the menu whose bar is shown, or -1
 
 outcome refused_if_negative(int r, drew what = drew::nothing, int16_t window = -1) {
     return {r, r < 0 && r >= TVX_NO_ROOM, what, window};
+}
+
+int16_t top_window() { return static_cast<int16_t>(tvx_wm.top == TVX_NO_WINDOW ? -1 : tvx_wm.top); }
+
+// From here on in a run, the device's clock tells (time queued, a drawing
+// idle hook with a short period): the pauses of gradual effects move it, so
+// the instant run may see other keys and other drawing.
+bool clock_counts = false;
+
+// A field's result among its documented ones, and its value within its buffer.
+void check_field_result(int16_t r, const guarded &out, bool editing) {
+    const bool left_by_key = (r >= 0 && r <= 40) || (r >= INPUT_CTRL_PGDN && r <= INPUT_UP);
+    if (!left_by_key && r != TVX_BAD_ARG && r != TVX_NONE) fail_inside("a field answered outside its results");
+    check_result_buffer(out, editing && left_by_key);
+}
+
+// Runs a dialogue of its own window, which leaves everything but the keys
+// as it found it (unless the idle hook drew meanwhile).
+template <class Dialogue>
+int dialogue(Dialogue &&run) {
+    const std::vector<uint8_t> before = state(false);
+    const int draws = idle_draws;
+    const int r = run();
+    if (idle_draws == draws) expect_same(before, state(false), r, "a dialogue did not leave things as it found them");
+    return r;
+}
+
+outcome browse(reader &in, const run_mode &m) {
+    browse_rows rows;
+    const uint8_t shape = in.byte();
+    const auto columns = static_cast<int16_t>(in.byte() % (TVX_BROWSE_MAX_COLUMNS + 2));
+    std::vector<std::string> headings;
+    for (int16_t c = 0; c < columns; ++c) {
+        const auto width = static_cast<int16_t>(in.byte() % 24);
+        const int16_t type = browse_types[in.byte() % std::size(browse_types)];
+        rows.column.push_back({nullptr, width, type});
+        headings.push_back(in.rich_text());
+    }
+    for (std::size_t c = 0; c < rows.column.size(); ++c)
+        if (c % 3 != 2) rows.column[c].title = headings[c].c_str();
+    switch (shape % 4) {
+        case 0: rows.row_count = 0; break;
+        case 1: rows.row_count = 1 + in.byte() % 6; break;
+        case 2: rows.row_count = large_row_count; break;
+        default: rows.row_count = in.arg(); break;
+    }
+    rows.large = rows.row_count == large_row_count;
+    constexpr int32_t initials[] = {0, 1, 3, large_row_count / 2, large_row_count - 1, large_row_count, -1};
+    const std::string title = in.rich_text();
+    TVX_BROWSE_DESC desc{};
+    desc.title = shape & 0x10 ? nullptr : title.c_str();
+    desc.col = in.arg();
+    desc.row = in.arg();
+    desc.rows = in.arg();
+    desc.columns = columns;
+    desc.column = rows.column.data();
+    desc.row_count = rows.row_count;
+    desc.initial = initials[in.byte() % std::size(initials)];
+    desc.row_text = shape & 0x20 ? nullptr : browse_row_text;
+    desc.accept = shape & 0x40 ? nullptr : browse_accept;
+    desc.ctx = &rows;
+    desc.search_column = static_cast<int16_t>(in.byte() % 4 - 1);
+    desc.edit_key = shape & 0x80 ? TVX_KEY_F2 : 0;
+    desc.frame = static_cast<int16_t>(in.byte() % 4);
+    desc.frame_attr = in.arg();
+    desc.text_attr = in.arg();
+    desc.head_attr = in.arg();
+    desc.hi_attr = in.arg();
+    desc.cell_attr = in.arg();
+    desc.effect = m.effect(static_cast<int16_t>(in.byte() % 9));
+    const bool no_desc = shape % 64 == 63;
+    const int r = dialogue([&] { return static_cast<int>(Tvx_browse(no_desc ? nullptr : &desc)); });
+    if (r >= 0 ? r >= rows.row_count : r != TVX_NONE && r != TVX_BAD_ARG && r != TVX_NO_ROOM)
+        fail_inside("a browser answered outside its rows and codes");
+    return {r, r == TVX_BAD_ARG || r == TVX_NO_ROOM};
 }
 
 outcome call(int op, reader &in, const run_mode &m) {
@@ -282,10 +646,14 @@ outcome call(int op, reader &in, const run_mode &m) {
         case 20: {
             const int16_t type = in.arg(), x = in.arg(), y = in.arg(), len = in.arg();
             const std::string initial = in.text();
-            char result[128];
-            const int16_t r = Tvx_input(type, x, y, len, initial.c_str(), result);
-            return refused_if_negative(r, drew::window,
-                                       static_cast<int16_t>(tvx_wm.top == TVX_NO_WINDOW ? -1 : tvx_wm.top));
+            // The result holds the field length + 1 bytes (no accepted
+            // field is longer than a view is wide).
+            const int16_t imposed = type == IT_DATE ? 8 : type == IT_HOUR ? 5 : type == IT_LOGICAL ? 1 : len;
+            guarded out(std::clamp(imposed + 1, 0, 100));
+            const bool editing = tvx_the_context.rooms.input.mode == INPUT_EDIT;
+            const int16_t r = Tvx_input(type, x, y, len, initial.c_str(), out.data());
+            check_field_result(r, out, editing);
+            return refused_if_negative(r, drew::window, top_window());
         }
         case 21: {
             const int16_t fill = in.arg(), ea = in.arg(), sa = in.arg(), exits = in.arg();
@@ -340,10 +708,131 @@ outcome call(int op, reader &in, const run_mode &m) {
                        c = static_cast<uint16_t>(in.arg());
             return refused_if_negative(Tvx_init(w, o, c));
         }
+        case 34: {
+            const auto frame = static_cast<int16_t>(in.byte() % 4);
+            const int16_t fa = in.arg(), ta = in.arg(), ba = in.arg(), ha = in.arg(), hot = in.arg(), fld = in.arg();
+            const int16_t e = m.effect(static_cast<int16_t>(in.byte() % 9));
+            return refused_if_negative(Tvx_dialog_setup(frame, fa, ta, ba, ha, hot, fld, e));
+        }
+        case 35: {
+            const uint8_t nulls = in.byte(), which = in.byte();
+            const std::string title = in.rich_text(), text = in.rich_text(), own = in.rich_text();
+            const int16_t initial = in.arg();
+            const char *buttons = which % 12 < std::size(button_specs) ? button_specs[which % 12] : own.c_str();
+            if (nulls & 4) buttons = nullptr;
+            const int r = dialogue([&] {
+                return Tvx_alert(nulls & 1 ? nullptr : title.c_str(), nulls & 2 ? nullptr : text.c_str(), buttons,
+                                 initial);
+            });
+            if (r >= 0 ? !buttons || static_cast<std::size_t>(r) >= std::min<std::size_t>(labels(buttons), 8)
+                       : r != TVX_BAD_ARG && r != TVX_NONE)
+                fail_inside("a message box answered outside its buttons and codes");
+            return refused_if_negative(r);
+        }
+        case 36: {
+            const uint8_t nulls = in.byte();
+            const std::string title = in.rich_text(), prompt = in.rich_text(), init = in.rich_text();
+            const int16_t type = in.arg(), len = in.arg(), size = std::min<int16_t>(in.arg(), 400);
+            guarded out(size);
+            const int r = dialogue([&] {
+                return Tvx_ask(nulls & 1 ? nullptr : title.c_str(), nulls & 2 ? nullptr : prompt.c_str(), type, len,
+                               nulls & 4 ? nullptr : init.c_str(), nulls & 8 ? nullptr : out.data(), size);
+            });
+            if (r != TVX_OK && r != INPUT_ESC && r != TVX_BAD_ARG && r != TVX_NONE)
+                fail_inside("an input box answered outside its results");
+            check_result_buffer(out, r == TVX_OK);
+            return refused_if_negative(r);
+        }
+        case 37: {
+            const int16_t n = in.arg(), on = static_cast<int16_t>(in.byte() % 3);
+            return refused_if_negative(Tvx_scrollbar(n, on), drew::window, n);
+        }
+        case 38: {
+            const int16_t n = in.arg();
+            const int16_t r = Tvx_scrollbar_mouse(n);
+            if (r != TVX_OK && r != TVX_NONE && r != TVX_BAD_ARG && r != TVX_NOT_DEFINED && r != TVX_IS_OPEN)
+                fail_inside("a scroll bar answered a mouse event outside its results");
+            return refused_if_negative(r, drew::window, n);
+        }
+        case 39: return browse(in, m);
+        case 40: {
+            const int16_t type = in.arg(), x = in.arg(), y = in.arg(), len = in.arg();
+            const std::string initial = in.rich_text();
+            const int16_t size = std::min<int16_t>(in.arg(), 400);
+            const bool no_result = in.byte() == 0;
+            guarded out(size);
+            const bool editing = tvx_the_context.rooms.input.mode == INPUT_EDIT;
+            const int16_t r =
+                Tvx_input_sized(type, x, y, len, initial.c_str(), no_result ? nullptr : out.data(), size);
+            check_field_result(r, out, editing && !no_result);
+            return refused_if_negative(r, drew::window, top_window());
+        }
+        case 41: {
+            const uint8_t b = in.byte();
+            const int32_t ms = b < 200 ? b * 10 : b < 250 ? 0 : -1;
+            const int r = Tvx_getch_wait(ms);
+            if ((r < 0 || r > 255) && r != TVX_NONE) fail_inside("a timed key wait answered no code");
+            return {r, false};
+        }
+        case 42: {
+            const uint8_t kind = in.byte() % 3;
+            const int32_t ms = idle_periods[in.byte() % std::size(idle_periods)];
+            void (*fn)(void *) = kind == 0 ? nullptr : kind == 1 ? drawing_hook : refusing_hook;
+            const int16_t r = Tvx_idle(fn, nullptr, ms);
+            if (r != (fn && ms <= 0 ? TVX_BAD_ARG : TVX_OK)) fail_inside("the idle hook was set otherwise");
+            if (r == TVX_OK && fn == drawing_hook && is_short_period(ms)) clock_counts = true;
+            return refused_if_negative(r);
+        }
+        case 43: Tvx_wake(); return {0, false};
+        case 44: {
+            const int16_t a = in.arg();
+            const int16_t r = Tvx_menu_disabled_attr(a);
+            if (r != (a >= -1 && a <= 255 ? TVX_OK : TVX_BAD_ARG))
+                fail_inside("the disabled items' attribute was taken otherwise");
+            return refused_if_negative(r);
+        }
+        case 45: {
+            const char *item = option_items[in.byte() % std::size(option_items)];
+            const int16_t r = Tvx_option(item);
+            // An item refused after one applied leaves that one applied.
+            return {r, r < 0 && !std::strchr(item, ';')};
+        }
+        case 46: {
+            const bool none = in.byte() == 0;
+            const std::string t = in.rich_text();
+            tvx_headless_paste(none ? nullptr : t.c_str());
+            return {0, false};
+        }
+        case 47: tvx_headless_wake(); return {0, false};
+        case 48: {
+            tvx_headless_pass_time(in.byte() * 9u);
+            clock_counts = true;
+            return {0, false};
+        }
+        case 49: {
+            const bool none = in.byte() == 0;
+            std::string script;
+            for (int i = in.byte() % 8; i > 0 && !in.done(); --i) {
+                const uint8_t b = in.byte();
+                script += b < std::size(script_words) * 8 ? std::string(script_words[b % std::size(script_words)])
+                                                          : in.rich_text();
+                script += ' ';
+            }
+            const int r = tvx_headless_script(none ? nullptr : script.c_str());
+            if (r != TVX_SCRIPT_OK && r != TVX_SCRIPT_BAD && r != TVX_SCRIPT_NO_ROOM)
+                fail_inside("a key script answered outside its results");
+            if (none && r != TVX_SCRIPT_BAD) fail_inside("a null key script was taken");
+            return {r, r != TVX_SCRIPT_OK};
+        }
+        case 50: {
+            const int16_t col = in.arg(), row = in.arg();
+            tvx_headless_mouse(col, row, mouse_buttons[in.byte() % std::size(mouse_buttons)]);
+            return {0, false};
+        }
         default: return {0, false};
     }
 }
-constexpr int call_kinds = 34;
+constexpr int call_kinds = 51;
 
 // ---- the stack of opened screens --------------------------------------------------------------
 
@@ -396,6 +885,7 @@ struct step {
     int result;
     std::vector<uint16_t> cells;
     cursor_state cur;
+    bool may_differ;  // the clock or a stale save page may have told the two runs apart by now
 };
 
 void start_up(uint8_t a, uint8_t b) {
@@ -403,40 +893,46 @@ void start_up(uint8_t a, uint8_t b) {
     tvx_headless_reset();
     tvx_headless_on_starve(feed_keys);
     menu_showing = -1;
+    clock_counts = false;
     const uint16_t windows = static_cast<uint16_t>(1 + a % 10);
     const uint16_t max_open = static_cast<uint16_t>(1 + b % windows);
     constexpr uint16_t cells[] = {2000, 1920, 500, 120, 24};
     if (Tvx_init(windows, max_open, cells[b / 16 % std::size(cells)]) != TVX_OK) std::abort();
 }
 
+// TVX_FUZZ_TRACE set: each call's function and result go to stderr.
+const bool tracing = std::getenv("TVX_FUZZ_TRACE") != nullptr;
+
 std::vector<step> run(const uint8_t *data, std::size_t size, const run_mode &m) {
     reader in{data, size};
     start_up(in.byte(), in.byte());
     observer seen;
     std::vector<step> steps;
+    bool saves_behind = false, runs_apart = false;
     while (!in.done() && steps.size() < most_calls) {
         const int op = in.byte() % call_kinds;
         const std::vector<uint8_t> before = state();
         const std::vector<uint16_t> cells_before = screen();
         starves = 0;
-        const outcome o = call(op, in, m);
-        if (o.refused) {
-            const std::vector<uint8_t> after = state();
-            if (after != before) {
-                const auto at = static_cast<std::size_t>(
-                    std::mismatch(after.begin(), after.end(), before.begin(), before.end()).first -
-                    after.begin());
-                const char *what = "the state";
-                for (const part &p : parts)
-                    if (p.from <= at) what = p.name;
-                std::fprintf(stderr, "api: result %d; changed: %s\n", o.result, what);
-                fail("a refused call changed something", steps.size(), op);
-            }
-        }
-        if (op == 19 && screen() != cells_before)
+        call_at = steps.size();
+        op_at = op;
+        const int draws = idle_draws;
+        outcome o = call(op, in, m);
+        const bool hook_drew = idle_draws != draws;
+        if (hook_drew) o.what = drew::screen;
+        if (tracing) std::fprintf(stderr, "api: call %zu, function %d: %d\n", steps.size(), op, o.result);
+        if (o.refused) expect_same(before, state(), o.result, "a refused call changed something");
+        if (op == 19 && !hook_drew && screen() != cells_before)
             fail("a selection list did not give back the screen", steps.size(), op);
         if (!m.instant) seen.after(op, o, cells_before, steps.size());
-        steps.push_back({o.result, screen(), cursor()});
+        // What a window passes over on its way is put back from the screen
+        // saved when it opened: after drawing straight on the screen beside
+        // an open window, a gradual move or resize puts back other cells
+        // than an instant one.
+        if (o.what == drew::screen && tvx_wm.open_count) saves_behind = true;
+        if (tvx_wm.open_count == 0) saves_behind = false;
+        if (saves_behind && (op == 8 || op == 9 || op == 12)) runs_apart = true;
+        steps.push_back({o.result, screen(), cursor(), clock_counts || runs_apart});
     }
     return steps;
 }
@@ -447,11 +943,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size) {
     if (size < 2) return 0;
     const std::vector<step> gradual = run(data, size, {false});
     const std::vector<step> instant = run(data, size, {true});
-    for (std::size_t i = 0; i < gradual.size(); ++i) {
+    for (std::size_t i = 0; i < gradual.size() && !gradual[i].may_differ; ++i) {
         if (gradual[i].result != instant[i].result)
             fail("a gradual call answered otherwise than the instant one", i, -1);
-        if (gradual[i].cells != instant[i].cells)
+        if (gradual[i].cells != instant[i].cells) {
+            const auto at = static_cast<std::size_t>(
+                std::mismatch(gradual[i].cells.begin(), gradual[i].cells.end(), instant[i].cells.begin()).first -
+                gradual[i].cells.begin());
+            std::fprintf(stderr, "api: cell %zu,%zu is %04x gradual, %04x instant\n", at % 80, at / 80,
+                         gradual[i].cells[at], instant[i].cells[at]);
             fail("a gradual call ended otherwise than the instant one", i, -1);
+        }
         if (!(gradual[i].cur == instant[i].cur)) fail("a gradual call left the cursor otherwise", i, -1);
     }
     tvx_headless_reset();

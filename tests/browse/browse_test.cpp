@@ -409,3 +409,23 @@ TEST_F(Browse, NoRowsAtAll) {
 }
 
 }  // namespace
+
+// Esc leaves a cell as it was whatever its value, even one that fails its
+// type's test (row 1's code, seven digits, in a column of two decimals eight
+// cells wide, which Enter cannot offer); the next Esc ends the browser.
+TEST_F(Browse, EscLeavesACellWhoseValueFailsItsTest) {
+    const TVX_BROWSE_COLUMN fixed[2] = {{"Importo", 8, IT_FIXED2}, {nullptr, 14, IT_ALFABUPP}};
+    rows.count = 2;
+    TVX_BROWSE_DESC d = desc_for(rows, 0);
+    d.columns = 2;
+    d.column = fixed;
+    d.rows = 4;
+    d.search_column = -1;
+    // The default starve hook aborts: a browser still reading after Esc fails.
+    ASSERT_EQ(tvx_headless_script("Down Enter Enter PgDn Esc Esc"), TVX_SCRIPT_OK);
+    const unsigned long tones = tvx_headless_tone_count();
+    EXPECT_EQ(Tvx_browse(&d), TVX_NONE);
+    EXPECT_TRUE(rows.offered.empty());
+    EXPECT_GT(tvx_headless_tone_count(), tones) << "Enter on a value that fails its test beeps";
+    EXPECT_EQ(rows.text(1, 0), "0000001") << "the cell is as it was";
+}

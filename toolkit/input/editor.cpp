@@ -325,7 +325,9 @@ void end_paste(field &f) {
 /*
 ** Reads keys until one of the exit-key set ends the field with a value that
 ** passes its type's test; a failed test beeps and editing goes on with the
-** cursor where it was. A paste is text: nothing in it ends the field.
+** cursor where it was. Where Esc leaves (a browser's cell, which it leaves
+** as it was) it needs no test, or a value no key can leave would hold the
+** person there. A paste is text: nothing in it ends the field.
 ** Returns the ending key's result.
 */
 int16_t edit(field &f) {
@@ -347,6 +349,7 @@ int16_t edit(field &f) {
             continue;
         }
         if (!(exit->sets & (1u << input.exit_keys))) continue;
+        if (exit->result == INPUT_ESC && input.esc_leaves) return INPUT_ESC;
         if (tvx_check_value(f.type, f.value, f.len))
             return static_cast<int16_t>(exit->result + (k.code - exit->first));
         Tvx_beep();

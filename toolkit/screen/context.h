@@ -205,6 +205,7 @@ struct tvx_input_settings {
     uint16_t exit_keys = EXIT_ENTER;  // which keys end a field
     uint16_t mode = INPUT_EDIT;
     uint16_t insert = 0;  // 1: insert mode; cleared at the start of every field
+    bool esc_leaves = false;  // Esc ends a field whatever its value (the browser's cells)
 };
 
 // ==== the menus ==========================================================================
