@@ -361,6 +361,8 @@ TEST_F(Ask, GivesTheValueOrEsc) {
         {"Down, the hot letter A", IT_ALFANUM, 10, "", [] { ext_key(TVX_KEY_DOWN); tvx_headless_key('a'); },
          INPUT_ESC, "old", 0},
         {"Down, Esc", IT_ALFANUM, 10, "", [] { ext_key(TVX_KEY_DOWN); tvx_headless_key(27); }, INPUT_ESC, "old", 0},
+        {"Esc on a date that fails its test cancels at once", IT_DATE, 0, "",
+         [] { tvx_headless_keys("310489\x1b"); }, INPUT_ESC, "old", 0},
         {"Down, Up back to the field", IT_ALFANUM, 10, "",
          [] { tvx_headless_keys("ab"); ext_key(TVX_KEY_DOWN); ext_key(TVX_KEY_UP); tvx_headless_keys("c\r"); },
          TVX_OK, "abc", 0},

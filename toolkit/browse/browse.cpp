@@ -224,9 +224,7 @@ void edit_cell(browser &b) {
     const auto size = static_cast<int16_t>(cell_buffer_size(b, b.col));
     tvx_cells_to_text(cells, value, sizeof value);
     const tvx_field_settings program = tvx_field_settings_now();
-    tvx_field_settings cell = tvx_dialogue_field(attr_of(b.d->cell_attr));
-    cell.esc_leaves = true;
-    tvx_use_field_settings(cell);
+    tvx_use_field_settings(tvx_dialogue_field(attr_of(b.d->cell_attr)));
     for (;;) {
         const int16_t r = Tvx_input_sized(col.type, static_cast<int16_t>(column_x(b, b.col)),
                                           static_cast<int16_t>(1 + b.cur - b.top), col.width, value, value, size);

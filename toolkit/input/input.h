@@ -157,11 +157,14 @@ tvx_field_settings tvx_field_settings_now();
 void tvx_use_field_settings(const tvx_field_settings &s);
 
 // The settings a dialogue's own fields run with: edited and shown in attr,
-// left with Enter, Esc and the moving keys, in editing mode.
+// left with Enter, Esc and the moving keys, in editing mode; Esc cancels
+// whatever the value holds, so a value that fails its test never keeps the
+// person in the field.
 inline tvx_field_settings tvx_dialogue_field(uint8_t attr) {
     tvx_field_settings s;
     s.edit_attr = attr;
     s.show_attr = attr;
     s.exit_keys = EXIT_MOVE;
+    s.esc_leaves = true;
     return s;
 }
