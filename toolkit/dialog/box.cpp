@@ -69,13 +69,13 @@ void draw_button(const box &b, int i) {
     const uint8_t attr = i == b.buttons.current ? look().hi_attr : look().button_attr;
     const auto hot = static_cast<uint8_t>((attr & 0xF0) | (look().hot_attr & 0x0F));
     const int x = b.button_col + button_offset(b.buttons, i);
-    // A label wider than the screen is shown cut; its hot letter may lie past the cut.
-    const std::size_t h = std::min(static_cast<std::size_t>(b.buttons.hot_at[i]), label.size());
+    // The row fits the box (buttons_fit), so every label is whole in cells.
+    const auto h = static_cast<std::size_t>(b.buttons.hot_at[i]);
     Tvx_fill(b.slot, static_cast<int16_t>(x), static_cast<int16_t>(b.button_row), ' ', attr,
              static_cast<uint16_t>(b.buttons.labels[i].cells + 2));
     write_cells(b, x + 1, b.button_row, label.substr(0, h), attr);
     write_cells(b, x + 1 + static_cast<int>(h), b.button_row, label.substr(h, 1), hot);
-    write_cells(b, x + 2 + static_cast<int>(h), b.button_row, label.substr(std::min(h + 1, label.size())), attr);
+    write_cells(b, x + 2 + static_cast<int>(h), b.button_row, label.substr(h + 1), attr);
 }
 
 void draw_buttons(const box &b) {
