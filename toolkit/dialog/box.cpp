@@ -34,13 +34,9 @@ struct box {
 
 const tvx_dialog_look &look() { return tvx_dialogs.look; }
 
-// Writes cells in attr at virtual (col, row) of the box, as a zero-ended copy.
+// Writes cells in attr at virtual (col, row) of the box.
 void write_cells(const box &b, int col, int row, std::string_view cells, uint8_t attr) {
-    char text[tvx_screen_cols + 1];
-    const std::size_t n = std::min(cells.size(), sizeof text - 1);
-    std::memcpy(text, cells.data(), n);
-    text[n] = '\0';
-    if (n) tvx_write_cells(b.slot, static_cast<int16_t>(col), static_cast<int16_t>(row), text, attr);
+    if (!cells.empty()) tvx_write_cells(b.slot, static_cast<int16_t>(col), static_cast<int16_t>(row), cells, attr);
 }
 
 // The cells of a piece of the program's text, as many as a box row shows.

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "screen/screen.h"
 #include "tavolux.h"
@@ -133,7 +134,7 @@ void tvx_focus_on(const WINDOW_DESC &w);
 
 // Tvx_write for text that is cells already (the toolkit's own values),
 // whatever encoding the program's texts have.
-int16_t tvx_write_cells(int16_t n, int16_t col, int16_t row, const char *cells, uint8_t attr);
+int16_t tvx_write_cells(int16_t n, int16_t col, int16_t row, std::string_view cells, uint8_t attr);
 
 // Stores value into count cells from buffer.
 void tvx_fill_cells(uint16_t *buffer, uint16_t value, uint32_t count);

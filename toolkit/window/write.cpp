@@ -152,8 +152,8 @@ int16_t tvx_resolve_text_place(const WINDOW_DESC &w, int16_t value, bool column,
     return tvx_resolve_position(value, column, true, place, out);
 }
 
-int16_t tvx_write_cells(int16_t n, int16_t col, int16_t row, const char *cells, uint8_t attr) {
-    return write_run(n, col, row, text_run({cells ? cells : "", false}), attr);
+int16_t tvx_write_cells(int16_t n, int16_t col, int16_t row, std::string_view cells, uint8_t attr) {
+    return write_run(n, col, row, text_run({cells, false}), attr);
 }
 
 int16_t Tvx_write(int16_t n, int16_t col, int16_t row, const char *text, int16_t attr) noexcept {
